@@ -1,0 +1,37 @@
+#include "base/TextUtil.h"
+
+namespace zephil {
+
+std::string TrimRight(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return TrimRight(text);
+}
+
+std::string CutAtNul(std::string_view text) {
+    std::string s = TrimRight(text);
+    const auto nul = s.find('\0');
+    if (nul != std::string::npos) s.resize(nul);
+    return s;
+}
+
+std::string FindComboText(const std::vector<std::string>& list, std::string_view text,
+                          std::string_view fallback) {
+    for (const auto& item : list)
+        if (item == text) return item;
+    if (!fallback.empty()) return std::string(fallback);
+    return list.empty() ? std::string() : list.front();
+}
+
+std::string ListItemOr(int index, const std::vector<std::string>& list, int fallback) {
+    const auto n = static_cast<int>(list.size());
+    if (index >= 0 && index < n) return list[static_cast<std::size_t>(index)];
+    if (fallback >= 0 && fallback < n) return list[static_cast<std::size_t>(fallback)];
+    return {};
+}
+
+}  // namespace zephil

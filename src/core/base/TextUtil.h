@@ -1,0 +1,23 @@
+#pragma once
+// Small text and list helpers shared by many records and windows.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zephil {
+
+// Trailing blanks removed, then the text cut before its first NUL character.
+std::string CutAtNul(std::string_view text);
+// Blanks removed at both ends.
+std::string TrimBlanks(std::string_view text);
+std::string TrimRight(std::string_view text);
+
+// The list item equal to text; else fallback when it is not empty; else the
+// first item; an empty list gives "".
+std::string FindComboText(const std::vector<std::string>& list, std::string_view text,
+                          std::string_view fallback);
+// The item at index when it lies in the list, else the item at fallback ("" when
+// that is outside too).
+std::string ListItemOr(int index, const std::vector<std::string>& list, int fallback);
+
+}  // namespace zephil
