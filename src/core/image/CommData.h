@@ -26,6 +26,24 @@
 
 namespace zephil {
 
+struct FreData;
+
+// The setting groups the production export can choose.
+enum class ExportGroup { Channels, Functions, DTMF, FiveTone, Book };
+
+// The production export watching the encoders: while one is attached to the
+// image, each encoder marks the ranges it writes and the channel encoder hands
+// over every memory channel it encodes. The sink itself decides which groups
+// it records.
+class ImageExportSink {
+public:
+    virtual ~ImageExportSink() = default;
+    // Forget all marks and channels (the image is being cleared).
+    virtual void Clear() = 0;
+    virtual void MarkExportRange(ExportGroup group, int address, int length) = 0;
+    virtual void AddExportChannel(const FreData& channel) = 0;
+};
+
 constexpr std::size_t kCommDataSize = 12960;
 constexpr std::size_t kEmbeddedDataSize = 256;
 constexpr int kEmbeddedBase = 0x3B00;
@@ -35,9 +53,18 @@ struct CommImage {
     std::array<Byte, kEmbeddedDataSize> EmbeddedData{};
     // Cleared by an encoder that fails; a write starts only while it is true.
     bool CommDataOK = true;
+    // Set only while a production export runs; not owned.
+    ImageExportSink* exportSink = nullptr;
 };
 
-// All 12960 bytes of CommData set to 0.
-inline void InitCommData(CommImage& image) { image.CommData.fill(0); }
+// All 12960 bytes of CommData set to 0 (and a running export's records cleared).
+inline void InitCommData(CommImage& image) {
+    image.CommData.fill(0);
+    if (image.exportSink) image.exportSink->Clear();
+}
+
+inline void MarkExportRange(CommImage& image, ExportGroup group, int address, int length) {
+    if (image.exportSink) image.exportSink->MarkExportRange(group, address, length);
+}
 
 }  // namespace zephil

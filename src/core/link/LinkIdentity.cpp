@@ -1,0 +1,14 @@
+#include "link/LinkIdentity.h"
+
+namespace zephil {
+
+bool TakeRadioIdentity(RadioIdentity& identity, const RadioIdentityReply& reply, LinkOperation op,
+                       const UserIo& io) {
+    identity.ModelName = reply.ModelName;
+    identity.RadioBandIndex = static_cast<std::int16_t>(reply.RadioBandIndex);
+    identity.ModelVersion = reply.ModelVersion;
+    identity.RadioBandText = BandTextOf(reply.RadioBandIndex);
+    return CheckRadioIdentity(identity, op == LinkOperation::Write, io);
+}
+
+}  // namespace zephil

@@ -1,0 +1,114 @@
+#pragma once
+// The programming conversation with the radio: read, write and the read of
+// the embedded-information block. An event-driven state machine: it acts only
+// when a command starts it, when received bytes arrive (BytesArrived) and when
+// the 300 ms reply timer fires (TimerFired). Everything it does to the world
+// goes through the interfaces of LinkIo.h.
+//
+//   Idle -> Handshake ("PROGRAM") -> Identify (02) -> Transfer (password block
+//   0x3B10 for a read or write, then the blocks of the plan) -> Closing (END)
+//   -> Idle. A frame is sent at most three times, 300 ms apart; then the user
+//   chooses Retry (from the handshake) or Cancel.
+#include <string>
+
+#include "base/Bytes.h"
+#include "base/Prompter.h"
+#include "base/Texts.h"
+#include "image/CommData.h"
+#include "link/AddressPlan.h"
+#include "link/Frames.h"
+#include "link/LinkIo.h"
+
+namespace zephil {
+
+enum class LinkResult { None, Succeeded, Failed };
+
+// Numbers of the messages of the language file.
+constexpr int kTextPortError = 2002;
+constexpr int kTextRetryCancel = 2003;
+constexpr int kTextReadDone = 2004;
+constexpr int kTextWriteDone = 2005;
+constexpr int kTextReadFailed = 2006;
+constexpr int kTextWriteFailed = 2007;
+constexpr int kTextEmbeddedFailed = 2008;
+
+class ProgramExchange {
+public:
+    ProgramExchange(CommImage& image, LinkPort& port, LinkTimer& timer, UserIo io,
+                    ProgressSink& progress, PasswordAsker& passwordAsker, LinkHost& host);
+
+    void SetTrace(LinkTrace* trace) { trace_ = trace; }
+
+    // The three commands. Each answers true when the exchange has started; it
+    // then runs on the events below until it ends (Running() false).
+    bool ReadCommand();
+    bool WriteCommand();
+    bool ReadRMGDataFromRadio();
+
+    // Inputs.
+    void BytesArrived(const Bytes& chunk);
+    void TimerFired();
+
+    bool Running() const { return LinkOperation_ != LinkOperation::None; }
+    LinkResult LastResult() const { return result_; }
+    LinkOperation Operation() const { return LinkOperation_; }
+    LinkState State() const { return LinkState_; }
+    const AddressPlan& Plan() const { return plan_; }
+    int ResendCount() const { return ResendCount_; }
+    int LastShownPercentage() const { return lastShown_; }
+
+    // Typed by the user in the password dialog; kept for the whole run.
+    std::string ProgramPassword;
+
+private:
+    bool StartLink();
+    void SendHandshake();
+    bool SendFrame(const Bytes& frame, int expectedReply, bool resend, bool handshake);
+    void ResendFrame();
+    void LinkStep();
+    void NextReadRequest();
+    void NextWriteBlock();
+    void EndLink(bool success);
+    void UpdateProgress();
+    void HandlePasswordReply(const Bytes& chunk);
+    void CollectHandshakeBytes(const Bytes& chunk);
+
+    Answer Ask(const std::string& text, Buttons buttons, Icon icon);
+    void ShowPortError(const std::string& reason);
+    void CloseRadioPort();
+    void Note(const std::string& text);
+
+    CommImage& image_;
+    LinkPort& port_;
+    LinkTimer& timer_;
+    UserIo io_;
+    ProgressSink& progress_;
+    PasswordAsker& passwordAsker_;
+    LinkHost& host_;
+    LinkTrace* trace_ = nullptr;
+
+    LinkOperation LinkOperation_ = LinkOperation::None;
+    LinkState LinkState_ = LinkState::Idle;
+    AddressPlan plan_;
+    Bytes lastFrame_;
+    int expectedReply_ = 0;
+    std::size_t echoLength_ = 0;
+    std::size_t receivedCount_ = 0;
+    Bytes HandshakeBuffer_ = Bytes(kHandshakeBufferSize, 0);
+    int ResendCount_ = 0;
+    int lastShown_ = 0;
+    bool progressShown_ = false;
+    RadioIdentityReply radio_;
+    LinkResult result_ = LinkResult::None;
+
+    // A data block (not the password block, not END) is the frame outstanding.
+    bool blockOutstanding_ = false;
+    // After Retry the outstanding block is sent again instead of the next one.
+    bool repeatBlock_ = false;
+    // A question or a window of the host is open; events that arrive meanwhile
+    // through a nested event loop must not drive the conversation.
+    int busy_ = 0;
+    bool timeoutWhileBusy_ = false;
+};
+
+}  // namespace zephil

@@ -1,0 +1,219 @@
+#include "signalling/Dtmf.h"
+
+#include <algorithm>
+
+#include "base/TextUtil.h"
+
+namespace zephil {
+
+namespace {
+
+constexpr std::size_t kCodesAddr = 0x1990;
+constexpr std::size_t kPTTIDBeginAddr = 0x1A90;
+constexpr std::size_t kPTTIDEndAddr = 0x1AA0;
+constexpr std::size_t kStunAddr = 0x1AB0;
+constexpr std::size_t kKillAddr = 0x1AC0;
+constexpr std::size_t kSettingsAddr = 0x1AD0;
+constexpr std::size_t kIDAddr = 0x1AD6;
+constexpr std::size_t kCodeBytes = 16;
+
+bool PutByte(CommImage& image, std::size_t addr, int value) {
+    if (value < 0 || value > 255) return false;
+    image.CommData[addr] = static_cast<Byte>(value);
+    return true;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Writes one code field; *digits receives the number of digits written.
+bool EncodeCode(std::string_view stored, std::int16_t length, std::size_t addr, CommImage& image,
+                std::size_t* digits) {
+    // A negative length is treated like an oversized one: no digits.
+    std::size_t count = (length >= 0 && length <= 16) ? static_cast<std::size_t>(length) : 0;
+    const std::string text = CutAtNul(stored);
+    count = std::min(count, text.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int v = HexValue(text[i]);
+        if (v < 0) return false;
+        image.CommData[addr + i] = static_cast<Byte>(v);
+    }
+    for (std::size_t i = count; i < kCodeBytes; ++i) image.CommData[addr + i] = 0xFF;
+    *digits = count;
+    return true;
+}
+
+// Reads one code field: up to 16 digits, ending at the first byte above 15,
+// never more than the text can hold.
+template <std::size_t N>
+void DecodeCode(const CommImage& image, std::size_t addr, FixedText<N>& code, std::int16_t& length) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < kCodeBytes && i < N; ++i) {
+        const Byte b = image.CommData[addr + i];
+        if (b > 15) break;
+        text += kHex[b];
+    }
+    code = text;
+    length = static_cast<std::int16_t>(text.size());
+}
+
+bool Encode(DTMFData& live, CommImage& image) {
+    DTMFData d = live;
+    auto& img = image.CommData;
+
+    if (d.Separator < 10 || d.Separator > 15) d.Separator = 14;
+    const int group = (d.GroupCode >= 10 && d.GroupCode <= 15) ? d.GroupCode : 0xFF;
+    const int decode = d.DecodeResponse > 2 ? 0 : d.DecodeResponse;
+    const int firstDelay = d.FirstDigitDelay > 250 ? 0 : d.FirstDigitDelay;
+    if (!PutByte(image, kSettingsAddr + 0, d.Separator) || !PutByte(image, kSettingsAddr + 1, group) ||
+        !PutByte(image, kSettingsAddr + 2, decode) || !PutByte(image, kSettingsAddr + 3, d.PreSendDelay) ||
+        !PutByte(image, kSettingsAddr + 4, firstDelay) || !PutByte(image, kSettingsAddr + 5, d.ResetTime))
+        return false;
+
+    // Only three identity digits reach the radio, whatever IDLength says.
+    std::string id = CutAtNul(d.ID.str()).substr(0, 3);
+    if (AllDigits(id)) {
+        id.resize(3, '0');
+    } else {
+        id = "000";
+    }
+    live.ID = id + std::string(1, '\0');
+    for (std::size_t i = 0; i < 3; ++i) img[kIDAddr + i] = static_cast<Byte>(id[i] - '0');
+
+    if (!PutByte(image, 0x1AD9, d.SideTone) || !PutByte(image, 0x1ADA, d.PostSendDelay) ||
+        !PutByte(image, 0x1ADB, d.PauseTime))
+        return false;
+
+    std::size_t digits = 0;
+    if (!EncodeCode(d.PTTIDBegin.str(), d.PTTIDBeginLen, kPTTIDBeginAddr, image, &digits) ||
+        !EncodeCode(d.PTTIDEnd.str(), d.PTTIDEndLen, kPTTIDEndAddr, image, &digits) ||
+        !EncodeCode(d.StunCode.str(), d.StunCodeLen, kStunAddr, image, &digits) ||
+        !EncodeCode(d.KillCode.str(), d.KillCodeLen, kKillAddr, image, &digits))
+        return false;
+    for (std::size_t i = 0; i < d.Codes.size(); ++i) {
+        if (!EncodeCode(d.Codes[i].Code.str(), d.Codes[i].Length, kCodesAddr + kCodeBytes * i, image,
+                        &digits))
+            return false;
+        if (digits > 0) img[kDTMFCodeMapAddr + i / 8] |= static_cast<Byte>(1u << (i % 8));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DTMFTextToCode(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        if (c == '*') c = 'E';
+        else if (c == '#') c = 'F';
+    }
+    return s;
+}
+
+std::string DTMFCodeToText(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        if (c == 'E') c = '*';
+        else if (c == 'F') c = '#';
+    }
+    return s;
+}
+
+bool SetCommDataByDTMF(DTMFData& dtmf, CommImage& image) {
+    if (Encode(dtmf, image)) return true;
+    image.CommDataOK = false;
+    return false;
+}
+
+void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf) {
+    const auto& img = image.CommData;
+    DTMFData d = dtmf;
+
+    const Byte sep = img[kSettingsAddr + 0];
+    d.Separator = (sep >= 10 && sep <= 15) ? sep : 14;
+    const Byte group = img[kSettingsAddr + 1];
+    d.GroupCode = (group >= 10 && group <= 15) ? group : 255;
+    const Byte decode = img[kSettingsAddr + 2];
+    d.DecodeResponse = decode > 2 ? 0 : decode;
+    d.PreSendDelay = img[kSettingsAddr + 3];
+    const Byte firstDelay = img[kSettingsAddr + 4];
+    d.FirstDigitDelay = firstDelay > 250 ? 0 : firstDelay;
+    d.ResetTime = img[kSettingsAddr + 5];
+
+    d.IDLength = 3;
+    std::string id;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Byte b = img[kIDAddr + i];
+        if (b > 9) {
+            id = "000";
+            break;
+        }
+        id += static_cast<char>('0' + b);
+    }
+    d.ID = id + std::string(1, '\0');
+
+    d.SideTone = img[0x1AD9];
+    d.PostSendDelay = img[0x1ADA];
+    d.PauseTime = img[0x1ADB];
+
+    DecodeCode(image, kPTTIDBeginAddr, d.PTTIDBegin, d.PTTIDBeginLen);
+    DecodeCode(image, kPTTIDEndAddr, d.PTTIDEnd, d.PTTIDEndLen);
+    DecodeCode(image, kStunAddr, d.StunCode, d.StunCodeLen);
+    DecodeCode(image, kKillAddr, d.KillCode, d.KillCodeLen);
+    for (std::size_t i = 0; i < d.Codes.size(); ++i)
+        DecodeCode(image, kCodesAddr + kCodeBytes * i, d.Codes[i].Code, d.Codes[i].Length);
+
+    dtmf = d;
+}
+
+namespace {
+
+// Stored-form field writers and readers.
+void Put(ByteWriter& out, std::int16_t v) { out.i16(v); }
+template <std::size_t N>
+void Put(ByteWriter& out, const FixedText<N>& t) { out.text(t.str(), N); }
+void Get(ByteReader& in, std::int16_t& v) { v = in.i16(); }
+template <std::size_t N>
+void Get(ByteReader& in, FixedText<N>& t) { t = in.text(N); }
+
+template <class Rec, class F>
+void VisitStored(Rec& d, F&& f) {
+    for (auto& c : d.Codes) {
+        f(c.Code);
+        f(c.Length);
+    }
+    f(d.PTTIDBegin);
+    f(d.PTTIDBeginLen);
+    f(d.PTTIDEnd);
+    f(d.PTTIDEndLen);
+    f(d.KillCode);
+    f(d.KillCodeLen);
+    f(d.StunCode);
+    f(d.StunCodeLen);
+    for (auto* v : {&d.ANI, &d.SendTime, &d.PTTIDMode, &d.IDLength}) f(*v);
+    f(d.ID);
+    for (auto* v : {&d.Separator, &d.GroupCode, &d.DecodeResponse, &d.FirstDigitDelay, &d.PreSendDelay,
+                    &d.ResetTime, &d.PostSendDelay, &d.PauseTime, &d.SideTone})
+        f(*v);
+}
+
+}  // namespace
+
+void WriteDTMFData(ByteWriter& out, const DTMFData& dtmf) {
+    VisitStored(dtmf, [&out](const auto& field) { Put(out, field); });
+}
+
+void ReadDTMFData(ByteReader& in, DTMFData& dtmf) {
+    VisitStored(dtmf, [&in](auto& field) { Get(in, field); });
+}
+
+}  // namespace zephil
