@@ -27,7 +27,7 @@ struct RadioFaults {
     int dropHandshake = 0;        // handshake answers left out
     int dropIdentify = 0;
     std::map<int, int> dropRead;      // address -> read replies left out
-    std::map<int, int> dropWriteAck;  // address -> write acknowledgements left out
+    std::map<int, int> dropWrite;     // address -> write blocks lost (not stored, not acknowledged)
     std::map<int, int> badChecksum;   // address -> read replies with a wrong checksum
     std::map<int, int> wrongAddress;  // address -> read replies naming address + 16
     bool silent = false;              // answers nothing at all
@@ -182,12 +182,13 @@ private:
             const int address = buffer_[1] * 256 + buffer_[2];
             unsigned sum = buffer_[1] + buffer_[2] + buffer_[3];
             for (std::size_t i = 0; i < len; ++i) sum += buffer_[4 + i];
-            const bool good = RByte(sum & 0xFF) == buffer_[4 + len] && buffer_[5 + len] == 0x06;
+            const bool good = RByte(sum & 0xFF) == buffer_[4 + len] && buffer_[5 + len] == 0x06 &&
+                              !faults.silent && !Take(faults.dropWrite, address);
             if (good)
                 for (std::size_t i = 0; i < len; ++i)
                     memory[std::size_t(address + int(i)) & 0xFFFF] = buffer_[4 + i];
             Drop(len + 6);
-            const bool answer = good && !faults.silent && !Take(faults.dropWriteAck, address);
+            const bool answer = good;
             log.push_back({'W', address, answer});
             if (answer) out.push_back(0x06);
             return true;

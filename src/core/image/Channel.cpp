@@ -9,8 +9,12 @@ namespace zephil {
 
 namespace {
 
-bool IsMemoryChannel(int n) { return n >= 1 && n <= kMemoryChannelCount; }
-bool IsChannelNumber(int n) { return n >= 1 && n <= kChannelTRF; }
+bool IsMemoryChannel(int n) {
+    return n >= 1 && n <= kMemoryChannelCount;
+}
+bool IsChannelNumber(int n) {
+    return n >= 1 && n <= kChannelTRF;
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -53,9 +57,13 @@ std::string BcdDigits(const Byte* in) {
 }
 
 // The list length, kept within the array even when a damaged count came in.
-int Count(const ChannelList& list) { return std::clamp(list.UFreDataCount, 0, kChannelListSize); }
+int Count(const ChannelList& list) {
+    return std::clamp(list.UFreDataCount, 0, kChannelListSize);
+}
 
-bool Fits(int value, int maxValue) { return value >= 0 && value <= maxValue; }
+bool Fits(int value, int maxValue) {
+    return value >= 0 && value <= maxValue;
+}
 
 char NameChar(Byte b) {
     if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || b == '-') return static_cast<char>(b);
@@ -70,7 +78,9 @@ int FindChannelIndex(const ChannelList& list, int n) {
     return -1;
 }
 
-bool ChannelExists(const ChannelList& list, int n) { return FindChannelIndex(list, n) >= 0; }
+bool ChannelExists(const ChannelList& list, int n) {
+    return FindChannelIndex(list, n) >= 0;
+}
 
 void DeleteChannel(ChannelList& list, int n) {
     const int at = FindChannelIndex(list, n);
@@ -133,14 +143,14 @@ void PasteChannel(ChannelList& list, int n) {
 
 std::string ChannelLabel(int n) {
     switch (n) {
-    case kChannelVFO1:
-        return "VFO1";
-    case kChannelVFO2:
-        return "VFO2";
-    case kChannelTRF:
-        return "RT";
-    default:
-        return std::to_string(n);
+        case kChannelVFO1:
+            return "VFO1";
+        case kChannelVFO2:
+            return "VFO2";
+        case kChannelTRF:
+            return "RT";
+        default:
+            return std::to_string(n);
     }
 }
 

@@ -63,7 +63,9 @@ std::string FreqTextToDigits(std::string_view text) {
     return FormatNumber(*value * 100000.0, "000000000");
 }
 
-bool InRange(double low, double high, double value) { return low <= value && value <= high; }
+bool InRange(double low, double high, double value) {
+    return low <= value && value <= high;
+}
 
 double NearestOf(const std::vector<double>& list, double value) {
     if (list.empty()) return value;
@@ -112,24 +114,24 @@ bool SameBand(double rx, double tx, const BandLimitTable& limits) {
 std::string TxDisplayText(const FreData& record, const UserIo& io) {
     const std::string rx = DigitsToFreqText(record.RxFreq.str(), io);
     switch (record.ShiftDir) {
-    case 3:
-        return DigitsToFreqText(record.TxFreq.str(), io);
-    case 1:
-    case 2: {
-        const auto r = ParseNumber(rx);
-        if (!r) return {};
-        const std::string offset = DigitsToFreqText(record.TxFreq.str(), io);
-        const auto o = ParseNumber(offset);
-        if (!o) return offset;
-        return FormatNumber(record.ShiftDir == 1 ? *r + *o : *r - *o, "000.00000");
-    }
-    default:
-        return rx;
+        case 3:
+            return DigitsToFreqText(record.TxFreq.str(), io);
+        case 1:
+        case 2: {
+            const auto r = ParseNumber(rx);
+            if (!r) return {};
+            const std::string offset = DigitsToFreqText(record.TxFreq.str(), io);
+            const auto o = ParseNumber(offset);
+            if (!o) return offset;
+            return FormatNumber(record.ShiftDir == 1 ? *r + *o : *r - *o, "000.00000");
+        }
+        default:
+            return rx;
     }
 }
 
-std::string TxFreqChecked(std::string_view typed, std::string_view storedDigits,
-                          const BandLimitTable& limits, const UserIo& io) {
+std::string TxFreqChecked(std::string_view typed, std::string_view storedDigits, const BandLimitTable& limits,
+                          const UserIo& io) {
     const double fallback = ParseNumber(DigitsToFreqText(storedDigits, io)).value_or(0.0);
     const auto value = ParseNumber(typed);
     const double checked =

@@ -48,8 +48,8 @@ bool SameBand(double rx, double tx, const BandLimitTable& limits);
 std::string TxDisplayText(const FreData& record, const UserIo& io);
 // The checked frequency text ("000.00000") of a typed receive or split transmit
 // frequency; the stored digits serve as fallback.
-std::string TxFreqChecked(std::string_view typed, std::string_view storedDigits,
-                          const BandLimitTable& limits, const UserIo& io);
+std::string TxFreqChecked(std::string_view typed, std::string_view storedDigits, const BandLimitTable& limits,
+                          const UserIo& io);
 // The offset text ("#0.00000") for a typed offset, the displayed receive
 // frequency and the direction (0 none, 1 "+", 2 "-"); a band correction may
 // turn the direction to 1. At most 80 MHz.

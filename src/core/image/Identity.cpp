@@ -18,7 +18,9 @@ constexpr std::array<BandSet, kBandSetCount> kBandSets{{
     {"UHF{Rx(430 - 440 MHz) Tx(430 - 440 MHz)}", "VHF{Rx(144 - 146 MHz) Tx(144 - 146 MHz)}"},
 }};
 
-bool ValidBandSet(int index) { return index >= 0 && index < kBandSetCount; }
+bool ValidBandSet(int index) {
+    return index >= 0 && index < kBandSetCount;
+}
 
 // The text between open and the next close, or "" when either is missing.
 std::string_view Between(std::string_view text, std::string_view open, std::string_view close) {
@@ -39,8 +41,8 @@ void ParseRange(std::string_view range, double& low, double& high) {
     low = ParseNumber(range.substr(0, b1)).value_or(0.0);
     high = b2 == std::string_view::npos
                ? 0.0
-               : ParseNumber(range.substr(b2 + 1, b3 == std::string_view::npos ? std::string_view::npos
-                                                                                : b3 - b2 - 1))
+               : ParseNumber(range.substr(
+                                 b2 + 1, b3 == std::string_view::npos ? std::string_view::npos : b3 - b2 - 1))
                      .value_or(0.0);
 }
 
@@ -49,7 +51,9 @@ void ParsePart(std::string_view part, std::array<double, 4>& limits) {
     ParseRange(Between(part, "Tx(", ")"), limits[kTxLow], limits[kTxHigh]);
 }
 
-void Tell(const UserIo& io, BiTextId id) { io.prompter.ask(io.texts.BiText(id), Buttons::Ok, Icon::None); }
+void Tell(const UserIo& io, BiTextId id) {
+    io.prompter.ask(io.texts.BiText(id), Buttons::Ok, Icon::None);
+}
 
 }  // namespace
 
@@ -82,7 +86,9 @@ std::string ModelDisplayNameOf(std::string_view modelName) {
     return std::string(modelName);
 }
 
-void ParseBandText(RadioIdentity& identity) { identity.BandLimits = ParseBandLimits(identity.BandText); }
+void ParseBandText(RadioIdentity& identity) {
+    identity.BandLimits = ParseBandLimits(identity.BandText);
+}
 
 void SelectBandSet(RadioIdentity& identity, int index) {
     identity.BandIndex = static_cast<std::int16_t>(index);

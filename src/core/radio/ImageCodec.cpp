@@ -19,8 +19,8 @@ void RunEncoder(const char* name, Encoder encode, CommImage& image, const UserIo
 }  // namespace
 
 void SetCommDataByAllData(const RadioData& data, CommImage& image, const UserIo& io) {
-    RunEncoder("SetCommDataByFrequency", [&] { return SetCommDataByFrequency(data.channels, image); }, image,
-               io);
+    RunEncoder(
+        "SetCommDataByFrequency", [&] { return SetCommDataByFrequency(data.channels, image); }, image, io);
     // Next, in this order: "SetCommDataByOption" (function settings),
     // "SetCommDataBy5Tone", "SetCommDataByDTMF", "SetCommDataByDTMFCommuBook".
 }

@@ -1,10 +1,14 @@
+// ANV_ZEPHIL: the programming application.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ui/app/Startup.h"
 
 int main(int argc, char** argv) {
+    // The usage text needs no display.
+    if (zephil::WantsHelp(argc, argv)) {
+        zephil::PrintUsage(argv[0]);
+        return 0;
+    }
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("ANV_ZEPHIL");
-    w.show();
-    return app.exec();
+    return zephil::RunProgrammingApplication(app);
 }

@@ -1,9 +1,8 @@
-#include "image/Channel.h"
-
 #include <gtest/gtest.h>
 
 #include <span>
 
+#include "image/Channel.h"
 #include "image/CommData.h"
 
 namespace zephil {
@@ -15,7 +14,8 @@ std::vector<Byte> SlotBytes(const CommImage& image, int address, int from, int c
 
 std::vector<int> ChannelNumbers(const ChannelList& list) {
     std::vector<int> out;
-    for (int i = 0; i < list.UFreDataCount; ++i) out.push_back(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
+    for (int i = 0; i < list.UFreDataCount; ++i)
+        out.push_back(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
     return out;
 }
 
@@ -90,12 +90,9 @@ TEST(Channel, FrequencySlots) {
         std::vector<Byte> bytes;
     };
     const std::vector<Case> cases = {
-        {"043501250", {0x43, 0x50, 0x12, 0x50}},
-        {"043001250", {0x43, 0x00, 0x12, 0x50}},
-        {"", {0xFF, 0xFF, 0xFF, 0xF0}},
-        {"FFFFFFFFF", {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"0435", {0x43, 0x50, 0x00, 0x00}},
-        {std::string("0435\0    ", 9), {0x43, 0x50, 0x00, 0x00}},
+        {"043501250", {0x43, 0x50, 0x12, 0x50}}, {"043001250", {0x43, 0x00, 0x12, 0x50}},
+        {"", {0xFF, 0xFF, 0xFF, 0xF0}},          {"FFFFFFFFF", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"0435", {0x43, 0x50, 0x00, 0x00}},      {std::string("0435\0    ", 9), {0x43, 0x50, 0x00, 0x00}},
         {"014450000", {0x14, 0x45, 0x00, 0x00}},
     };
     for (const auto& c : cases) {
@@ -150,16 +147,38 @@ TEST(Channel, FieldsRoundTripThroughTheSlot) {
     const int at = ChannelSlotAddress(5);
     ASSERT_TRUE(EncodeChannel(r, image, at));
     const std::vector<Byte> expected = {
-        0x43, 0x50, 0x12, 0x50,  // receive
-        0x00, 0x50, 0x00, 0x00,  // offset 5 MHz
-        0x00,                    // always 0
-        0x02 | 0x08 | 0x10 | 0x80, 0x01 | 0x02 | 0x08, 0x01 | 0x08 | 0xF0,
-        50, 51,                  // RxCTCSS, TxCTCSS
-        0x11, 0x02,              // RxDCS 17 + 512
-        0x11, 0x00,              // TxDCS 17
-        2, 0x23, 4, 3, 31, 99,
-        'A', 'B', '-', '1', '2', 0x20,
-        0x75, 0x03,              // 885
+        0x43,
+        0x50,
+        0x12,
+        0x50,  // receive
+        0x00,
+        0x50,
+        0x00,
+        0x00,  // offset 5 MHz
+        0x00,  // always 0
+        0x02 | 0x08 | 0x10 | 0x80,
+        0x01 | 0x02 | 0x08,
+        0x01 | 0x08 | 0xF0,
+        50,
+        51,  // RxCTCSS, TxCTCSS
+        0x11,
+        0x02,  // RxDCS 17 + 512
+        0x11,
+        0x00,  // TxDCS 17
+        2,
+        0x23,
+        4,
+        3,
+        31,
+        99,
+        'A',
+        'B',
+        '-',
+        '1',
+        '2',
+        0x20,
+        0x75,
+        0x03,  // 885
     };
     EXPECT_EQ(SlotBytes(image, at, 0, 32), expected);
 
@@ -172,10 +191,10 @@ TEST(Channel, FieldsRoundTripThroughTheSlot) {
 
 TEST(Channel, EncodingFailsOnValuesThatDoNotFit) {
     const std::vector<void (*)(FreData&)> breakers = {
-        [](FreData& r) { r.ShiftDir = 4; },     [](FreData& r) { r.TxPower = -1; },
-        [](FreData& r) { r.Bandwidth = 4; },    [](FreData& r) { r.DTMFCode = 16; },
-        [](FreData& r) { r.TxCTCSS = 256; },    [](FreData& r) { r.DTMFPTTID = 16; },
-        [](FreData& r) { r.FiveToneID = 300; }, [](FreData& r) { r.Scrambler = 2; },
+        [](FreData& r) { r.ShiftDir = 4; },      [](FreData& r) { r.TxPower = -1; },
+        [](FreData& r) { r.Bandwidth = 4; },     [](FreData& r) { r.DTMFCode = 16; },
+        [](FreData& r) { r.TxCTCSS = 256; },     [](FreData& r) { r.DTMFPTTID = 16; },
+        [](FreData& r) { r.FiveToneID = 300; },  [](FreData& r) { r.Scrambler = 2; },
         [](FreData& r) { r.Name = "\xD6\xD0"; },  // a double-byte character
     };
     for (std::size_t i = 0; i < breakers.size(); ++i) {
@@ -271,7 +290,9 @@ TEST(Channel, ReadRebuildsTheListInSlotOrder) {
 TEST(Channel, EncodeDecodeEncodeIsStable) {
     ChannelList list = ListOf({1, 2, 200, 201, 202, 203});
     list.UFreData[1].Name = "HELLO";
-    list.UFreData[2].TxDCS = -1;  // a damaged value keeps its bit pattern
+    list.UFreData[2].TxDCS = -1;            // a damaged value keeps its bit pattern
+    list.UFreData[5].TxFreq = "014625000";  // TRF transmits on its own frequency
+    list.UFreData[5].ShiftDir = 3;
     CommImage first;
     ASSERT_TRUE(SetCommDataByFrequency(list, first));
     ChannelList read;
@@ -283,10 +304,9 @@ TEST(Channel, EncodeDecodeEncodeIsStable) {
 }
 
 TEST(Channel, SetCommDataByFrequencyFailures) {
-    for (auto breaker : std::vector<void (*)(FreData&)>{[](FreData& r) { r.Present = -1; },
-                                                         [](FreData& r) { r.ScanAdd = 2; },
-                                                         [](FreData& r) { r.ChannelNo = 0; },
-                                                         [](FreData& r) { r.RxFreq = "XYZ"; }}) {
+    for (auto breaker : std::vector<void (*)(FreData&)>{
+             [](FreData& r) { r.Present = -1; }, [](FreData& r) { r.ScanAdd = 2; },
+             [](FreData& r) { r.ChannelNo = 0; }, [](FreData& r) { r.RxFreq = "XYZ"; }}) {
         ChannelList list = ListOf({4});
         breaker(list.UFreData[0]);
         CommImage image;
@@ -319,6 +339,8 @@ TEST(ChannelList, CopyCutPaste) {
     EXPECT_EQ(list.UFreData[1].Name.str(), "FIVE  ");
     EXPECT_EQ(list.UFreData[1].ChannelNo, 7);
     PasteChannel(list, 201);  // appended
+    EXPECT_EQ(ChannelNumbers(list), (std::vector<int>{5, 7, 201}));
+    PasteChannel(list, 204);  // no such channel: nothing happens
     EXPECT_EQ(ChannelNumbers(list), (std::vector<int>{5, 7, 201}));
 
     CutChannel(list, 5);

@@ -1,9 +1,8 @@
-#include "image/Formats.h"
-
 #include <gtest/gtest.h>
 
 #include "ScriptedPrompter.h"
 #include "image/Channel.h"
+#include "image/Formats.h"
 
 namespace zephil {
 namespace {
@@ -37,9 +36,9 @@ TEST_F(FormatsTest, DigitsToFreqText) {
         {"043501250", "435.01250"},
         {"014450000", "144.50000"},
         {"014500000", "145.00000"},
-        {"0435", "435.00000"},                                 // a prefix: whole MHz
-        {std::string("0435\0    ", 9), "435.00000"},           // NUL tail as stored
-        {"FFFFFFFFF", ""},                                      // none
+        {"0435", "435.00000"},                        // a prefix: whole MHz
+        {std::string("0435\0    ", 9), "435.00000"},  // NUL tail as stored
+        {"FFFFFFFFF", ""},                            // none
         {"", ""},
         {"         ", ""},
     };
@@ -85,8 +84,8 @@ TEST_F(FormatsTest, CheckFreqCorrectsOutOfBandValues) {
         bool warns;
     };
     const std::vector<Case> cases = {
-        {435.5, 0, 435.5, false}, {146, 0, 146, false},  {430, 0, 430, false}, {148, 0, 148, false},
-        {420, 0, 430, true},      {150, 0, 148, true},   {300, 0, 430, true},  {500, 0, 440, true},
+        {435.5, 0, 435.5, false}, {146, 0, 146, false},      {430, 0, 430, false}, {148, 0, 148, false},
+        {420, 0, 430, true},      {150, 0, 148, true},       {300, 0, 430, true},  {500, 0, 440, true},
         {289, 0, 430, true},  // as near to 148 as to 430: the earlier limit wins
         {420, 435, 435, true},    {100, 144.5, 144.5, true},
     };
@@ -140,10 +139,10 @@ TEST_F(FormatsTest, TxDisplayText) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"043500000", "000500000", 0, "435.00000"},  {"043500000", "014500000", 3, "145.00000"},
-        {"043500000", "000500000", 1, "440.00000"},  {"043500000", "000500000", 2, "430.00000"},
-        {"014450000", "000060000", 1, "145.10000"},  {"043501250", "000000000", 1, "435.01250"},
-        {"FFFFFFFFF", "000500000", 1, ""},           {"FFFFFFFFF", "000500000", 0, ""},
+        {"043500000", "000500000", 0, "435.00000"}, {"043500000", "014500000", 3, "145.00000"},
+        {"043500000", "000500000", 1, "440.00000"}, {"043500000", "000500000", 2, "430.00000"},
+        {"014450000", "000060000", 1, "145.10000"}, {"043501250", "000000000", 1, "435.01250"},
+        {"FFFFFFFFF", "000500000", 1, ""},          {"FFFFFFFFF", "000500000", 0, ""},
     };
     for (const auto& c : cases) {
         FreData r = DefaultChannelRecord(1);
@@ -204,7 +203,8 @@ TEST_F(FormatsTest, OffsetFromTx) {
     };
     for (const auto& c : cases) {
         int direction = c.direction;
-        EXPECT_EQ(OffsetFromTx(c.offset, c.rx, direction, *c.limits, io), c.expected) << c.offset << " " << c.rx;
+        EXPECT_EQ(OffsetFromTx(c.offset, c.rx, direction, *c.limits, io), c.expected)
+            << c.offset << " " << c.rx;
         EXPECT_EQ(direction, c.expectedDirection) << c.offset << " " << c.rx;
         if (c.warns)
             ExpectWarnedOnce();
@@ -235,8 +235,8 @@ TEST(Formats, ToneDisplays) {
     EXPECT_EQ(CTCSSDisplay(-1, 885), "62.5");
 
     const std::vector<std::pair<int, std::string>> dcs = {
-        {17, "D021N"},   {17 + 512, "D021I"}, {0, "D000N"},    {511, "D777N"},
-        {1023, "D777I"}, {1024, "D000N"},     {-1, "D000N"},   {8, "D010N"},
+        {17, "D021N"},   {17 + 512, "D021I"}, {0, "D000N"},  {511, "D777N"},
+        {1023, "D777I"}, {1024, "D000N"},     {-1, "D000N"}, {8, "D010N"},
     };
     for (const auto& [value, text] : dcs) EXPECT_EQ(DCSDisplay(value), text) << value;
 }
@@ -253,8 +253,8 @@ TEST(Formats, NameLists) {
     EXPECT_EQ(DCSNames()[511], "777N");
     ASSERT_EQ(DCSCodes().size(), 512u);
     EXPECT_EQ(DCSCodes()[8], "010");
-    EXPECT_EQ(StepNames(), (std::vector<std::string>{"2.5K", "5K", "6.25K", "10K", "12.5K", "20K", "25K",
-                                                      "30K", "50K"}));
+    EXPECT_EQ(StepNames(),
+              (std::vector<std::string>{"2.5K", "5K", "6.25K", "10K", "12.5K", "20K", "25K", "30K", "50K"}));
     EXPECT_EQ(BandwidthNames(), (std::vector<std::string>{"12.5KHz", "20KHz", "25KHz"}));
 }
 

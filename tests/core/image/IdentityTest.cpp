@@ -1,8 +1,7 @@
-#include "image/Identity.h"
-
 #include <gtest/gtest.h>
 
 #include "ScriptedPrompter.h"
+#include "image/Identity.h"
 
 namespace zephil {
 namespace {
@@ -108,10 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      false,
                      {"Model type is wrong. Overwrite?", "Band Error!"}},
-        IdentityCase{"WrongVersionAndBandOnWrite", "ZEPHILP", "V200", 2, true, false,
+        IdentityCase{"WrongVersionAndBandOnWrite",
+                     "ZEPHILP",
+                     "V200",
+                     2,
+                     true,
+                     false,
                      {"Version is wrong.", "Band Error!"}},
-        IdentityCase{"WrongVersionOtherBandRead", "ZEPHILP", "V200", 2, false, false,
-                     {"Version is wrong."}}),
+        IdentityCase{"WrongVersionOtherBandRead", "ZEPHILP", "V200", 2, false, false, {"Version is wrong."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Identity, MessagesFollowTheLanguage) {

@@ -159,8 +159,11 @@ TEST(FiveToneEncode, ListEntrySlotAndMapBit) {
     EXPECT_EQ(image.CommData[0x30E0], 0x80);
     for (std::size_t i = 1; i < 16; ++i) EXPECT_EQ(image.CommData[0x30E0 + i], 0) << i;
     // Unused entries are not written.
-    for (std::size_t a = 0x1C60; a < 0x1C60 + 3200; ++a)
-        if (a < 0x1C60 + 224 || a >= 0x1C60 + 256) ASSERT_EQ(image.CommData[a], 0) << a;
+    for (std::size_t a = 0x1C60; a < 0x1C60 + 3200; ++a) {
+        if (a < 0x1C60 + 224 || a >= 0x1C60 + 256) {
+            ASSERT_EQ(image.CommData[a], 0) << a;
+        }
+    }
 }
 
 TEST(FiveToneEncode, ToneLengthOutsideRangeAndEmptyName) {
@@ -402,6 +405,7 @@ TEST(FiveToneRules, InsertRepeats) {
         {"E112345E4849", "E1E2345E4849"},
         {"E111111E", "E1E1E1EE"},
         {"E112345E4444", "E1E2345E4444"},  // the message part keeps its digits
+        {"E11234566", "E1E234566"},        // from position 9 on, even after an equal digit
         {"12345556789", "12345E56789"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(Tone5InsertRepeats(in), out) << in;

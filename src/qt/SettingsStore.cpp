@@ -1,0 +1,47 @@
+#include "qt/SettingsStore.h"
+
+#include <QSettings>
+
+namespace zephil {
+
+namespace {
+
+const QString kName = QStringLiteral("ANV_ZEPHIL");
+const QString kGroup = QStringLiteral("Settings");
+
+}  // namespace
+
+std::optional<int> SettingsStore::ReadNumber(const QString& name) const {
+    QSettings s(kName, kName);
+    s.beginGroup(kGroup);
+    const QVariant v = s.value(name);
+    if (!v.isValid()) return std::nullopt;
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+void SettingsStore::WriteNumber(const QString& name, int value) {
+    QSettings s(kName, kName);
+    s.beginGroup(kGroup);
+    s.setValue(name, QString::number(value));
+}
+
+WindowPlacement SettingsStore::ReadMainPlacement(int screenWidthTwips, int screenHeightTwips) const {
+    WindowPlacement p;
+    p.left = ReadNumber(QStringLiteral("MainLeft")).value_or(0);
+    p.top = ReadNumber(QStringLiteral("MainTop")).value_or(0);
+    p.width = ReadNumber(QStringLiteral("MainWidth")).value_or(screenWidthTwips);
+    p.height = ReadNumber(QStringLiteral("MainHeight")).value_or(screenHeightTwips);
+    return p;
+}
+
+void SettingsStore::WriteMainPlacement(const WindowPlacement& placement) {
+    WriteNumber(QStringLiteral("MainLeft"), placement.left);
+    WriteNumber(QStringLiteral("MainTop"), placement.top);
+    WriteNumber(QStringLiteral("MainWidth"), placement.width);
+    WriteNumber(QStringLiteral("MainHeight"), placement.height);
+}
+
+}  // namespace zephil

@@ -1,0 +1,38 @@
+#pragma once
+// The per-user settings store of ANV_ZEPHIL: QSettings of the organisation and
+// application "ANV_ZEPHIL", group "Settings". Values are decimal text. Window
+// metrics are kept in twips, 15 to the pixel.
+#include <QString>
+#include <optional>
+
+namespace zephil {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+inline constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+// Left, top, width and height of a window in twips.
+struct WindowPlacement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+class SettingsStore {
+public:
+    // The user's store. Tests redirect it with QSettings::setPath.
+    SettingsStore() = default;
+
+    // Nothing when the value is absent or not a whole number.
+    std::optional<int> ReadNumber(const QString& name) const;
+    void WriteNumber(const QString& name, int value);
+
+    // "MainLeft", "MainTop", "MainWidth", "MainHeight"; absent values give 0,
+    // 0 and the screen size given in twips.
+    WindowPlacement ReadMainPlacement(int screenWidthTwips, int screenHeightTwips) const;
+    void WriteMainPlacement(const WindowPlacement& placement);
+};
+
+}  // namespace zephil

@@ -1,0 +1,139 @@
+#pragma once
+// The channel grid MSFlexGrid1(0): one row per channel slot (1..200, VFO1, VFO2,
+// TRF) and one column per main channel setting. The grid is a read-only view of
+// the channel list: the model reads the list at every call, so it holds nothing
+// of its own. Channels change in the channel editor (double click or Enter) and
+// by whole-channel copy, cut and paste (Ctrl+C, Ctrl+X, Ctrl+V).
+//
+// The row labels are the vertical header, the headings the horizontal one, and
+// the heading of the label column is drawn in the corner: so heading and label
+// cells are not cells of the view and a double click on them opens nothing.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <functional>
+
+#include "base/Texts.h"
+#include "ui/editors/FrmCHEdit.h"
+
+namespace zephil {
+
+struct RadioData;
+
+// Lengths of the window layer are kept in twips.
+constexpr int TwipsToPixels(int twips) { return twips / 15; }
+
+// Model column c is grid column c + 1 (grid column 0 is the row labels).
+enum ChannelGridColumn {
+    kColRxFreq = 0,
+    kColTxFreq,
+    kColName,
+    kColStep,  // hidden
+    kColBandwidth,
+    kColScan,
+    kColPower,
+    kColRxTone,
+    kColTxTone,
+    kColSignal,
+    kChannelGridColumns
+};
+// Model row r is grid row r + 1, that is channel r + 1.
+constexpr int kChannelGridRows = kChannelTRF;
+
+// Colours of the grid.
+QColor ChannelGridHeadingColor();
+QColor ChannelGridLabelColor();
+QColor ChannelGridEvenRowColor();
+
+class ChannelGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ChannelGridModel(RadioData& data, const Texts& texts, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The text of a cell of channel n (1..203) as drawn; "" for an empty slot.
+    QString CellText(int channelNo, int column) const;
+    // Heading of grid column 0 (the label column).
+    QString LabelHeading() const;
+    static QString RowLabel(int channelNo);
+
+    // Everything drawn again: headings, labels and all rows.
+    void Refresh();
+    // One row drawn again.
+    void RefreshRow(int channelNo);
+
+private:
+    RadioData& data_;
+    const Texts& texts_;
+};
+
+class ChannelGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Opens the channel editor modally for a channel; true when it closed with OK.
+    using EditorOpener = std::function<bool(int channelNo)>;
+    // What the channel editor needs from the rest of the program at the time
+    // it opens (the 2-Tone setting, the codes in use, FixMemChannelRefs).
+    using EditorSetupSource = std::function<ChannelEditorSetup()>;
+
+    ChannelGrid(RadioData& data, const UserIo& io, QWidget* parent = nullptr);
+
+    ChannelGridModel* gridModel() const { return model_; }
+
+    // The whole grid drawn again from the list (new, open, read, band change,
+    // language change). The main window sets its title around it.
+    void ShowListByData();
+    // Row channelNo (1..203) drawn again from the list entry of that channel.
+    void ReShowGrid(int channelNo);
+
+    // Double click, Enter and the menu entry "Edit channel": the editor for
+    // the current row. Nothing without a current channel cell.
+    void OpenChannelEditor();
+    // Channel number of the current row, 0 when there is none.
+    int CurrentChannel() const;
+
+    void SetEditorSetupSource(EditorSetupSource source) { setupSource_ = std::move(source); }
+    // Replaces the modal channel editor (tests).
+    void SetEditorOpener(EditorOpener opener) { opener_ = std::move(opener); }
+
+    // Set by copy and cut; paste acts only when it is set. New data clears it.
+    bool ClipboardFilled() const { return clipboardFilled_; }
+    void ClearClipboardFlag() { clipboardFilled_ = false; }
+
+    // The last channel cell double-clicked (row, column of the grid), 0 0 when none.
+    int RememberedRow() const { return rememberedRow_; }
+    int RememberedColumn() const { return rememberedColumn_; }
+
+signals:
+    // A channel was changed (editor OK, cut, paste): the data may be modified.
+    void channelsChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OpenEditorAt(const QModelIndex& index);
+    bool RunEditor(int channelNo);
+    // Ctrl+C, Ctrl+X, Ctrl+V; true when the key was one of them.
+    bool HandleClipboardKey(QKeyEvent* event);
+    // Draws the texts of one record once with the real prompter, so that a
+    // damaged frequency is reported when the grid is drawn rather than at
+    // every repaint.
+    void ReportRow(int channelNo);
+    void ApplyColumnLayout();
+
+    RadioData& data_;
+    UserIo io_;
+    ChannelGridModel* model_;
+    EditorOpener opener_;
+    EditorSetupSource setupSource_;
+    bool clipboardFilled_ = false;
+    int rememberedRow_ = 0;
+    int rememberedColumn_ = 0;
+};
+
+}  // namespace zephil

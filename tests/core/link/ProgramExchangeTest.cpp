@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "LinkFakes.h"
+#include "link/LinkTraceFile.h"
+
+namespace zephil::test {
+namespace {
+
+const std::string kAskRead = BuiltInBiText(BiTextId::AskRead, 1);
+const std::string kAskWrite = BuiltInBiText(BiTextId::AskWrite, 1);
+
+bool Shown(const ScriptedPrompter& p, const std::string& text) {
+    const auto t = p.texts();
+    return std::find(t.begin(), t.end(), text) != t.end();
+}
+
+bool Contains(const std::vector<int>& v, int a) { return std::find(v.begin(), v.end(), a) != v.end(); }
+
+// Fills radio memory 0..12959 with a pattern and marks channels 1..n present.
+void FillRadio(RadioModel& radio, int channels) {
+    for (int a = 0; a < 12960; ++a) radio.memory[std::size_t(a)] = RByte((a * 7 + 3) & 0xFF);
+    for (int a = 6464; a < 6528; ++a) radio.memory[std::size_t(a)] = 0;
+    radio.SetChannelsPresent(channels);
+}
+
+// Every address the plan of a read of this radio visits must hold the radio's bytes.
+void ExpectImageMatchesRadio(const LinkBench& b, const std::vector<int>& addresses) {
+    for (int a : addresses)
+        for (int i = 0; i < 16; ++i)
+            ASSERT_EQ(b.image.CommData[std::size_t(a + i)], b.radio.memory[std::size_t(a + i)]) << a + i;
+}
+
+TEST(ProgramExchange, ReadOfAnEmptyRadio) {
+    LinkBench b;
+    FillRadio(b.radio, 0);
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskRead, "text 2004"}));
+    EXPECT_EQ(b.host.readSucceeded, 1);
+    const std::vector<int> reads = b.radio.Addresses('R');
+    ASSERT_EQ(reads.size(), 1u + 4 + 389);
+    EXPECT_EQ((std::vector<int>(reads.begin(), reads.begin() + 10)),
+              (std::vector<int>{0x3B10, 6464, 6480, 6496, 6512, 6400, 6416, 6432, 6448, 6528}));
+    EXPECT_EQ(b.radio.Count('P'), 1);
+    EXPECT_EQ(b.radio.Count('E'), 1);
+    ExpectImageMatchesRadio(b, std::vector<int>(reads.begin() + 1, reads.end()));
+    EXPECT_EQ(b.image.CommData[0], 0) << "absent channel slots stay clear";
+    EXPECT_FALSE(b.port.open);
+    EXPECT_FALSE(b.progress.visible);
+    EXPECT_EQ(b.exchange.Operation(), LinkOperation::None);
+    EXPECT_EQ(b.exchange.State(), LinkState::Idle);
+}
+
+TEST(ProgramExchange, ReadOfFiftyChannelsAndProgressStopsAt99) {
+    LinkBench b;
+    FillRadio(b.radio, 50);
+    b.radio.band = 1;
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    const std::vector<int> reads = b.radio.Addresses('R');
+    EXPECT_EQ(reads.size(), 1u + 4 + 489);
+    EXPECT_EQ(b.exchange.Plan().PlanTotalBlocks, 489);
+    ExpectImageMatchesRadio(b, std::vector<int>(reads.begin() + 1, reads.end()));
+    ASSERT_FALSE(b.progress.values.empty());
+    EXPECT_EQ(b.progress.values.front(), 0);
+    EXPECT_EQ(*std::max_element(b.progress.values.begin(), b.progress.values.end()), 99);
+    EXPECT_TRUE(std::is_sorted(b.progress.values.begin(), b.progress.values.end()));
+    EXPECT_EQ(b.progress.title, ProgressTitle(1, 1));
+    // A read accepts another band and adopts it.
+    EXPECT_EQ(b.host.identity.BandIndex, 1);
+}
+
+TEST(ProgramExchange, WriteSendsThePlannedBlocksAndReaches100) {
+    LinkBench b;
+    b.radio.memory.fill(0xEE);
+    b.radio.SetPassword("");
+    CommImage encoded;
+    for (std::size_t a = 0; a < encoded.CommData.size(); ++a) encoded.CommData[a] = Byte(a * 13);
+    b.host.encoded = encoded;
+    b.host.channels = {1, 2, 50, 200};
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.WriteCommand());
+    b.Run();
+
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskWrite, "text 2005"}));
+    const std::vector<int> writes = b.radio.Addresses('W');
+    EXPECT_EQ(static_cast<int>(writes.size()), 810 - 17 - 2 * 196);
+    EXPECT_EQ(writes.front(), 0);
+    for (int a = 0; a < 12960; ++a) {
+        const bool planned = Contains(writes, a - a % 16);
+        const RByte expected = planned ? encoded.CommData[std::size_t(a)] : RByte(0xEE);
+        ASSERT_EQ(b.radio.memory[std::size_t(a)], expected) << a;
+    }
+    EXPECT_FALSE(Contains(writes, 12528));
+    EXPECT_FALSE(Contains(writes, 64)) << "channel 3 is not held";
+    ASSERT_FALSE(b.progress.values.empty());
+    EXPECT_EQ(b.progress.values.back(), 100);
+    EXPECT_EQ(b.radio.Addresses('R'), (std::vector<int>{0x3B10})) << "only the password block is read";
+}
+
+TEST(ProgramExchange, WriteWithFailingEncoderStartsNothing) {
+    LinkBench b;
+    b.host.encodeFails = true;
+    b.prompter.answers = {Answer::Ok};
+    EXPECT_FALSE(b.exchange.WriteCommand());
+    EXPECT_FALSE(b.exchange.Running());
+    EXPECT_FALSE(b.port.open);
+    EXPECT_TRUE(b.port.sent.empty());
+    EXPECT_EQ(b.progress.shows, 0);
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskWrite, "SetCommDataByFrequencyError"}));
+}
+
+TEST(ProgramExchange, CancelledQuestionClosesThePort) {
+    LinkBench b;
+    b.prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(b.exchange.ReadCommand());
+    EXPECT_FALSE(b.port.open);
+    EXPECT_TRUE(b.port.sent.empty());
+    EXPECT_EQ(b.exchange.Operation(), LinkOperation::None);
+}
+
+TEST(ProgramExchange, ModifiedDataQuestionBeforeRead) {
+    {
+        LinkBench b;
+        b.host.modified = true;
+        b.prompter.answers = {Answer::Cancel};
+        EXPECT_FALSE(b.exchange.ReadCommand());
+        EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{"msg 9001"}));
+        EXPECT_EQ(b.port.opens, 0);
+    }
+    {
+        LinkBench b;
+        b.host.modified = true;
+        b.prompter.answers = {Answer::Yes, Answer::Ok};
+        ASSERT_TRUE(b.exchange.ReadCommand());
+        b.Run();
+        EXPECT_EQ(b.host.saves, 1);
+        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    }
+}
+
+TEST(ProgramExchange, PortThatCannotBeOpened) {
+    LinkBench b;
+    b.port.openErrors = {"Permission denied"};
+    EXPECT_FALSE(b.exchange.ReadCommand());
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{"text 2002\n\nPermission denied"}));
+    EXPECT_EQ(b.prompter.shown[0].buttons, Buttons::Ok);
+    EXPECT_FALSE(b.exchange.Running());
+    EXPECT_EQ(b.progress.shows, 0);
+}
+
+TEST(ProgramExchange, PasswordFlows) {
+    struct Case {
+        const char* name;
+        std::string radioPw;
+        std::string programPw;
+        std::deque<std::optional<std::string>> entries;
+        bool success;
+        int dialogs;
+        int handshakes;
+    };
+    const Case cases[] = {
+        {"no password", "", "", {}, true, 0, 1},
+        {"known password", "1234", "1234", {}, true, 0, 1},
+        {"corrected", "1234", "", {std::string("1234")}, true, 1, 2},
+        {"wrong entry", "1234", "", {std::string("4321")}, false, 1, 1},
+        {"cancelled", "1234", "", {std::nullopt}, false, 1, 1},
+        {"case matters", "AbCd", "abcd", {std::nullopt}, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool write : {false, true}) {
+            LinkBench b;
+            FillRadio(b.radio, 5);
+            b.radio.SetPassword(c.radioPw);
+            b.exchange.ProgramPassword = c.programPw;
+            b.password.answers = c.entries;
+            b.host.channels = {1};
+            b.prompter.answers = {Answer::Ok};
+            const std::array<RByte, 65536> before = b.radio.memory;
+            ASSERT_TRUE(write ? b.exchange.WriteCommand() : b.exchange.ReadCommand());
+            b.Run();
+            SCOPED_TRACE(std::string(c.name) + (write ? " write" : " read"));
+            EXPECT_EQ(b.exchange.LastResult(), c.success ? LinkResult::Succeeded : LinkResult::Failed);
+            EXPECT_EQ(b.password.asked, c.dialogs);
+            EXPECT_EQ(b.radio.Count('P'), c.handshakes);
+            if (!c.success) {
+                EXPECT_EQ(b.prompter.texts().back(), write ? "text 2007" : "text 2006");
+                EXPECT_EQ(b.radio.Addresses('R'), (std::vector<int>{0x3B10}));
+                EXPECT_TRUE(b.radio.memory == before) << "nothing written";
+                EXPECT_FALSE(b.port.open);
+            }
+        }
+    }
+}
+
+TEST(ProgramExchange, IdentityRules) {
+    struct Case {
+        std::string model;
+        std::string version;
+        int band;
+        bool write;
+        std::vector<std::string> texts;  // after the first question
+    };
+    const std::string model = BuiltInBiText(BiTextId::WrongModel, 1);
+    const std::string version = BuiltInBiText(BiTextId::WrongVersion, 1);
+    const std::string band = BuiltInBiText(BiTextId::BandError, 1);
+    const Case cases[] = {
+        {"ZEPHILX", "V100", 0, false, {model, "text 2006"}},
+        {"ZEPHILP", "V101", 0, false, {version, "text 2006"}},
+        {"ZEPHILP", "V100", 2, true, {band, "text 2007"}},
+        {"ABC", "V100", 1, true, {model, band, "text 2007"}},
+        {"ZEPHILP", "V100", 2, false, {"text 2004"}},
+    };
+    for (const Case& c : cases) {
+        LinkBench b;
+        b.radio.model = c.model;
+        b.radio.version = c.version;
+        b.radio.band = c.band;
+        b.prompter.answers = {Answer::Ok};
+        ASSERT_TRUE(c.write ? b.exchange.WriteCommand() : b.exchange.ReadCommand());
+        b.Run();
+        std::vector<std::string> texts = b.prompter.texts();
+        texts.erase(texts.begin());
+        EXPECT_EQ(texts, c.texts) << c.model << " " << c.version << " " << c.band;
+        if (texts.back() != "text 2004") {
+            EXPECT_TRUE(b.radio.Addresses('R').empty()) << "no transfer after a refused identity";
+            EXPECT_FALSE(b.port.open);
+        }
+    }
+}
+
+TEST(ProgramExchange, NoiseBeforeTheHandshakeAnswer) {
+    LinkBench b;
+    b.radio.faults.noiseBeforeHandshake = {0x00, 0xFF, 0x13, 0x11, 0x50, 0x52, 0x4F, 0x99, 0x06, 0x56, 0x4B};
+    b.maxChunk = 3;  // the answer arrives in small pieces
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.radio.Count('P'), 1);
+}
+
+TEST(ProgramExchange, HandshakeBufferStartsOverWhenFull) {
+    LinkBench b;
+    b.radio.faults.noiseBeforeHandshake = RBytes(200, 0x55);
+    b.maxChunk = 7;
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    // The ten bytes of echo and answer are split by the noise: the first
+    // handshake is not recognised, the resend is.
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.radio.Count('P'), 2);
+}
+
+TEST(ProgramExchange, DamagedRepliesAreResent) {
+    struct Case {
+        const char* name;
+        void (*arm)(RadioFaults&);
+    };
+    const Case cases[] = {
+        {"dropped", [](RadioFaults& f) { f.dropRead[6400] = 1; }},
+        {"checksum", [](RadioFaults& f) { f.badChecksum[6400] = 2; }},
+        {"address", [](RadioFaults& f) { f.wrongAddress[6400] = 1; }},
+        {"identify", [](RadioFaults& f) { f.dropIdentify = 2; }},
+    };
+    for (const Case& c : cases) {
+        LinkBench b;
+        FillRadio(b.radio, 0);
+        c.arm(b.radio.faults);
+        b.prompter.answers = {Answer::Ok};
+        ASSERT_TRUE(b.exchange.ReadCommand());
+        b.Run();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+        EXPECT_FALSE(Shown(b.prompter, "text 2003"));
+        EXPECT_EQ(b.radio.Count('P'), 1);
+        const std::vector<int> reads = b.radio.Addresses('R');
+        ExpectImageMatchesRadio(b, std::vector<int>(reads.begin() + 1, reads.end()));
+    }
+}
+
+TEST(ProgramExchange, SilentRadioRetryAndCancel) {
+    LinkBench b;
+    b.radio.faults.silent = true;
+    b.prompter.answers = {Answer::Ok, Answer::Retry, Answer::Cancel};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Failed);
+    EXPECT_EQ(b.CountSent(HandshakeFrame()), 6);
+    EXPECT_EQ(b.prompter.texts(),
+              (std::vector<std::string>{kAskRead, "text 2003", "text 2003", "text 2006"}));
+    EXPECT_EQ(b.prompter.shown[1].buttons, Buttons::RetryCancel);
+    EXPECT_FALSE(b.port.open);
+    EXPECT_FALSE(b.progress.visible);
+}
+
+TEST(ProgramExchange, RetryInTheMiddleOfAReadSkipsNoBlock) {
+    LinkBench b;
+    FillRadio(b.radio, 200);
+    b.radio.faults.dropRead[1024] = 3;
+    b.prompter.answers = {Answer::Ok, Answer::Retry};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskRead, "text 2003", "text 2004"}));
+    EXPECT_EQ(b.radio.Count('P'), 2);
+    const std::vector<int> reads = b.radio.Addresses('R');
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 1024), 4);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 1040), 1);
+    ExpectImageMatchesRadio(b, {1008, 1024, 1040});
+    EXPECT_EQ(reads.size(), 1u + 4 + 789 + 3 + 1) << "password block once more after the restart";
+}
+
+TEST(ProgramExchange, RetryInTheMiddleOfAWriteSkipsNoBlock) {
+    LinkBench b;
+    b.radio.memory.fill(0xEE);
+    b.radio.SetPassword("");
+    CommImage encoded;
+    for (std::size_t a = 0; a < encoded.CommData.size(); ++a) encoded.CommData[a] = Byte(a * 5 + 1);
+    b.host.encoded = encoded;
+    b.radio.faults.dropWrite[6416] = 3;
+    b.prompter.answers = {Answer::Ok, Answer::Retry};
+    ASSERT_TRUE(b.exchange.WriteCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_TRUE(Shown(b.prompter, "text 2003"));
+    for (int a = 6400; a < 12528; ++a) ASSERT_EQ(b.radio.memory[std::size_t(a)], encoded.CommData[std::size_t(a)]) << a;
+    EXPECT_EQ(b.progress.values.back(), 100);
+}
+
+TEST(ProgramExchange, RetryDuringThePasswordBlockDoesNotSkipTheFirstBlock) {
+    LinkBench b;
+    FillRadio(b.radio, 0);
+    b.radio.faults.dropRead[0x3B10] = 3;
+    b.prompter.answers = {Answer::Ok, Answer::Retry};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    const std::vector<int> reads = b.radio.Addresses('R');
+    EXPECT_EQ(reads[4], 6464);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 6464), 1);
+}
+
+TEST(ProgramExchange, PortThatCannotBeReopenedAfterRetry) {
+    LinkBench b;
+    b.radio.faults.silent = true;
+    b.port.openErrors = {"", "Device or resource busy"};
+    b.prompter.answers = {Answer::Ok, Answer::Retry};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Failed);
+    EXPECT_EQ(b.prompter.texts(),
+              (std::vector<std::string>{kAskRead, "text 2003", "text 2002\n\nDevice or resource busy",
+                                        "text 2006"}));
+    EXPECT_FALSE(b.port.open);
+    EXPECT_FALSE(b.exchange.Running());
+}
+
+TEST(ProgramExchange, PortLostDuringTheTransferEndsTheExchange) {
+    LinkBench b;
+    FillRadio(b.radio, 0);
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    // Handshake answered; the port then drops away and cannot be reopened.
+    b.exchange.BytesArrived(b.port.pending);
+    b.port.pending.clear();
+    b.port.open = false;
+    b.port.openErrors = {"No such file or directory"};
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Failed);
+    EXPECT_EQ(b.prompter.texts().back(), "text 2006");
+    EXPECT_FALSE(b.exchange.Running());
+}
+
+TEST(ProgramExchange, SendFailureLeadsToResendsThenRetryCancel) {
+    LinkBench b;
+    b.port.failSend = true;
+    b.prompter.answers = {Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Cancel};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskRead, "text 2002", "text 2002", "text 2002",
+                                                           "text 2003", "text 2006"}));
+}
+
+TEST(ProgramExchange, EndWithoutAcknowledgementStillSucceeds) {
+    LinkBench b;
+    b.radio.faults.ackEnd = false;
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.CountSent(EndFrame()), 3);
+    EXPECT_EQ(b.prompter.texts().back(), "text 2004");
+    EXPECT_FALSE(Shown(b.prompter, "text 2003"));
+}
+
+TEST(ProgramExchange, EmbeddedReadNeedsNoPasswordNorProgress) {
+    LinkBench b;
+    for (int a = 0x3B00; a < 0x3C00; ++a) b.radio.memory[std::size_t(a)] = RByte(a ^ 0x5A);
+    b.radio.SetPassword("9999");
+    ASSERT_TRUE(b.exchange.ReadRMGDataFromRadio());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.host.embeddedSucceeded, 1);
+    EXPECT_TRUE(b.prompter.texts().empty());
+    EXPECT_EQ(b.password.asked, 0);
+    EXPECT_EQ(b.progress.shows, 0);
+    const std::vector<int> reads = b.radio.Addresses('R');
+    ASSERT_EQ(reads.size(), 16u);
+    EXPECT_EQ(reads.front(), 0x3B00);
+    EXPECT_EQ(reads.back(), 0x3BF0);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(b.image.EmbeddedData[std::size_t(i)], b.radio.memory[std::size_t(0x3B00 + i)]);
+}
+
+TEST(ProgramExchange, EmbeddedReadFailureShows2008) {
+    LinkBench b;
+    b.radio.faults.silent = true;
+    b.prompter.answers = {Answer::Cancel};
+    ASSERT_TRUE(b.exchange.ReadRMGDataFromRadio());
+    b.Run();
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{"text 2003", "text 2008"}));
+}
+
+TEST(ProgramExchange, ThresholdsFollowTheFrame) {
+    LinkBench b;
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    EXPECT_EQ(b.port.threshold, 1) << "handshake";
+    b.exchange.BytesArrived(b.port.pending);
+    b.port.pending.clear();
+    EXPECT_EQ(b.port.threshold, 1 + 16) << "identify";
+    b.exchange.BytesArrived(b.port.pending);
+    b.port.pending.clear();
+    EXPECT_EQ(b.port.threshold, 4 + 22) << "read request";
+    EXPECT_TRUE(b.timer.running);
+}
+
+TEST(ProgramExchange, StrayEventsWhenIdleDoNothing) {
+    LinkBench b;
+    b.exchange.BytesArrived(Bytes{0x06});
+    b.exchange.TimerFired();
+    EXPECT_TRUE(b.port.sent.empty());
+    EXPECT_TRUE(b.prompter.shown.empty());
+}
+
+// Events that a nested event loop delivers while a question is open must not
+// drive the conversation.
+struct ReentrantPrompter : ScriptedPrompter {
+    ProgramExchange* exchange = nullptr;
+    Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override {
+        if (exchange && text == "text 2003") {
+            exchange->BytesArrived(Bytes{0x06});
+            exchange->TimerFired();
+        }
+        return ScriptedPrompter::ask(text, buttons, icon, title);
+    }
+};
+
+TEST(ProgramExchange, EventsDuringAQuestionAreHeldBack) {
+    RadioModel radio;
+    radio.faults.silent = true;
+    FakePort port(radio);
+    FakeTimer timer;
+    ReentrantPrompter prompter;
+    NumberTexts texts;
+    RecordingProgress progress;
+    ScriptedPassword password;
+    CommImage image;
+    FakeHost host(UserIo{prompter, texts});
+    ProgramExchange ex(image, port, timer, UserIo{prompter, texts}, progress, password, host);
+    prompter.exchange = &ex;
+    prompter.answers = {Answer::Ok, Answer::Cancel};
+    ASSERT_TRUE(ex.ReadCommand());
+    for (int i = 0; i < 3; ++i) {
+        timer.running = false;
+        ex.TimerFired();
+    }
+    EXPECT_EQ(ex.LastResult(), LinkResult::Failed);
+    EXPECT_EQ(prompter.texts(), (std::vector<std::string>{kAskRead, "text 2003", "text 2006"}));
+}
+
+TEST(LinkTrace, LinesCarryStateAndHex) {
+    EXPECT_EQ(TraceLine("T", LinkState::Transfer, "TX", "52 00 10 10"), "T Transfer TX 52 00 10 10");
+    const std::string path = ::testing::TempDir() + "/zephil_link_trace.txt";
+    std::remove(path.c_str());
+    {
+        LinkBench b;
+        LinkTraceFile trace(path);
+        ASSERT_TRUE(trace.IsOpen());
+        b.exchange.SetTrace(&trace);
+        b.prompter.answers = {Answer::Ok};
+        ASSERT_TRUE(b.exchange.ReadRMGDataFromRadio());
+        b.Run();
+    }
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Handshake TX 50 52 4F 47 52 41 4D\n"), std::string::npos);
+    EXPECT_NE(text.find("Transfer TX 52 3B 00 10\n"), std::string::npos);
+    EXPECT_NE(text.find("Closing RX 45 4E 44 06\n"), std::string::npos);
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace zephil::test

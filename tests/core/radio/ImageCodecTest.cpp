@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "ScriptedPrompter.h"
+#include "radio/ImageCodec.h"
+
+namespace zephil {
+namespace {
+
+using test::NumberTexts;
+using test::ScriptedPrompter;
+
+RadioData SampleData() {
+    RadioData data;
+    // Five channels as new data puts them, plus the special slots (a cleared
+    // special slot would read back as a channel on 0 MHz).
+    for (int n = 1; n <= 5; ++n)
+        AddChannel(data.channels, NewChannelRecord(n, n % 2 ? "435.5000" : "146.5000"));
+    AddChannel(data.channels, NewChannelRecord(201, "438.0000"));
+    AddChannel(data.channels, NewChannelRecord(202, "145.5000"));
+    AddChannel(data.channels, NewChannelRecord(203, "145.0000"));
+    return data;
+}
+
+class ImageCodecTest : public ::testing::Test {
+protected:
+    ScriptedPrompter prompter;
+    NumberTexts texts;
+    UserIo io{prompter, texts};
+    CommImage image;
+
+    void PrepareWrite() {
+        image.CommData.fill(0xAA);  // whatever a previous operation left
+        InitCommData(image);
+        image.CommDataOK = true;
+    }
+};
+
+TEST_F(ImageCodecTest, EncodesIntoAClearedImage) {
+    PrepareWrite();
+    SetCommDataByAllData(SampleData(), image, io);
+    EXPECT_TRUE(image.CommDataOK);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(image.CommData[0], 0x43);
+    EXPECT_EQ(image.CommData[6464], 0x1F);  // channels 1..5 present
+    for (int a : {6489, 6495, 6521, 6527, 12912, 12927, 12528, 12799})
+        EXPECT_EQ(image.CommData[static_cast<std::size_t>(a)], 0) << a;
+}
+
+TEST_F(ImageCodecTest, FailingEncoderStopsTheWriteWithItsMessage) {
+    RadioData data = SampleData();
+    data.channels.UFreData[2].TxPower = 9;
+    PrepareWrite();
+    SetCommDataByAllData(data, image, io);
+    EXPECT_FALSE(image.CommDataOK);
+    ASSERT_EQ(prompter.texts(), std::vector<std::string>{"SetCommDataByFrequencyError"});
+    EXPECT_EQ(prompter.shown[0].buttons, Buttons::Ok);
+}
+
+TEST_F(ImageCodecTest, NothingRunsOnceCommDataOKIsFalse) {
+    InitCommData(image);
+    image.CommDataOK = false;
+    SetCommDataByAllData(SampleData(), image, io);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(image.CommData[0], 0);
+}
+
+TEST_F(ImageCodecTest, ReadGivesBackTheWrittenChannels) {
+    RadioData written = SampleData();
+    written.channels.UFreData[1].Name = "CALL";
+    written.channels.UFreData[1].ScanAdd = 0;
+    PrepareWrite();
+    SetCommDataByAllData(written, image, io);
+
+    RadioData read;
+    SetAllDataByCommData(read, image);
+    ASSERT_EQ(read.channels.UFreDataCount, written.channels.UFreDataCount);
+    for (int i = 0; i < read.channels.UFreDataCount; ++i) {
+        FreData expected = written.channels.UFreData[static_cast<std::size_t>(i)];
+        const FreData& got = read.channels.UFreData[static_cast<std::size_t>(i)];
+        EXPECT_EQ(got.ChannelNo, expected.ChannelNo);
+        EXPECT_EQ(got.RxFreq, expected.RxFreq);
+        EXPECT_EQ(got.ScanAdd, expected.ChannelNo > 200 ? 0 : expected.ScanAdd);
+    }
+    EXPECT_EQ(read.channels.UFreData[1].Name.str(), std::string("CALL\0 ", 6));
+    EXPECT_EQ(read.identity, RadioIdentity{});  // the image holds no identity
+}
+
+class RecordingSink : public ImageExportSink {
+public:
+    void Clear() override {
+        marks.clear();
+        channels.clear();
+        ++clears;
+    }
+    void MarkExportRange(ExportGroup group, int address, int length) override {
+        marks.emplace_back(group, address, length);
+    }
+    void AddExportChannel(const FreData& channel) override { channels.push_back(channel.ChannelNo); }
+
+    std::vector<std::tuple<ExportGroup, int, int>> marks;
+    std::vector<int> channels;
+    int clears = 0;
+};
+
+TEST_F(ImageCodecTest, RunningExportSeesBitMapsAndMemoryChannels) {
+    RecordingSink sink;
+    sink.channels.push_back(99);
+    image.exportSink = &sink;
+    PrepareWrite();
+    EXPECT_EQ(sink.clears, 1);
+    SetCommDataByAllData(SampleData(), image, io);
+    EXPECT_EQ(sink.channels, (std::vector<int>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(sink.marks.size(), 6u);
+    EXPECT_EQ(sink.marks[0], std::make_tuple(ExportGroup::Channels, 0x1940, 64));
+    EXPECT_EQ(sink.marks[3], std::make_tuple(ExportGroup::Channels, 64, 32));
+}
+
+}  // namespace
+}  // namespace zephil
