@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
         const QString path = out.filePath(QString::fromLatin1(p.name));
         // Written under another name first, so a half-written picture never stands.
         const QString temp = path + QStringLiteral(".part.jpg");
-        if (!zephil::DrawSplashPicture(p.langIndex).save(temp, "JPG", 90) || (QFile::exists(path) && !QFile::remove(path)) ||
-            !QFile::rename(temp, path)) {
+        if (!zephil::DrawSplashPicture(p.langIndex).save(temp, "JPG", 90) ||
+            (QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(temp, path)) {
             QFile::remove(temp);
             std::fprintf(stderr, "make_splash: cannot write %s\n", qPrintable(path));
             return 1;

@@ -9,11 +9,16 @@ namespace {
 
 QMessageBox::Icon ToQt(Icon icon) {
     switch (icon) {
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::Warning: return QMessageBox::Warning;
-        case Icon::Question: return QMessageBox::Question;
-        case Icon::Critical: return QMessageBox::Critical;
-        case Icon::None: break;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::Critical:
+            return QMessageBox::Critical;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -27,29 +32,41 @@ struct ButtonSet {
 ButtonSet ToQt(Buttons buttons) {
     using B = QMessageBox;
     switch (buttons) {
-        case Buttons::Ok: return {B::Ok, B::Ok, B::Ok};
-        case Buttons::OkCancel: return {B::Ok | B::Cancel, B::Ok, B::Cancel};
-        case Buttons::YesNoCancel: return {B::Yes | B::No | B::Cancel, B::Yes, B::Cancel};
-        case Buttons::YesNo: return {B::Yes | B::No, B::Yes, B::No};
-        case Buttons::RetryCancel: return {B::Retry | B::Cancel, B::Retry, B::Cancel};
+        case Buttons::Ok:
+            return {B::Ok, B::Ok, B::Ok};
+        case Buttons::OkCancel:
+            return {B::Ok | B::Cancel, B::Ok, B::Cancel};
+        case Buttons::YesNoCancel:
+            return {B::Yes | B::No | B::Cancel, B::Yes, B::Cancel};
+        case Buttons::YesNo:
+            return {B::Yes | B::No, B::Yes, B::No};
+        case Buttons::RetryCancel:
+            return {B::Retry | B::Cancel, B::Retry, B::Cancel};
     }
     return {B::Ok, B::Ok, B::Ok};
 }
 
 Answer FromQt(int button, QMessageBox::StandardButton escape) {
     switch (button) {
-        case QMessageBox::Ok: return Answer::Ok;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Retry: return Answer::Retry;
-        default: return FromQt(escape, QMessageBox::Ok);
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Retry:
+            return Answer::Retry;
+        default:
+            return FromQt(escape, QMessageBox::Ok);
     }
 }
 
 }  // namespace
 
-Answer MessageBoxPrompter::ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
+Answer MessageBoxPrompter::ask(const std::string& text, Buttons buttons, Icon icon,
+                               const std::string& title) {
     const ButtonSet set = ToQt(buttons);
     QString caption = QString::fromStdString(title);
     if (caption.isEmpty()) caption = QCoreApplication::applicationName();

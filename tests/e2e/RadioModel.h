@@ -3,6 +3,7 @@
 // from the program go in, the radio's answer comes out (the cable's echo is
 // added by whoever carries the bytes). Used by the core tests directly and by
 // the pseudo-terminal emulator.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct RadioEvent {
 };
 
 struct RadioFaults {
-    RBytes noiseBeforeHandshake;  // sent before "VK" 06, once
+    RBytes noiseBeforeHandshake;  // sent ahead of the handshake's echo, once
     int dropHandshake = 0;        // handshake answers left out
     int dropIdentify = 0;
     std::map<int, int> dropRead;      // address -> read replies left out
@@ -70,6 +71,17 @@ public:
         return n;
     }
 
+    // Noise the line carries ahead of the echo of these bytes (before the
+    // first handshake only).
+    RBytes TakeLeadIn(std::span<const RByte> in) {
+        static const char kProgram[] = "PROGRAM";
+        const bool handshake = std::search(in.begin(), in.end(), kProgram, kProgram + 7) != in.end();
+        if (!handshake || faults.silent) return {};
+        RBytes noise;
+        noise.swap(faults.noiseBeforeHandshake);
+        return noise;
+    }
+
     // Takes bytes from the program; answers with what the radio sends back.
     RBytes Feed(std::span<const RByte> in) {
         buffer_.insert(buffer_.end(), in.begin(), in.end());
@@ -103,8 +115,6 @@ private:
         const bool answer = !faults.silent && !Take(faults.dropHandshake);
         log.push_back({'P', 0, answer});
         if (!answer) return;
-        out.insert(out.end(), faults.noiseBeforeHandshake.begin(), faults.noiseBeforeHandshake.end());
-        faults.noiseBeforeHandshake.clear();
         out.insert(out.end(), {0x56, 0x4B, 0x06});
         programming_ = true;
     }

@@ -36,7 +36,8 @@ public:
     virtual void Stop() = 0;
 };
 
-// The progress window of a read or a write.
+// The progress window of a read or a write. ShowProgress returns at once (the
+// window is shown, not run): the exchange goes on on the event loop behind it.
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;

@@ -30,7 +30,9 @@ std::array<BookEntry, kCommuBookEntries> DefaultBookEntries() {
     return entries;
 }
 
-void SetDefaultCommuBook(CommuBook& book) { book.Entries = DefaultBookEntries(); }
+void SetDefaultCommuBook(CommuBook& book) {
+    book.Entries = DefaultBookEntries();
+}
 
 double BookSortKey(const BookEntry& entry) {
     const auto v = ParseNumber(CutAtNul(entry.Number.str()));

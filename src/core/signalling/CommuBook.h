@@ -36,7 +36,7 @@ constexpr int kBookBlockSize = 2048;
 inline constexpr const char* kDefaultBookFileName = "new.cb";
 
 struct BookEntry {
-    std::int16_t Index = 0;  // position number, moves with the entry when sorted
+    std::int16_t Index = 0;                            // position number, moves with the entry when sorted
     FixedText<5> Number{std::string_view("\0", 1)};    // decimal digits, NUL when shorter
     FixedText<7> BookName{std::string_view("\0", 1)};  // A-Z, 0-9, blank; NUL when shorter
 

@@ -57,7 +57,8 @@ bool PutCodeSlot(CommImage& image, std::size_t addr, const Tone5Code& code, bool
     image.CommData[addr + 2] = code.Count;
     image.CommData[addr + 3] = static_cast<Byte>(ToneLengthOr70(code.ToneLength));
     std::string digits;
-    if (code.Empty <= 0) digits = DigitsToCount(code.Digits.str(), std::min<std::size_t>(code.Count, kSlotDigitsMax));
+    if (code.Empty <= 0)
+        digits = DigitsToCount(code.Digits.str(), std::min<std::size_t>(code.Count, kSlotDigitsMax));
     if (digits.size() % 2 != 0) digits += 'E';
     for (std::size_t k = 0; k < digits.size(); k += 2) {  // even size
         const int hi = HexValue(digits[k]);
@@ -86,7 +87,9 @@ bool PutByte(CommImage& image, std::size_t addr, int value) {
     return true;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 void WriteCode(ByteWriter& out, const Tone5Code& c) {
     out.i16(c.Empty);
@@ -374,8 +377,8 @@ std::string Mid5ToneNoE(std::string_view text, int start, int length) {
 
 // --- Special calls ------------------------------------------------------------
 
-std::string Tone5MessageCallCode(std::string_view called, std::string_view message,
-                                 Tone5CallTarget target, std::string_view ownId) {
+std::string Tone5MessageCallCode(std::string_view called, std::string_view message, Tone5CallTarget target,
+                                 std::string_view ownId) {
     std::string hex;
     for (char c : message) hex += HexText(static_cast<Byte>(c), true);
     const std::string head = "E1" + std::string(called) + "E";
@@ -390,8 +393,7 @@ std::string Tone5AniCallCode(std::string_view called, char separator, Tone5CallT
     return Tone5Normalize(head + std::string(ownId), ownId);
 }
 
-std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId,
-                                 std::string_view newId) {
+std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId, std::string_view newId) {
     std::string s = TrimBlanks(CutAtNul(digits));
     if (s.size() <= 1) return s;
     if (StartsWith(s, "E2"))

@@ -67,8 +67,8 @@ struct Tone5Code {
     std::uint8_t Standard = 0;  // index of Tone5StandardNames()
     std::uint8_t Count = 0;     // number of digits
     std::uint8_t ToneLength = 70;
-    FixedText<40> Digits;       // repeat tones already inserted
-    FixedText<7> Name;          // list entries only
+    FixedText<40> Digits;  // repeat tones already inserted
+    FixedText<7> Name;     // list entries only
 
     bool operator==(const Tone5Code&) const = default;
 };
@@ -93,15 +93,15 @@ struct Tone5Data {
     std::uint8_t IDLength = 0;
     std::uint8_t ToneLength = 70;
     FixedText<6> ID{std::string_view("\0", 1)};  // own identity, decimal digits
-    std::uint8_t TimingA = 0;   // 0..250, tenths
-    std::uint8_t TimingB = 20;  // 1..255, 10 ms
-    std::uint8_t TimingC = 20;  // 1..255, 10 ms
-    std::uint8_t TimingD = 10;  // 0 off, else 5..75
-    std::int16_t FirstDigitDelay = 20;  // 1..255, 10 ms
-    std::int16_t PauseTime = 20;        // 0..255, 10 ms
-    std::int16_t PauseCode = 0;         // 0 off, else 11, 12, 13 or 15
+    std::uint8_t TimingA = 0;                    // 0..250, tenths
+    std::uint8_t TimingB = 20;                   // 1..255, 10 ms
+    std::uint8_t TimingC = 20;                   // 1..255, 10 ms
+    std::uint8_t TimingD = 10;                   // 0 off, else 5..75
+    std::int16_t FirstDigitDelay = 20;           // 1..255, 10 ms
+    std::int16_t PauseTime = 20;                 // 0..255, 10 ms
+    std::int16_t PauseCode = 0;                  // 0 off, else 11, 12, 13 or 15
     std::int16_t SideTone = 0;
-    std::int16_t ANISeparator = 13;     // digit between called code and own identity
+    std::int16_t ANISeparator = 13;  // digit between called code and own identity
     std::array<Tone5Info, kTone5InfoCount> Info{};
     Tone5Code PTTIDBegin;
     Tone5Code PTTIDEnd;
@@ -156,16 +156,15 @@ enum class Tone5CallTarget { ListEntry, PTTIDBegin, PTTIDEnd };
 
 // A message call: "E1", the called identity, "E", then each character of the
 // message as two upper-case hexadecimal digits, repeat tones inserted.
-std::string Tone5MessageCallCode(std::string_view called, std::string_view message,
-                                 Tone5CallTarget target, std::string_view ownId);
+std::string Tone5MessageCallCode(std::string_view called, std::string_view message, Tone5CallTarget target,
+                                 std::string_view ownId);
 // An ANI call: called code, separator digit, own identity. A list entry keeps
 // the placeholder "SelfID" until the dialog stores its controls.
 std::string Tone5AniCallCode(std::string_view called, char separator, Tone5CallTarget target,
                              std::string_view ownId);
 // A code after the own identity changed from oldId to newId: "E2" and "E6"
 // codes and ANI codes of the old identity carry the new one.
-std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId,
-                                 std::string_view newId);
+std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId, std::string_view newId);
 
 // --- Checks with messages ---------------------------------------------------
 

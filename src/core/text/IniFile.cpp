@@ -6,7 +6,9 @@ namespace zephil {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -14,7 +16,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     a = Trim(a);
@@ -178,7 +182,9 @@ std::string IniFile::Text() const {
     return out;
 }
 
-bool IniFile::Save(const std::string& path) const { return WriteFileAtomic(path, Text()); }
+bool IniFile::Save(const std::string& path) const {
+    return WriteFileAtomic(path, Text());
+}
 
 std::string CutToProfileBuffer(std::string_view value, std::size_t bufferSize) {
     if (bufferSize == 0) return {};
@@ -194,9 +200,36 @@ std::string CutToProfileBuffer(std::string_view value, std::size_t bufferSize) {
     return std::string(value.substr(0, i));
 }
 
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key) {
+    // Same rules as IniFile::Find, without building the line list: texts are
+    // looked up one by one from files that are read again every time.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    bool inSection = false;
+    bool seenSection = false;
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (const auto name = SectionName(line)) {
+            if (seenSection) return std::nullopt;  // only the first section of the name counts
+            inSection = SameName(*name, section);
+            seenSection = inSection;
+            continue;
+        }
+        if (!inSection) continue;
+        const auto kv = SplitKeyValue(line);
+        if (kv && SameName(kv->key, key)) return kv->value;
+    }
+    return std::nullopt;
+}
+
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view def, std::size_t bufferSize) {
-    return CutToProfileBuffer(IniFile::Load(path).Get(section, key, def), bufferSize);
+    const auto text = ReadWholeFile(path);
+    const auto value = text ? FindProfileValue(*text, section, key) : std::nullopt;
+    return CutToProfileBuffer(value ? *value : Trim(def), bufferSize);
 }
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,

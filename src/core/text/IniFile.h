@@ -62,6 +62,9 @@ private:
 // The value as the profile reader hands it to a caller buffer of bufferSize
 // characters: absent gives def; the result is cut to bufferSize - 1
 // characters (whole UTF-8 characters, never half of one).
+// The value of key in section of an INI text, by the rules above.
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key);
 std::string CutToProfileBuffer(std::string_view value, std::size_t bufferSize);
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view def, std::size_t bufferSize);

@@ -43,7 +43,8 @@ void LanguageTexts::SetLangIndex(int langIndex) {
     langFileName_ = LangFileNameOf(langIndex_);
 }
 
-std::string LanguageTexts::ReadText(std::string_view section, std::string_view key, std::size_t bufferSize) const {
+std::string LanguageTexts::ReadText(std::string_view section, std::string_view key,
+                                    std::size_t bufferSize) const {
     const std::string raw = ReadProfileString(LanguageFile(), section, key, "", bufferSize);
     return TrimBlanks(std::string_view(raw).substr(0, raw.find('\0')));
 }

@@ -158,7 +158,8 @@ StartupResult RunStartup(LanguageTexts& texts, int langIndex, const StartupHooks
     result.OSIsNT60 = false;
 
     result.setup = ReadMySetup(folder + kMySetupFile);
-    if (!result.OSIsNT60 && hooks.checkComPort) result.setup.comPort = hooks.checkComPort(result.setup.comPort);
+    if (!result.OSIsNT60 && hooks.checkComPort)
+        result.setup.comPort = hooks.checkComPort(result.setup.comPort);
     WriteBackMySetup(folder + kMySetupFile, result.setup);  // a read-only folder must not stop the program
 
     call(hooks.clearGridCells);

@@ -71,9 +71,9 @@ struct StartupHooks {
     std::function<void()> resetProductionExport;  // export counters and switches
     std::function<void()> setPreReadRange;        // fixed pre-read of the channel bit maps
     std::function<void()> clearInitInProgress;
-    std::function<void()> resetEditorState;       // channel editor row, program password
-    std::function<void()> setRadioDefaults;       // FM range, model identity and band limits, block sizes
-    std::function<int(int)> checkComPort;         // configured port -> port to use (0: none)
+    std::function<void()> resetEditorState;  // channel editor row, program password
+    std::function<void()> setRadioDefaults;  // FM range, model identity and band limits, block sizes
+    std::function<int(int)> checkComPort;    // configured port -> port to use (0: none)
     std::function<void()> clearGridCells;
     std::function<void()> newData;
     std::function<void()> showSplash;

@@ -19,7 +19,8 @@ FrmSplash::FrmSplash(const QString& appFolder, int langIndex, QWidget* parent)
     picLogo_->setObjectName(QStringLiteral("picLogo"));
     picLogo_->installEventFilter(this);
 
-    const QString file = appFolder + (langIndex == 2 ? QStringLiteral("/StartC.jpg") : QStringLiteral("/StartE.jpg"));
+    const QString file =
+        appFolder + (langIndex == 2 ? QStringLiteral("/StartC.jpg") : QStringLiteral("/StartE.jpg"));
     QPixmap picture(file);
     if (picture.isNull()) picture = QPixmap::fromImage(DrawSplashPicture(langIndex));
     picLogo_->setPixmap(picture);

@@ -38,25 +38,30 @@ void frmMain::Form_Load() {
     RestorePlacement();
 }
 
-void frmMain::Form_ReLoad() { ApplyFormLanguage(this, texts_); }
+void frmMain::Form_ReLoad() {
+    ApplyFormLanguage(this, texts_);
+}
 
 void frmMain::RestorePlacement() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const WindowPlacement p =
         store_.ReadMainPlacement(PixelsToTwips(screenRect.width()), PixelsToTwips(screenRect.height()));
-    QRect wanted(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
+    QRect wanted(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width),
+                 TwipsToPixels(p.height));
     if (wanted.width() < 1 || wanted.height() < 1) wanted.setSize(screenRect.size());
     // A placement saved on a screen that is gone would hide the window.
     bool onScreen = false;
-    for (const QScreen* s : QGuiApplication::screens()) onScreen = onScreen || s->geometry().intersects(wanted);
+    for (const QScreen* s : QGuiApplication::screens())
+        onScreen = onScreen || s->geometry().intersects(wanted);
     if (!onScreen) wanted.moveTopLeft(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
     move(wanted.topLeft());
     resize(wanted.size());
 }
 
 void frmMain::MnuSetLanguage_Click() {
-    FrmLanguage dialog(texts_, [this] { Form_ReLoad(); }, this);
+    FrmLanguage dialog(
+        texts_, [this] { Form_ReLoad(); }, this);
     dialog.exec();
 }
 
@@ -73,8 +78,8 @@ void frmMain::Form_Unload() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (*it != this && (*it)->isVisible()) (*it)->close();
     if (!isMinimized())
-        store_.WriteMainPlacement({PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()),
-                                   PixelsToTwips(height())});
+        store_.WriteMainPlacement(
+            {PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()), PixelsToTwips(height())});
     RunExit(texts_.AppFolder(), startup_.setting);
 }
 

@@ -21,15 +21,16 @@ QFont PictureFont(int pixelSize, bool bold) {
 void DrawRadio(QPainter& p, const QRectF& r) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 24, 30));
-    p.drawRoundedRect(QRectF(r.left() + r.width() * 0.28, r.top(), r.width() * 0.12, r.height() * 0.32), 4, 4);
+    p.drawRoundedRect(QRectF(r.left() + r.width() * 0.28, r.top(), r.width() * 0.12, r.height() * 0.32), 4,
+                      4);
     const QRectF body(r.left(), r.top() + r.height() * 0.28, r.width(), r.height() * 0.72);
     QLinearGradient g(body.topLeft(), body.topRight());
     g.setColorAt(0, QColor(48, 54, 64));
     g.setColorAt(1, QColor(28, 32, 40));
     p.setBrush(g);
     p.drawRoundedRect(body, 12, 12);
-    const QRectF display(body.left() + body.width() * 0.14, body.top() + body.height() * 0.1, body.width() * 0.72,
-                         body.height() * 0.22);
+    const QRectF display(body.left() + body.width() * 0.14, body.top() + body.height() * 0.1,
+                         body.width() * 0.72, body.height() * 0.22);
     p.setBrush(QColor(150, 200, 120));
     p.drawRoundedRect(display, 4, 4);
     p.setPen(QColor(30, 60, 30));
@@ -63,7 +64,8 @@ QImage DrawSplashPicture(int langIndex) {
     // Radio waves behind the title.
     p.setPen(QPen(QColor(255, 255, 255, 40), 3));
     p.setBrush(Qt::NoBrush);
-    for (int i = 1; i <= 4; ++i) p.drawArc(QRectF(330 - i * 40, 120 - i * 40, i * 80, i * 80), -45 * 16, 90 * 16);
+    for (int i = 1; i <= 4; ++i)
+        p.drawArc(QRectF(330 - i * 40, 120 - i * 40, i * 80, i * 80), -45 * 16, 90 * 16);
 
     DrawRadio(p, QRectF(360, 60, 80, 200));
 
@@ -76,12 +78,14 @@ QImage DrawSplashPicture(int langIndex) {
                chinese ? QStringLiteral("对讲机写频软件") : QStringLiteral("Radio Programming Software"));
     p.setFont(PictureFont(15, false));
     p.drawText(QRectF(32, 156, 320, 26), Qt::AlignLeft | Qt::AlignVCenter,
-               chinese ? QStringLiteral("VHF/UHF 双段手持对讲机") : QStringLiteral("Dual-band VHF/UHF handheld radio"));
+               chinese ? QStringLiteral("VHF/UHF 双段手持对讲机")
+                       : QStringLiteral("Dual-band VHF/UHF handheld radio"));
 
     p.setPen(QColor(255, 255, 255, 160));
     p.setFont(PictureFont(13, false));
-    p.drawText(QRectF(32, 250, 320, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               chinese ? QStringLiteral("版本 2.0.0  正在启动…") : QStringLiteral("Version 2.0.0  Starting…"));
+    p.drawText(
+        QRectF(32, 250, 320, 24), Qt::AlignLeft | Qt::AlignVCenter,
+        chinese ? QStringLiteral("版本 2.0.0  正在启动…") : QStringLiteral("Version 2.0.0  Starting…"));
     p.end();
     return image;
 }

@@ -1,6 +1,7 @@
 #include "ui/common/KeyFilters.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>

@@ -125,7 +125,9 @@ QAbstractButton* FindButton(QWidget* form, const char* name) {
 
 }  // namespace
 
-QString LangQText(const Texts& texts, int number) { return QString::fromStdString(texts.LangText(number)); }
+QString LangQText(const Texts& texts, int number) {
+    return QString::fromStdString(texts.LangText(number));
+}
 
 void ApplyFormLanguage(QWidget* form, const Texts& texts) {
     if (!form) return;

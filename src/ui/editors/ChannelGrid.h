@@ -9,10 +9,12 @@
 // the heading of the label column is drawn in the corner: so heading and label
 // cells are not cells of the view and a double click on them opens nothing.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 #include <functional>
 
 #include "base/Texts.h"
+#include "image/Channel.h"
 #include "ui/editors/FrmCHEdit.h"
 
 namespace zephil {

@@ -47,6 +47,8 @@ struct FakePort : LinkPort {
     bool Send(const Bytes& frame) override {
         if (failSend) return false;
         sent.push_back(frame);
+        const RBytes noise = radio.TakeLeadIn(frame);
+        pending.insert(pending.end(), noise.begin(), noise.end());
         pending.insert(pending.end(), frame.begin(), frame.end());
         const RBytes reply = radio.Feed(frame);
         pending.insert(pending.end(), reply.begin(), reply.end());
@@ -132,7 +134,7 @@ struct LinkBench {
     CommImage image;
     FakeHost host{UserIo{prompter, texts}};
     ProgramExchange exchange{image, port, timer, UserIo{prompter, texts}, progress, password, host};
-    // Largest chunk handed over at once (the port may split what arrives).
+    // Largest chunk handed over at once while any byte is enough (the handshake).
     std::size_t maxChunk = std::numeric_limits<std::size_t>::max();
 
     // Delivers what waits once the threshold is reached, else lets the timer
@@ -141,7 +143,9 @@ struct LinkBench {
         for (int guard = 0; guard < 200000 && exchange.Running(); ++guard) {
             if (port.open && !port.pending.empty() &&
                 port.pending.size() >= static_cast<std::size_t>(port.threshold)) {
-                const std::size_t n = std::min(maxChunk, port.pending.size());
+                // Bytes trickle in one by one only below a threshold of 2.
+                const std::size_t n =
+                    port.threshold <= 1 ? std::min(maxChunk, port.pending.size()) : port.pending.size();
                 const Bytes chunk(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
                 port.pending.erase(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
                 exchange.BytesArrived(chunk);
@@ -153,6 +157,13 @@ struct LinkBench {
                 break;
             }
         }
+    }
+
+    // Hands over everything waiting, whatever the threshold.
+    void DeliverAll() {
+        const Bytes chunk = std::move(port.pending);
+        port.pending.clear();
+        exchange.BytesArrived(chunk);
     }
 
     int CountSent(const Bytes& frame) const {

@@ -242,7 +242,8 @@ TEST(ProgramExchange, IdentityRules) {
 
 TEST(ProgramExchange, NoiseBeforeTheHandshakeAnswer) {
     LinkBench b;
-    b.radio.faults.noiseBeforeHandshake = {0x00, 0xFF, 0x13, 0x11, 0x50, 0x52, 0x4F, 0x99, 0x06, 0x56, 0x4B};
+    b.radio.faults.noiseBeforeHandshake = RBytes{0x00, 0xFF, 0x13, 0x11, 0x50, 0x52, 0x4F, 0x99, 0x06, 0x56, 0x4B};
+    b.radio.faults.noiseBeforeHandshake.resize(100, 0x50);
     b.maxChunk = 3;  // the answer arrives in small pieces
     b.prompter.answers = {Answer::Ok};
     ASSERT_TRUE(b.exchange.ReadCommand());
@@ -253,13 +254,14 @@ TEST(ProgramExchange, NoiseBeforeTheHandshakeAnswer) {
 
 TEST(ProgramExchange, HandshakeBufferStartsOverWhenFull) {
     LinkBench b;
-    b.radio.faults.noiseBeforeHandshake = RBytes(200, 0x55);
+    // 121 bytes of noise and chunks of 7: the chunk that would pass 128 bytes
+    // starts the buffer over between the echo and the answer, so the first
+    // handshake is not recognised; the resend is.
+    b.radio.faults.noiseBeforeHandshake = RBytes(121, 0x55);
     b.maxChunk = 7;
     b.prompter.answers = {Answer::Ok};
     ASSERT_TRUE(b.exchange.ReadCommand());
     b.Run();
-    // The ten bytes of echo and answer are split by the noise: the first
-    // handshake is not recognised, the resend is.
     EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
     EXPECT_EQ(b.radio.Count('P'), 2);
 }
@@ -374,8 +376,7 @@ TEST(ProgramExchange, PortLostDuringTheTransferEndsTheExchange) {
     b.prompter.answers = {Answer::Ok};
     ASSERT_TRUE(b.exchange.ReadCommand());
     // Handshake answered; the port then drops away and cannot be reopened.
-    b.exchange.BytesArrived(b.port.pending);
-    b.port.pending.clear();
+    b.DeliverAll();
     b.port.open = false;
     b.port.openErrors = {"No such file or directory"};
     b.Run();
@@ -438,11 +439,9 @@ TEST(ProgramExchange, ThresholdsFollowTheFrame) {
     b.prompter.answers = {Answer::Ok};
     ASSERT_TRUE(b.exchange.ReadCommand());
     EXPECT_EQ(b.port.threshold, 1) << "handshake";
-    b.exchange.BytesArrived(b.port.pending);
-    b.port.pending.clear();
+    b.DeliverAll();
     EXPECT_EQ(b.port.threshold, 1 + 16) << "identify";
-    b.exchange.BytesArrived(b.port.pending);
-    b.port.pending.clear();
+    b.DeliverAll();
     EXPECT_EQ(b.port.threshold, 4 + 22) << "read request";
     EXPECT_TRUE(b.timer.running);
 }

@@ -38,8 +38,9 @@ protected:
 };
 
 TEST_F(ImageCodecTest, EncodesIntoAClearedImage) {
+    RadioData data = SampleData();
     PrepareWrite();
-    SetCommDataByAllData(SampleData(), image, io);
+    SetCommDataByAllData(data, image, io);
     EXPECT_TRUE(image.CommDataOK);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(image.CommData[0], 0x43);
@@ -61,7 +62,8 @@ TEST_F(ImageCodecTest, FailingEncoderStopsTheWriteWithItsMessage) {
 TEST_F(ImageCodecTest, NothingRunsOnceCommDataOKIsFalse) {
     InitCommData(image);
     image.CommDataOK = false;
-    SetCommDataByAllData(SampleData(), image, io);
+    RadioData data = SampleData();
+    SetCommDataByAllData(data, image, io);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(image.CommData[0], 0);
 }
@@ -110,11 +112,14 @@ TEST_F(ImageCodecTest, RunningExportSeesBitMapsAndMemoryChannels) {
     image.exportSink = &sink;
     PrepareWrite();
     EXPECT_EQ(sink.clears, 1);
-    SetCommDataByAllData(SampleData(), image, io);
+    RadioData data = SampleData();
+    SetCommDataByAllData(data, image, io);
     EXPECT_EQ(sink.channels, (std::vector<int>{1, 2, 3, 4, 5}));
-    ASSERT_EQ(sink.marks.size(), 6u);
+    // The channel encoder runs first: its marks lead.
+    ASSERT_GE(sink.marks.size(), 7u);
     EXPECT_EQ(sink.marks[0], std::make_tuple(ExportGroup::Channels, 0x1940, 64));
     EXPECT_EQ(sink.marks[3], std::make_tuple(ExportGroup::Channels, 64, 32));
+    EXPECT_NE(std::get<0>(sink.marks[6]), ExportGroup::Channels);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::size_t FilesInDir() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
     fs::path dir_;
 };
@@ -212,8 +213,8 @@ TEST(CommuBook, DefaultBookFileBytes) {
     const Bytes data = CommuBookToBytes(CommuBook{});
     ASSERT_EQ(data.size(), 1792u);
     for (std::size_t i = 0; i < kCommuBookEntries; ++i) {
-        const std::vector<Byte> want = {static_cast<Byte>(i), 0, 0x00, 0x20, 0x20, 0x20, 0x20,
-                                        0x00, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+        const std::vector<Byte> want = {
+            static_cast<Byte>(i), 0, 0x00, 0x20, 0x20, 0x20, 0x20, 0x00, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
         ASSERT_EQ(std::vector<Byte>(data.begin() + static_cast<std::ptrdiff_t>(14 * i),
                                     data.begin() + static_cast<std::ptrdiff_t>(14 * i + 14)),
                   want)
@@ -276,8 +277,8 @@ TEST_F(BookFileTest, BadFilesFailAndLeaveTheBookUntouched) {
     WriteRaw(Path("empty.cb"), {});
 
     const CommuBook sample = SampleBook();
-    for (const std::string& path : {shortFile, Path("empty.cb"), Path("missing.cb"), dir_.string(),
-                                    Path("nofolder/book.cb")}) {
+    for (const std::string& path :
+         {shortFile, Path("empty.cb"), Path("missing.cb"), dir_.string(), Path("nofolder/book.cb")}) {
         CommuBook b = sample;
         EXPECT_FALSE(LoadCommuBookFile(path, b)) << path;
         EXPECT_EQ(b, sample) << path;

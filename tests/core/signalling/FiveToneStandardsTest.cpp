@@ -22,8 +22,8 @@ TEST(FiveToneStandards, NamesInStoredOrder) {
 
 TEST(FiveToneStandards, DefaultToneLengths) {
     const std::pair<const char*, int> cases[] = {
-        {"ZVEI1", 70}, {"CCIR1", 100}, {"CCIR2", 70}, {"PCCIR", 100}, {"EEA", 40},
-        {"EURO SIGNAL", 100}, {"MODAT", 40}, {"CCITT", 70},
+        {"ZVEI1", 70}, {"CCIR1", 100},       {"CCIR2", 70}, {"PCCIR", 100},
+        {"EEA", 40},   {"EURO SIGNAL", 100}, {"MODAT", 40}, {"CCITT", 70},
     };
     for (const auto& [name, ms] : cases) EXPECT_EQ(DefaultToneLength(name), ms) << name;
     EXPECT_FALSE(DefaultToneLength("XYZ").has_value());
@@ -45,11 +45,10 @@ TEST(FiveToneStandards, FrequencySpotChecks) {
         const char* text;
     };
     const Case cases[] = {
-        {0, '0', "2400"},  {0, 'F', "680"},    {1, 'A', "885"},     {2, 'B', ""},
-        {4, 'A', "825/885"}, {5, 'F', ""},     {6, 'E', "2110"},    {8, 'A', "1050"},
-        {9, 'F', "2247"},  {10, '0', "979.8"}, {10, 'A', ""},       {11, 'B', "571"},
-        {12, 'E', "487.5"}, {13, '0', "400.0"}, {13, 'F', "0.0"},   {14, '0', ""},
-        {0, 'a', ""},      {0, 'G', ""},
+        {0, '0', "2400"}, {0, 'F', "680"},  {1, 'A', "885"},    {2, 'B', ""},       {4, 'A', "825/885"},
+        {5, 'F', ""},     {6, 'E', "2110"}, {8, 'A', "1050"},   {9, 'F', "2247"},   {10, '0', "979.8"},
+        {10, 'A', ""},    {11, 'B', "571"}, {12, 'E', "487.5"}, {13, '0', "400.0"}, {13, 'F', "0.0"},
+        {14, '0', ""},    {0, 'a', ""},     {0, 'G', ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tone5FrequencyText(c.standard, c.digit), c.text) << c.standard << " " << c.digit;

@@ -88,7 +88,8 @@ TEST(FiveToneStored, FieldOffsetsAndRoundTrip) {
     // Info 8 at 25 + 7*22.
     EXPECT_EQ(out[179], 5);
     // PTT ID begin at 201: Empty (16-bit), reserved, Standard, Count, ToneLength.
-    EXPECT_EQ(std::vector<Byte>(out.begin() + 201, out.begin() + 207), (std::vector<Byte>{0, 0, 0x77, 9, 7, 40}));
+    EXPECT_EQ(std::vector<Byte>(out.begin() + 201, out.begin() + 207),
+              (std::vector<Byte>{0, 0, 0x77, 9, 7, 40}));
     EXPECT_EQ(std::string(out.begin() + 207, out.begin() + 214), "E612345");
     // PTT ID end at 254, list entry 0 at 307, entry 99 at 5554.
     EXPECT_EQ(std::string(out.begin() + 260, out.begin() + 271), "1E1E1B12345");
@@ -202,11 +203,12 @@ TEST(FiveToneEncode, SettingsBytesAndIdentity) {
     CommImage image;
     ASSERT_TRUE(SetCommDataBy5Tone(t, image));
     EXPECT_EQ(Slice(image, 0x1C40, 20),
-              (std::vector<Byte>{9, 2, 6, 3, 100,       // Reserved0 .. ToneLength
-                                 1, 2, 3, 0, 0,         // identity: IDLength digits, then 0
-                                 0,                     // not written
-                                 30, 40, 15, 25,        // TimingB, C, D, A
-                                 50, 1, 11, 12, 60}));  // FirstDigitDelay, SideTone, ANISeparator, PauseCode, PauseTime
+              (std::vector<Byte>{
+                  9,  2,  6,  3,  100,    // Reserved0 .. ToneLength
+                  1,  2,  3,  0,  0,      // identity: IDLength digits, then 0
+                  0,                      // not written
+                  30, 40, 15, 25,         // TimingB, C, D, A
+                  50, 1,  11, 12, 60}));  // FirstDigitDelay, SideTone, ANISeparator, PauseCode, PauseTime
     EXPECT_EQ(image.CommData[0x1C54], 0);
 }
 
@@ -217,7 +219,8 @@ TEST(FiveToneEncode, PttCodeSlotsAndInfoCodes) {
     // PTT ID slots carry no name.
     EXPECT_EQ(Slice(image, 0x1BE0, 8), (std::vector<Byte>{0, 9, 7, 40, 0xE6, 0x12, 0x34, 0x5E}));
     EXPECT_EQ(Slice(image, 0x1BE0 + 24, 8), std::vector<Byte>(8, 0));
-    EXPECT_EQ(Slice(image, 0x1C00, 10), (std::vector<Byte>{0, 0, 11, 70, 0x1E, 0x1E, 0x1B, 0x12, 0x34, 0x5E}));
+    EXPECT_EQ(Slice(image, 0x1C00, 10),
+              (std::vector<Byte>{0, 0, 11, 70, 0x1E, 0x1E, 0x1B, 0x12, 0x34, 0x5E}));
     // Info code 1: Function, Response, Count, then one digit value per byte; name blank padded.
     EXPECT_EQ(Slice(image, 0x1AE0, 7), (std::vector<Byte>{3, 2, 3, 0x01, 0x02, 0x03, 0}));
     EXPECT_EQ(Slice(image, 0x1AE0 + 16, 8), (std::vector<Byte>{'K', 'I', 'L', 'L', ' ', ' ', ' ', 0}));
@@ -259,8 +262,16 @@ TEST(FiveToneEncode, FailuresClearCommDataOK) {
         {"blank inside list digits", [](Tone5Data& t) { t.List[3] = UsedCode("12 4", 0, 70, ""); }},
         {"non-hex PTT digit", [](Tone5Data& t) { t.PTTIDEnd = UsedCode("Z", 0, 70, ""); }},
         {"non-hex info digit", [](Tone5Data& t) { t.Info[2] = Info(1, 0, 2, "1*", ""); }},
-        {"identity letter", [](Tone5Data& t) { t.ID = "12A45"; t.IDLength = 5; }},
-        {"identity shorter than IDLength", [](Tone5Data& t) { t.ID = std::string_view("123\0", 4); t.IDLength = 5; }},
+        {"identity letter",
+         [](Tone5Data& t) {
+             t.ID = "12A45";
+             t.IDLength = 5;
+         }},
+        {"identity shorter than IDLength",
+         [](Tone5Data& t) {
+             t.ID = std::string_view("123\0", 4);
+             t.IDLength = 5;
+         }},
         {"FirstDigitDelay 256", [](Tone5Data& t) { t.FirstDigitDelay = 256; }},
         {"PauseTime -1", [](Tone5Data& t) { t.PauseTime = -1; }},
         {"PauseCode 300", [](Tone5Data& t) { t.PauseCode = 300; }},
@@ -301,9 +312,9 @@ TEST(FiveToneEncode, MarksExportRanges) {
     t.List[2] = UsedCode("1", 0, 70, "");
     ASSERT_TRUE(SetCommDataBy5Tone(t, image));
     using M = std::tuple<ExportGroup, int, int>;
-    EXPECT_EQ(sink.marks, (std::vector<M>{M{ExportGroup::FiveTone, 0x1AE0, 384},
-                                         M{ExportGroup::FiveTone, 0x30E0, 16},
-                                         M{ExportGroup::FiveTone, 0x1C60 + 64, 32}}));
+    EXPECT_EQ(sink.marks,
+              (std::vector<M>{M{ExportGroup::FiveTone, 0x1AE0, 384}, M{ExportGroup::FiveTone, 0x30E0, 16},
+                              M{ExportGroup::FiveTone, 0x1C60 + 64, 32}}));
 }
 
 // --- Decoder ----------------------------------------------------------------------
@@ -315,11 +326,14 @@ TEST(FiveToneDecode, RoundTripThroughTheImage) {
     Tone5Data back;
     Set5ToneByCommData(image, back);
 
-    EXPECT_EQ(std::make_tuple(back.Reserved0, back.DecodeResponse, back.Standard, back.IDLength, back.ToneLength),
-              std::make_tuple(t.Reserved0, t.DecodeResponse, t.Standard, t.IDLength, t.ToneLength));
+    EXPECT_EQ(
+        std::make_tuple(back.Reserved0, back.DecodeResponse, back.Standard, back.IDLength, back.ToneLength),
+        std::make_tuple(t.Reserved0, t.DecodeResponse, t.Standard, t.IDLength, t.ToneLength));
     EXPECT_EQ(back.ID.str(), std::string("12345\0", 6));
-    EXPECT_EQ(std::make_tuple(back.TimingA, back.TimingB, back.TimingC, back.TimingD), std::make_tuple(25, 30, 40, 15));
-    EXPECT_EQ(std::make_tuple(back.FirstDigitDelay, back.PauseTime, back.PauseCode, back.SideTone, back.ANISeparator),
+    EXPECT_EQ(std::make_tuple(back.TimingA, back.TimingB, back.TimingC, back.TimingD),
+              std::make_tuple(25, 30, 40, 15));
+    EXPECT_EQ(std::make_tuple(back.FirstDigitDelay, back.PauseTime, back.PauseCode, back.SideTone,
+                              back.ANISeparator),
               std::make_tuple(50, 60, 12, 1, 11));
     EXPECT_EQ(back.Info[0], t.Info[0]);
     EXPECT_EQ(back.Info[7], t.Info[7]);
@@ -483,7 +497,8 @@ TEST(FiveToneRules, SpecialCallCodes) {
     EXPECT_EQ(Tone5AniCallCode("12345", '5', T::PTTIDEnd, "56789"), "12345556789");
 
     // The placeholder becomes the identity when the dialog stores its controls.
-    EXPECT_EQ(Tone5Normalize(Tone5RestampIdentity("12345BSelfID", "SelfID", "67890"), "67890"), "12345B67890");
+    EXPECT_EQ(Tone5Normalize(Tone5RestampIdentity("12345BSelfID", "SelfID", "67890"), "67890"),
+              "12345B67890");
 }
 
 TEST(FiveToneRules, RestampIdentity) {
@@ -492,15 +507,12 @@ TEST(FiveToneRules, RestampIdentity) {
         const char* out;
     };
     const Case cases[] = {
-        {"1E1E1B12345", "1E1E1B67890"},
-        {"E212345", "E267890"},
-        {"E6", "E667890"},
-        {"E1E2345E4849", "E1E2345E4849"},
-        {"12E34", "12E34"},
-        {"1", "1"},
+        {"1E1E1B12345", "1E1E1B67890"},   {"E212345", "E267890"}, {"E6", "E667890"},
+        {"E1E2345E4849", "E1E2345E4849"}, {"12E34", "12E34"},     {"1", "1"},
         {"  E212345  ", "E267890"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Tone5RestampIdentity(c.digits, "12345", "67890"), c.out) << c.digits;
+    for (const auto& c : cases)
+        EXPECT_EQ(Tone5RestampIdentity(c.digits, "12345", "67890"), c.out) << c.digits;
 }
 
 // --- Checks with messages ------------------------------------------------------------
@@ -516,8 +528,12 @@ TEST(FiveToneChecks, KillStunWake) {
         {"kill and wake, distinct digits", {Info(3, 2, 3, "123", ""), Info(5, 2, 3, "456", "")}, {}},
         {"kill without wake", {Info(3, 2, 3, "123", "")}, {"option 60300"}},
         {"stun without wake", {Info(4, 2, 3, "123", "")}, {"option 60300"}},
-        {"kill and wake share digits", {Info(3, 2, 3, "123", ""), Info(5, 2, 3, "123", "")}, {"option 60301"}},
-        {"digits compared up to Count", {Info(3, 2, 2, "129", ""), Info(5, 2, 2, "127", "")}, {"option 60301"}},
+        {"kill and wake share digits",
+         {Info(3, 2, 3, "123", ""), Info(5, 2, 3, "123", "")},
+         {"option 60301"}},
+        {"digits compared up to Count",
+         {Info(3, 2, 2, "129", ""), Info(5, 2, 2, "127", "")},
+         {"option 60301"}},
         {"stun shares digits with another function",
          {Info(4, 2, 2, "77", ""), Info(5, 2, 1, "8", ""), Info(1, 0, 2, "77", "")},
          {"option 60301"}},

@@ -15,9 +15,14 @@ TEST(CodePage, ConvertsBothWays) {
 TEST(CodePage, WhatCannotBeConvertedBecomesQuestionMark) {
     EXPECT_EQ(Utf8ToGbk("a한b"), "a?b") << "no Hangul in GBK";
     EXPECT_EQ(Utf8ToGbk("x😀y"), "x?y");
-    EXPECT_EQ(Utf8ToGbk("a\xFF" "b"), "a?b") << "broken UTF-8";
+    EXPECT_EQ(Utf8ToGbk("a\xFF"
+                        "b"),
+              "a?b")
+        << "broken UTF-8";
     EXPECT_EQ(Utf8ToGbk("a\xE4\xB8"), "a?") << "cut sequence at the end";
-    EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a?b");
+    EXPECT_EQ(GbkToUtf8("a\xFF"
+                        "b"),
+              "a?b");
     EXPECT_EQ(GbkToUtf8("ab\xD6"), "ab?") << "half a two-byte character at the end of a field";
 }
 

@@ -25,7 +25,9 @@ protected:
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(Path(name), std::ios::binary) << text;
     }
-    std::string Read(const std::string& name) const { return ReadWholeFile(Path(name)).value_or("<missing>"); }
+    std::string Read(const std::string& name) const {
+        return ReadWholeFile(Path(name)).value_or("<missing>");
+    }
 
     fs::path dir_;
 };
@@ -67,14 +69,16 @@ TEST(IniFileParse, FirstSectionAndFirstKeyWinAndCrLfAndBomAreRead) {
 }
 
 TEST(IniFileParse, SetKeepsEverythingElse) {
-    IniFile ini = IniFile::Parse("; head\r\n[language]\r\nIsFirstRun=1\r\nSkin = 0 ; x\r\n\r\n[ports]\r\nmap=3\r\n");
+    IniFile ini =
+        IniFile::Parse("; head\r\n[language]\r\nIsFirstRun=1\r\nSkin = 0 ; x\r\n\r\n[ports]\r\nmap=3\r\n");
     ini.Set("LANGUAGE", "isfirstrun", "0");
     ini.Set("language", "comPort", "4");
     ini.Set("ports", "map", "a, \"b\"");
     ini.Set("new", "k", "line1\nline2");
-    EXPECT_EQ(ini.Text(),
-              "; head\r\n[language]\r\nIsFirstRun=0\r\nSkin = 0 ; x\r\ncomPort=4\r\n\r\n[ports]\r\nmap=a, \"b\"\r\n"
-              "\r\n[new]\r\nk=line1 line2\r\n");
+    EXPECT_EQ(
+        ini.Text(),
+        "; head\r\n[language]\r\nIsFirstRun=0\r\nSkin = 0 ; x\r\ncomPort=4\r\n\r\n[ports]\r\nmap=a, \"b\"\r\n"
+        "\r\n[new]\r\nk=line1 line2\r\n");
     EXPECT_EQ(IniFile::Parse(ini.Text()).Get("ports", "map"), "a, \"b\"");
     EXPECT_TRUE(ini.Remove("Ports", "MAP"));
     EXPECT_FALSE(ini.Remove("ports", "map"));
@@ -114,4 +118,22 @@ TEST_F(IniFileTest, DamagedFilesNeverCrash) {
     EXPECT_TRUE(ini.Loaded());
     EXPECT_EQ(ini.Get("s", "k"), "v") << "a header without ']' still names its section";
     EXPECT_EQ(ini.Get("", "", "d"), "d");
+}
+
+TEST(IniFileParse, LookupWithoutParsingAgreesWithTheParser) {
+    const std::string text =
+        "\xEF\xBB\xBFtop=1\r\n[OTHER]\r\n1041 = &Read \r\nk=a, \"b\"\r\n[x\r\nk=open\r\n[other]\r\nlate=1\r\n"
+        "[MSG]\r\n900C=c\r\n;k=comment\r\n";
+    const IniFile ini = IniFile::Parse(text);
+    const std::pair<const char*, const char*> lookups[] = {
+        {"other", "1041"}, {"OTHER", "K"}, {"x", "k"},    {"other", "late"}, {"msg", "900c"},
+        {"msg", "k"},      {"", "top"},    {"none", "k"}, {"MSG", ";k"},
+    };
+    for (const auto& [section, key] : lookups) {
+        const auto fast = FindProfileValue(text, section, key);
+        EXPECT_EQ(fast ? std::optional<std::string>(std::string(*fast)) : std::nullopt,
+                  ini.Find(section, key))
+            << section << "/" << key;
+    }
+    EXPECT_EQ(FindProfileValue(text, "other", "1041"), std::optional<std::string_view>("&Read"));
 }

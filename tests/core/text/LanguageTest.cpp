@@ -93,8 +93,8 @@ TEST(LanguageTexts, MissingFileGivesEmptyTexts) {
 TEST(LanguageTexts, LongValuesAreCutToTheBuffer) {
     TempFolder dir;
     const std::string longText = std::string(253, 'a') + " bcdefg" + std::string(300, 'z');
-    dir.Write("language/english.ini",
-              "[OTHER]\n1=" + longText + "\n[MSG]\n9001=" + longText + "\n[OPTION]\n60024=" + longText + "\n");
+    dir.Write("language/english.ini", "[OTHER]\n1=" + longText + "\n[MSG]\n9001=" + longText +
+                                          "\n[OPTION]\n60024=" + longText + "\n");
     LanguageTexts t(dir.str(), 1);
     EXPECT_EQ(t.LangText(1), std::string(253, 'a')) << "254 characters kept, then the blank trimmed";
     EXPECT_EQ(t.MsgText("9001"), longText.substr(0, 511));

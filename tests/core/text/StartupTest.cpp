@@ -16,7 +16,9 @@ const char kDelivered[] =
 
 TEST(MySetupFile, ReadsTheSixKeys) {
     TempFolder dir;
-    dir.Write("m.ini", "[Language]\nisfirstrun = 0\nSkin= blue \ncomPort= 7 \nHandshaking=2\nStopBit=1\nFactoryFres=1\n");
+    dir.Write(
+        "m.ini",
+        "[Language]\nisfirstrun = 0\nSkin= blue \ncomPort= 7 \nHandshaking=2\nStopBit=1\nFactoryFres=1\n");
     const MySetup s = ReadMySetup(dir.Path("m.ini"));
     EXPECT_FALSE(s.IsFirstRun);
     EXPECT_EQ(s.Skin, "blue");
@@ -53,12 +55,14 @@ TEST(MySetupFile, WriteBackRules) {
     ASSERT_TRUE(s.IsFirstRun);
     s.comPort = 3;
     ASSERT_TRUE(WriteBackMySetup(dir.Path("language/mysetup.ini"), s));
-    EXPECT_EQ(dir.Read("language/mysetup.ini"),
-              "[language]\r\nIsFirstRun=0\r\nSkin=0\r\ncomPort=3\r\nHandshaking=0\r\nStopBit=0\r\nFactoryFres=0\r\n"
-              "\r\n[ports]\r\nCOM1=/dev/ttyUSB0\r\n");
+    EXPECT_EQ(
+        dir.Read("language/mysetup.ini"),
+        "[language]\r\nIsFirstRun=0\r\nSkin=0\r\ncomPort=3\r\nHandshaking=0\r\nStopBit=0\r\nFactoryFres=0\r\n"
+        "\r\n[ports]\r\nCOM1=/dev/ttyUSB0\r\n");
 
     // Second start: IsFirstRun stays as written, comPort is written again.
-    dir.Write("language/mysetup.ini", "[language]\nIsFirstRun=00\ncomPort=3\nSkin=x\nHandshaking=a\nStopBit=0\nFactoryFres=0\n");
+    dir.Write("language/mysetup.ini",
+              "[language]\nIsFirstRun=00\ncomPort=3\nSkin=x\nHandshaking=a\nStopBit=0\nFactoryFres=0\n");
     s = ReadMySetup(dir.Path("language/mysetup.ini"));
     EXPECT_FALSE(s.IsFirstRun);
     s.comPort = 0;
@@ -82,8 +86,8 @@ TEST(MySetupFile, MissingFileOrKeysAreRecreated) {
     ASSERT_TRUE(WriteBackMySetup(dir.Path("language/mysetup.ini"), s));
     const IniFile ini = IniFile::Load(dir.Path("language/mysetup.ini"));
     EXPECT_EQ(ini.Get("other", "x"), "1");
-    EXPECT_EQ(ini.Keys("language"),
-              (std::vector<std::string>{"comPort", "IsFirstRun", "Skin", "Handshaking", "StopBit", "FactoryFres"}));
+    EXPECT_EQ(ini.Keys("language"), (std::vector<std::string>{"comPort", "IsFirstRun", "Skin", "Handshaking",
+                                                              "StopBit", "FactoryFres"}));
     EXPECT_EQ(ini.Get("language", "comPort"), "5");
     EXPECT_EQ(ini.Get("language", "IsFirstRun"), "0");
 }
@@ -165,10 +169,11 @@ TEST(StartupSequence, RunsInOrderAndAppliesTheSettingsRules) {
     hooks.productionMarkerCheck = rec("productionMarkerCheck");
 
     const StartupResult r = RunStartup(texts, 2, hooks);
-    EXPECT_EQ(calls, (std::vector<std::string>{"resetProductionExport", "setPreReadRange", "clearInitInProgress",
-                                               "resetEditorState lang 2", "setRadioDefaults", "checkComPort 1",
-                                               "clearGridCells, comPort in file 4", "newData", "showSplash",
-                                               "productionMarkerCheck"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"resetProductionExport", "setPreReadRange", "clearInitInProgress",
+                                        "resetEditorState lang 2", "setRadioDefaults", "checkComPort 1",
+                                        "clearGridCells, comPort in file 4", "newData", "showSplash",
+                                        "productionMarkerCheck"}));
     EXPECT_FALSE(r.OSIsNT60);
     EXPECT_EQ(r.setup.comPort, 4);
     EXPECT_EQ(r.setting.Show2Tone, 1);

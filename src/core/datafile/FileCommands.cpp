@@ -1,0 +1,80 @@
+#include "datafile/FileCommands.h"
+
+namespace zephil {
+
+namespace {
+
+// The file name part of a path (after the last "/" or "\").
+std::string FileNamePart(const std::string& path) {
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The save question asked before New and Open. False when the command must
+// stop: Cancel, or Yes without the data being saved (so unsaved work is never
+// dropped behind the user's back).
+bool OfferSave(Workspace& ws, const UserIo& io, FileChooser& files, const std::string& question,
+               CommandOutcome& outcome) {
+    if (!ws.IsModified()) return true;
+    switch (io.prompter.ask(question, Buttons::YesNoCancel, Icon::Warning)) {
+        case Answer::Yes: {
+            const CommandOutcome saved = CommandSave(ws, io, files);
+            outcome.redraw = outcome.redraw || saved.redraw;
+            return saved.done;
+        }
+        case Answer::No: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string DataFileFilter(const Texts& texts) {
+    return texts.BiText(BiTextId::DataFileNode) + " (*.dat)|*.dat";
+}
+
+CommandOutcome CommandNew(Workspace& ws, const UserIo& io, FileChooser& files) {
+    CommandOutcome outcome;
+    if (!OfferSave(ws, io, files, io.texts.MsgText("9001"), outcome)) return outcome;
+    if (!ws.InitInProgress &&
+        io.prompter.ask(io.texts.BiText(BiTextId::NewDataQuestion), Buttons::OkCancel, Icon::Warning) !=
+            Answer::Ok)
+        return outcome;
+    ws.NewData();
+    return {true, true};
+}
+
+CommandOutcome CommandInitialise(Workspace& ws, const UserIo& io, FileChooser& files) {
+    ws.InitInProgress = true;
+    const CommandOutcome outcome = CommandNew(ws, io, files);
+    ws.InitInProgress = false;
+    return outcome;
+}
+
+CommandOutcome CommandOpen(Workspace& ws, const UserIo& io, FileChooser& files) {
+    CommandOutcome outcome;
+    if (!OfferSave(ws, io, files, io.texts.BiText(BiTextId::ModifiedAtOpen), outcome)) return outcome;
+    const auto path = files.ChooseOpenFile(ws.Untitled() ? std::string() : ws.DataFileName(),
+                                           DataFileFilter(io.texts));
+    if (!path) return outcome;
+    if (!ws.ReadDataFile(*path, io)) return outcome;
+    return {true, true};
+}
+
+CommandOutcome CommandSave(Workspace& ws, const UserIo& io, FileChooser& files) {
+    if (ws.Untitled()) return CommandSaveAs(ws, io, files);
+    const std::string question =
+        "\"" + FileNamePart(ws.DataFileName()) + "\"" + io.texts.BiText(BiTextId::OverwriteQuestion);
+    if (io.prompter.ask(question, Buttons::OkCancel, Icon::Question) != Answer::Ok) return {};
+    return {ws.WriteDataFile(ws.DataFileName(), io), false};
+}
+
+CommandOutcome CommandSaveAs(Workspace& ws, const UserIo& io, FileChooser& files) {
+    const auto path = files.ChooseSaveFile(ws.DataFileName(), DataFileFilter(io.texts));
+    if (!path) return {};
+    const std::string before = ws.DataFileName();
+    if (!ws.WriteDataFile(*path, io)) return {};
+    return {true, ws.DataFileName() != before};
+}
+
+}  // namespace zephil

@@ -1,0 +1,52 @@
+#pragma once
+// The file commands New, Open, Save, Save As and Initialise with their
+// questions and messages. They run against a prompter and a file chooser, so
+// the main window wires them to its menus and the command line to its own
+// dialogs.
+#include <optional>
+#include <string>
+
+#include "base/Texts.h"
+#include "datafile/Workspace.h"
+
+namespace zephil {
+
+// The open and save dialogs of data files.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // presetName: the file name (or path) the dialog starts with; filter:
+    // "<type name> (*.dat)|*.dat". The chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseOpenFile(const std::string& presetName,
+                                                      const std::string& filter) = 0;
+    virtual std::optional<std::string> ChooseSaveFile(const std::string& presetName,
+                                                      const std::string& filter) = 0;
+};
+
+// "Data File (*.dat)|*.dat" in the current language.
+std::string DataFileFilter(const Texts& texts);
+
+struct CommandOutcome {
+    // The command went through (false: cancelled, refused or failed).
+    bool done = false;
+    // The working data were replaced as a whole or DataFileName changed: the
+    // window redraws the channel grid and its title (ShowListByData).
+    bool redraw = false;
+};
+
+// New: a modified data set is first offered for saving (MSG 9001, Yes/No/
+// Cancel); unless InitInProgress, "All data will be reset." is confirmed; then
+// new default data. Answering Yes and then not saving stops the command.
+CommandOutcome CommandNew(Workspace& ws, const UserIo& io, FileChooser& files);
+// Initialise: New without the reset confirmation.
+CommandOutcome CommandInitialise(Workspace& ws, const UserIo& io, FileChooser& files);
+// Open: a modified data set is first offered for saving ("File has been
+// modify,save it now?"), then the open dialog and the file is read.
+CommandOutcome CommandOpen(Workspace& ws, const UserIo& io, FileChooser& files);
+// Save: an untitled data set goes to Save As; otherwise "\"<name>\"file will be
+// Overwrite,Continue?" (OK/Cancel) and the file is written.
+CommandOutcome CommandSave(Workspace& ws, const UserIo& io, FileChooser& files);
+// Save As: the save dialog with DataFileName preset, then the file is written.
+CommandOutcome CommandSaveAs(Workspace& ws, const UserIo& io, FileChooser& files);
+
+}  // namespace zephil

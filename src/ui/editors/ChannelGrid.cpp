@@ -1,0 +1,339 @@
+#include "ui/editors/ChannelGrid.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include "base/TextUtil.h"
+#include "image/Formats.h"
+#include "radio/RadioData.h"
+#include "text/CodePage.h"
+
+namespace zephil {
+
+namespace {
+
+// Repaints must not open message boxes: cell texts are made with a prompter
+// that shows nothing. The real one reports once, when the grid is drawn.
+class SilentPrompter : public Prompter {
+public:
+    Answer ask(const std::string&, Buttons buttons, Icon, const std::string&) override {
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+};
+
+SilentPrompter& Silent() {
+    static SilentPrompter prompter;
+    return prompter;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Text numbers of the headings, by model column.
+constexpr int kHeadingText[kChannelGridColumns] = {1101, 1140, 1103, 1104, 1106, 1143, 1109, 1107, 1107, 1110};
+constexpr int kTextLabelHeading = 3006;
+constexpr int kTextDecode = 1112;
+constexpr int kTextEncode = 1113;
+constexpr int kTextOff = 1206;
+constexpr int kTextScanSkip = 1144;
+constexpr int kTextScanAdd = 1145;
+constexpr int kPowerTexts[] = {1205, 1221, 1204};
+
+// Widths in twips, by model column; those of the first three are our own choice.
+constexpr int kColumnTwips[kChannelGridColumns] = {1300, 1300, 1000, 0, 1500, 800, 1200, 1400, 1400, 1400};
+constexpr int kLabelColumnTwips = 600;
+constexpr int kHeadingRowTwips = 500;
+
+QString ToneText(int type, int ctcss, int dcs, int userCTCSS, const Texts& texts) {
+    switch (type) {
+    case 1:
+        return Q(CTCSSDisplay(ctcss, userCTCSS));
+    case 2:
+        return Q(DCSDisplay(dcs));
+    default:
+        return Q(texts.LangText(kTextOff));
+    }
+}
+
+}  // namespace
+
+QColor ChannelGridHeadingColor() { return QColor(0, 0, 155); }
+QColor ChannelGridLabelColor() { return QColor(0, 0, 255); }
+QColor ChannelGridEvenRowColor() { return QColor(250, 250, 240); }
+
+// ---------------------------------------------------------------------------
+// Model
+
+ChannelGridModel::ChannelGridModel(RadioData& data, const Texts& texts, QObject* parent)
+    : QAbstractTableModel(parent), data_(data), texts_(texts) {}
+
+int ChannelGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kChannelGridRows;
+}
+
+int ChannelGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kChannelGridColumns;
+}
+
+QString ChannelGridModel::RowLabel(int channelNo) {
+    switch (channelNo) {
+    case kChannelVFO1:
+        return QStringLiteral("VFO1");
+    case kChannelVFO2:
+        return QStringLiteral("VFO2");
+    case kChannelTRF:
+        return QStringLiteral("TRF");
+    default:
+        return QString::number(channelNo);
+    }
+}
+
+QString ChannelGridModel::LabelHeading() const { return Q(texts_.LangText(kTextLabelHeading)); }
+
+QString ChannelGridModel::CellText(int channelNo, int column) const {
+    const int at = FindChannelIndex(data_.channels, channelNo);
+    if (at < 0) return {};
+    const FreData& r = data_.channels.UFreData[static_cast<std::size_t>(at)];
+    if (r.Present != 1) return {};
+    const UserIo quiet{Silent(), texts_};
+    switch (column) {
+    case kColRxFreq:
+        return Q(DigitsToFreqText(r.RxFreq.str(), quiet));
+    case kColTxFreq:
+        return Q(TxDisplayText(r, quiet));
+    case kColName:
+        return Q(GbkToUtf8(CutAtNul(r.Name.str())));
+    case kColStep:
+        return Q(ListItemOr(r.StepIndex, StepNames(), -1));
+    case kColBandwidth:
+        return Q(ListItemOr(r.Bandwidth, BandwidthNames(), -1));
+    case kColScan:
+        if (r.ScanAdd == 0) return Q(texts_.LangText(kTextScanSkip));
+        if (r.ScanAdd == 1) return Q(texts_.LangText(kTextScanAdd));
+        return {};
+    case kColPower:
+        if (r.TxPower >= 0 && r.TxPower <= 2) return Q(texts_.LangText(kPowerTexts[r.TxPower]));
+        return {};
+    case kColRxTone:
+        return ToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, texts_);
+    case kColTxTone:
+        return ToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, texts_);
+    case kColSignal:
+        if (r.OptSignal == 1) return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);
+        if (r.OptSignal == 3) return QStringLiteral("5tone ") + QString::number(r.FiveToneID);
+        return Q(texts_.LangText(kTextOff));
+    default:
+        return {};
+    }
+}
+
+QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= kChannelGridRows || index.column() >= kChannelGridColumns)
+        return {};
+    const int channelNo = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellText(channelNo, index.column());
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        if (channelNo % 2 == 0) return ChannelGridEvenRowColor();
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= kChannelGridColumns) return {};
+        switch (role) {
+        case Qt::DisplayRole: {
+            QString heading = Q(texts_.LangText(kHeadingText[section]));
+            if (section == kColRxTone) heading += "\n" + Q(texts_.LangText(kTextDecode));
+            if (section == kColTxTone) heading += "\n" + Q(texts_.LangText(kTextEncode));
+            return heading;
+        }
+        case Qt::ForegroundRole:
+            return ChannelGridHeadingColor();
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            return {};
+        }
+    }
+    if (section < 0 || section >= kChannelGridRows) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return RowLabel(section + 1);
+    case Qt::ForegroundRole:
+        return ChannelGridLabelColor();
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+void ChannelGridModel::Refresh() {
+    emit headerDataChanged(Qt::Horizontal, 0, kChannelGridColumns - 1);
+    emit headerDataChanged(Qt::Vertical, 0, kChannelGridRows - 1);
+    emit dataChanged(index(0, 0), index(kChannelGridRows - 1, kChannelGridColumns - 1));
+}
+
+void ChannelGridModel::RefreshRow(int channelNo) {
+    if (channelNo < 1 || channelNo > kChannelGridRows) return;
+    emit dataChanged(index(channelNo - 1, 0), index(channelNo - 1, kChannelGridColumns - 1));
+}
+
+// ---------------------------------------------------------------------------
+// View
+
+ChannelGrid::ChannelGrid(RadioData& data, const UserIo& io, QWidget* parent)
+    : QTableView(parent), data_(data), io_(io), model_(new ChannelGridModel(data, io.texts, this)) {
+    setObjectName(QStringLiteral("MSFlexGrid1_0"));
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    ApplyColumnLayout();
+
+    // The corner holds the heading of the label column.
+    if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        OpenEditorAt(index);
+    });
+}
+
+void ChannelGrid::ApplyColumnLayout() {
+    QHeaderView* top = horizontalHeader();
+    top->setDefaultAlignment(Qt::AlignCenter);
+    top->setFixedHeight(TwipsToPixels(kHeadingRowTwips));
+    top->setSectionsClickable(false);
+    top->setHighlightSections(false);
+    top->setStretchLastSection(true);
+    top->setTextElideMode(Qt::ElideNone);
+    for (int c = 0; c < kChannelGridColumns; ++c) setColumnWidth(c, TwipsToPixels(kColumnTwips[c]));
+    setColumnHidden(kColStep, true);
+
+    QHeaderView* side = verticalHeader();
+    side->setDefaultAlignment(Qt::AlignCenter);
+    side->setFixedWidth(TwipsToPixels(kLabelColumnTwips));
+    side->setSectionsClickable(false);
+    side->setHighlightSections(false);
+    side->setSectionResizeMode(QHeaderView::Fixed);
+    side->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void ChannelGrid::ShowListByData() {
+    setUpdatesEnabled(false);
+    model_->Refresh();
+    const ChannelList& list = data_.channels;
+    for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i)
+        ReportRow(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
+    setUpdatesEnabled(true);
+    if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+}
+
+void ChannelGrid::ReShowGrid(int channelNo) {
+    model_->RefreshRow(channelNo);
+    ReportRow(channelNo);
+}
+
+void ChannelGrid::ReportRow(int channelNo) {
+    const int at = FindChannelIndex(data_.channels, channelNo);
+    if (at < 0) return;
+    const FreData& r = data_.channels.UFreData[static_cast<std::size_t>(at)];
+    if (r.Present != 1 || channelNo < 1 || channelNo > kChannelGridRows) return;
+    // Reads the receive frequency and, where the shift needs it, the transmit one.
+    TxDisplayText(r, io_);
+}
+
+int ChannelGrid::CurrentChannel() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() + 1 : 0;
+}
+
+void ChannelGrid::OpenChannelEditor() { OpenEditorAt(currentIndex()); }
+
+void ChannelGrid::OpenEditorAt(const QModelIndex& index) {
+    if (!index.isValid() || index.model() != model_) return;
+    const int channelNo = index.row() + 1;
+    rememberedRow_ = channelNo;
+    rememberedColumn_ = index.column() + 1;
+    if (RunEditor(channelNo)) {
+        ReShowGrid(channelNo);
+        emit channelsChanged();
+    }
+}
+
+bool ChannelGrid::RunEditor(int channelNo) {
+    if (opener_) return opener_(channelNo);
+    FrmCHEdit editor(data_, channelNo, io_, setupSource_ ? setupSource_() : ChannelEditorSetup{}, window());
+    return editor.exec() == QDialog::Accepted;
+}
+
+bool ChannelGrid::HandleClipboardKey(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    const int key = event->key();
+    if (key != Qt::Key_C && key != Qt::Key_X && key != Qt::Key_V) return false;
+    // Whole channels move between slots only in band set 0.
+    if (data_.identity.BandIndex == 1 || data_.identity.BandIndex == 2) return true;
+    const int channelNo = CurrentChannel();
+    if (channelNo == 0) return true;
+    ChannelList& list = data_.channels;
+    if (key == Qt::Key_C) {
+        CopyChannel(list, channelNo);
+        clipboardFilled_ = true;
+    } else if (key == Qt::Key_X) {
+        CutChannel(list, channelNo);
+        clipboardFilled_ = true;
+        ReShowGrid(channelNo);
+        emit channelsChanged();
+    } else if (clipboardFilled_) {
+        PasteChannel(list, channelNo);
+        ReShowGrid(channelNo);
+        emit channelsChanged();
+    }
+    return true;
+}
+
+void ChannelGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OpenChannelEditor();
+        event->accept();
+        return;
+    }
+    if (HandleClipboardKey(event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
+    auto* corner = qobject_cast<QAbstractButton*>(watched);
+    if (corner && event->type() == QEvent::Paint) {
+        QPainter painter(corner);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.rect = corner->rect();
+        option.text = model_->LabelHeading();
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.state |= QStyle::State_Enabled;
+        option.palette.setColor(QPalette::ButtonText, ChannelGridHeadingColor());
+        corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace zephil

@@ -1,0 +1,112 @@
+#pragma once
+// FrmCHEdit: the modal dialog in which one channel slot is created, changed or
+// deleted. It works on a copy of the channel's record; only OK writes the copy
+// back into the channel list. It also derives the stored shift direction and
+// offset from the receive and transmit frequencies the user types.
+//
+// Controls carry the names of the radio's design as object names, an index
+// written after "_": "Text1_0" is the receive box, "Combo1_5" the receive tone
+// type, "Check4_1" Talk Around.
+#include <QDialog>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "base/Texts.h"
+#include "image/Channel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zephil {
+
+struct RadioData;
+
+struct ChannelEditorSetup {
+    // Show2Tone of Setting.ini: the signalling list offers "2Tone".
+    bool Show2Tone = false;
+    // Numbers of the 2-Tone codes (0..31) and 5-Tone identities (0..99) in use.
+    std::vector<int> TwoToneCodesInUse;
+    std::vector<int> FiveToneIdsInUse;
+    // Run after OK has stored or deleted the channel (the function settings
+    // keep memory channel numbers that must still exist).
+    std::function<void()> FixMemChannelRefs;
+};
+
+inline constexpr char kVfoNullMessage[] = "VFO can't be null!";
+inline constexpr char kLastChannelMessage[] = "Leave at least one normal channel!";
+
+class FrmCHEdit : public QDialog {
+    Q_OBJECT
+public:
+    FrmCHEdit(RadioData& data, int channelNo, const UserIo& io, ChannelEditorSetup setup,
+              QWidget* parent = nullptr);
+    ~FrmCHEdit() override;
+
+    int ChannelNo() const { return channelNo_; }
+    // The working copy of the record.
+    const FreData& CurrentRecord() const { return current_; }
+
+    // OK: stores, deletes or refuses; closes only when done.
+    void accept() override;
+    // Stores the controls into the working copy.
+    void ChannelData_Save();
+    // What leaving the transmit box does: both frequencies checked, shift
+    // direction and offset derived from them.
+    void LeaveTransmitBox();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void LoadTexts();
+    void ShowRecord();
+    void UpdateEnabling();
+    void EnableAll();
+    void DisableAllButReceive();
+    void OnToneTypeChosen(bool receive);
+    void OnSignallingChosen();
+    void OnPttIdChosen(bool dtmf);
+    void OnReverseTalkAroundChanged(bool reverse);
+    void RebuildSquelchList();
+    void ModifyUFreData(int channel);
+    void AddNewUFreData(int channel);
+    bool OtherMemoryChannelExists() const;
+    QString TransmitFallbackDigits() const;
+
+    QLineEdit* text1(int i) const { return text1_.at(i); }
+    QComboBox* combo1(int i) const { return combo1_.at(i); }
+
+    RadioData& data_;
+    int channelNo_;
+    UserIo io_;
+    ChannelEditorSetup setup_;
+    FreData current_;
+    bool loading_ = false;
+    bool leaving_ = false;
+
+    std::map<int, QLineEdit*> text1_;
+    std::map<int, QLabel*> label1_;
+    std::map<int, QComboBox*> combo1_;
+    std::map<int, QLabel*> label2_;
+    std::map<int, QComboBox*> combo3_;
+    std::map<int, QCheckBox*> check2_;
+    std::map<int, QComboBox*> combo4_;
+    std::map<int, QCheckBox*> check4_;
+    QComboBox* combo2_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QCheckBox* check1_ = nullptr;
+    QCheckBox* check3_ = nullptr;
+    QCheckBox* check5_ = nullptr;
+    QCheckBox* check6_ = nullptr;
+    QCheckBox* check7_ = nullptr;
+    QPushButton* commandOK_ = nullptr;
+    QPushButton* commandCancel_ = nullptr;
+};
+
+}  // namespace zephil

@@ -1,0 +1,93 @@
+// A radio on a pseudo-terminal, to try the programs by hand:
+//   zephil_radio_emulator [--baud 9600] [--channels N] [--band B] [--model M]
+//                         [--version V] [--password P] [--image FILE]
+//                         [--dump FILE] [--link PATH] [--no-end-ack]
+// Prints the device to open (put it in the section "ports" of
+// language/mysetup.ini, e.g. "COM9=/dev/pts/5") and runs until Ctrl+C; --dump
+// then writes the radio's memory (65536 bytes) to FILE.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "PtyRadio.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using zephil::test::PtyRadio;
+    using zephil::test::RadioModel;
+    int baud = 0, channels = -1, band = 0;
+    std::string model = "ZEPHILP", version = "V100", password, image, dump, link;
+    bool endAck = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--baud") baud = std::atoi(next().c_str());
+        else if (a == "--channels") channels = std::atoi(next().c_str());
+        else if (a == "--band") band = std::atoi(next().c_str());
+        else if (a == "--model") model = next();
+        else if (a == "--version") version = next();
+        else if (a == "--password") password = next();
+        else if (a == "--image") image = next();
+        else if (a == "--dump") dump = next();
+        else if (a == "--link") link = next();
+        else if (a == "--no-end-ack") endAck = false;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    PtyRadio radio(baud);
+    radio.With([&](RadioModel& m) {
+        if (!image.empty()) {
+            std::ifstream in(image, std::ios::binary);
+            in.read(reinterpret_cast<char*>(m.memory.data()), std::streamsize(m.memory.size()));
+        }
+        if (channels >= 0) m.SetChannelsPresent(channels);
+        m.model = model;
+        m.version = version;
+        m.band = band;
+        m.SetPassword(password);
+        m.faults.ackEnd = endAck;
+        return 0;
+    });
+    if (!radio.Start()) {
+        std::perror("openpty");
+        return 1;
+    }
+    if (!link.empty()) {
+        ::unlink(link.c_str());
+        if (::symlink(radio.SlavePath().c_str(), link.c_str()) != 0) std::perror("symlink");
+    }
+    std::printf("%s\n", radio.SlavePath().c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    radio.Stop();
+    if (!link.empty()) ::unlink(link.c_str());
+    if (!dump.empty()) {
+        radio.With([&](RadioModel& m) {
+            std::ofstream out(dump, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(m.memory.data()), std::streamsize(m.memory.size()));
+            return 0;
+        });
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+// The port list: devices named in the section "ports" of the settings file are
+// listed under their numbers when they exist, even when the system's
+// enumeration misses them (pseudo-terminals, symlinks).
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "qt/PortList.h"
+#include "text/IniFile.h"
+
+using namespace zephil;
+
+class PortListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsRememberedDevicesThatExist() {
+        int master = -1, slave = -1;
+        char name[256] = {};
+        QVERIFY(openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("mysetup.ini");
+        const QString link = dir.filePath("radio");
+        QVERIFY(QFile::link(QString::fromLocal8Bit(name), link));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[language]\r\ncomPort=9\r\n[ports]\r\nCOM9=");
+            f.write(name);
+            f.write("\r\nCOM250=" + link.toLocal8Bit() + "\r\nCOM11=/dev/zephil-gone\r\n");
+        }
+
+        std::vector<ComPortEntry> list;
+        const int first = FillComPortList(list, ini);
+        QVERIFY(first > 0);
+        QCOMPARE(first, list.front().number);
+        const ComPortEntry* com9 = nullptr;
+        const ComPortEntry* com250 = nullptr;
+        for (const ComPortEntry& e : list) {
+            if (e.number == 9) com9 = &e;
+            if (e.number == 250) com250 = &e;
+            QVERIFY(e.number != 11);
+        }
+        QVERIFY(com9);
+        QCOMPARE(com9->devicePath, QString::fromLocal8Bit(name));
+        QCOMPARE(com9->text(), QString("COM9"));
+        QVERIFY(com9->label().startsWith("COM9"));
+        QVERIFY(com9->label().contains(QString::fromLocal8Bit(name)));
+        QVERIFY(com250);
+        QCOMPARE(com250->devicePath, link);
+        for (std::size_t i = 1; i < list.size(); ++i) QVERIFY(list[i - 1].number < list[i].number);
+
+        QVERIFY(ComPortExists(9, ini));
+        QVERIFY(!ComPortExists(11, ini));
+        QCOMPARE(PortList(ini).DevicePathOf(250), link);
+
+        // The file keeps its other settings and its line endings.
+        const IniFile kept = IniFile::Load(ini.toStdString());
+        QCOMPARE(QString::fromStdString(kept.Get("language", "comPort")), QString("9"));
+        QCOMPARE(QString::fromStdString(kept.Get("ports", "COM11")), QString("/dev/zephil-gone"));
+
+        ::close(master);
+        ::close(slave);
+        // Closed pseudo-terminals disappear.
+        QVERIFY(!ComPortExists(9, ini));
+    }
+
+    void missingSettingsFileGivesTheEnumerationOnly() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("none/mysetup.ini");
+        std::vector<ComPortEntry> list;
+        const int first = FillComPortList(list, ini);
+        QCOMPARE(first, list.empty() ? 0 : list.front().number);
+        QCOMPARE(FirstComPort(ini), first);
+    }
+};
+
+QTEST_GUILESS_MAIN(PortListTest)
+#include "PortListTest.moc"
