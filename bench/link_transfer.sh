@@ -7,6 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"
 # Optimised builds may warn where the checked builds do not; a benchmark is no
 # place to enforce that.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-error >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds" >/dev/null
 cmake --build "$build" --target link_transfer_bench -j2
 exec "$build/bin/link_transfer_bench"

@@ -251,7 +251,7 @@ void FrmCHEditTest::nameTypingUpperCasesAndMovesOn() {
     QTest::keyClick(Box(dlg, "Text1_2"), Qt::Key_A);
     QCOMPARE(Box(dlg, "Text1_2")->text(), QString("A"));
     QCOMPARE(dlg.focusWidget(), Box(dlg, "Text1_3"));
-    QTest::keyClicks(dlg.focusWidget(), "b-");
+    for (const char* c : {"b", "-"}) QTest::keyClicks(dlg.focusWidget(), c);
     QCOMPARE(dlg.focusWidget(), Box(dlg, "Text1_5"));
     QTest::keyClicks(dlg.focusWidget(), "_");  // refused: stays
     QCOMPARE(dlg.focusWidget(), Box(dlg, "Text1_5"));

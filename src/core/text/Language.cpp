@@ -1,7 +1,5 @@
 #include "text/Language.h"
 
-#include <cstdlib>
-
 #include "base/TextUtil.h"
 #include "text/IniFile.h"
 
@@ -22,10 +20,6 @@ int LangIndexFromLocale(const char* lcAll, const char* lcMessages, const char* l
     // language_TERRITORY[.codeset][@modifier]
     const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
     return name == "zh_CN" ? kLangChinese : kLangEnglish;
-}
-
-int LangIndexFromEnvironment() {
-    return LangIndexFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 std::optional<int> LangIndexFromOption(std::string_view option) {

@@ -25,8 +25,6 @@ std::string LangFileNameOf(int langIndex);
 // LC_ALL, LC_MESSAGES and LANG ("zh_CN.UTF-8", "zh_CN@x" and "zh_CN" count;
 // zh_TW, en_US, C and nothing give English).
 int LangIndexFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
-// Reads the three variables of this process.
-int LangIndexFromEnvironment();
 // "en" gives 1, "zh" 2, anything else nothing.
 std::optional<int> LangIndexFromOption(std::string_view option);
 

@@ -139,6 +139,11 @@ std::string StartupUsage(std::string_view programName) {
            "  --help         show this text\n";
 }
 
+int ChooseLangIndex(const StartupOptions& options, const char* lcAll, const char* lcMessages,
+                    const char* lang) {
+    return options.langIndex ? *options.langIndex : LangIndexFromLocale(lcAll, lcMessages, lang);
+}
+
 StartupResult RunStartup(LanguageTexts& texts, int langIndex, const StartupHooks& hooks) {
     const auto call = [](const std::function<void()>& f) {
         if (f) f();

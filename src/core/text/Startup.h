@@ -66,6 +66,10 @@ struct StartupOptions {
 };
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args);
 std::string StartupUsage(std::string_view programName);
+// The language of this run: --lang when given, else the locale (LC_ALL,
+// LC_MESSAGES, LANG; see LangIndexFromLocale).
+int ChooseLangIndex(const StartupOptions& options, const char* lcAll, const char* lcMessages,
+                    const char* lang);
 
 struct StartupHooks {
     std::function<void()> resetProductionExport;  // export counters and switches

@@ -56,16 +56,21 @@ int RunProgrammingApplication(QApplication& app) {
     SettingsStore store;
     std::unique_ptr<FrmSplash> splash;
 
+    // Steps owned by the radio data, the port list and the production export
+    // (resetProductionExport, setPreReadRange, clearInitInProgress,
+    // resetEditorState, setRadioDefaults, checkComPort, clearGridCells,
+    // newData, productionMarkerCheck) are wired here with those parts; an
+    // unwired step does nothing.
     StartupHooks hooks;
-    // The radio data, port list and production export are wired here as
-    // those parts of the program arrive; until then their steps are empty.
     hooks.showSplash = [&] {
         if (options.noSplash) return;
         splash = std::make_unique<FrmSplash>(folder, texts.LangIndex());
         splash->show();
         splash->repaint();
     };
-    StartupResult startup = RunStartup(texts, options.langIndex.value_or(LangIndexFromEnvironment()), hooks);
+    const int langIndex =
+        ChooseLangIndex(options, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    StartupResult startup = RunStartup(texts, langIndex, hooks);
 
     frmMain main(texts, store, startup);
     if (splash) {

@@ -133,6 +133,11 @@ TEST(StartupOptionsTest, CommandLine) {
     EXPECT_FALSE(ParseStartupOptions({"--lang", "fr"}).error.empty());
     EXPECT_FALSE(ParseStartupOptions({"--bogus"}).error.empty());
     EXPECT_NE(StartupUsage("ANV_ZEPHIL").find("--lang en|zh"), std::string::npos);
+
+    // --lang wins over the locale, both ways.
+    EXPECT_EQ(ChooseLangIndex(ParseStartupOptions({}), nullptr, nullptr, "zh_CN.UTF-8"), 2);
+    EXPECT_EQ(ChooseLangIndex(ParseStartupOptions({"--lang", "en"}), nullptr, nullptr, "zh_CN.UTF-8"), 1);
+    EXPECT_EQ(ChooseLangIndex(ParseStartupOptions({"--lang", "zh"}), "C", nullptr, "en_US.UTF-8"), 2);
 }
 
 TEST(StartupOptionsTest, ApplicationFolder) {
