@@ -42,7 +42,7 @@ constexpr int kTextScanAdd = 1145;
 constexpr int kPowerTexts[] = {1205, 1221, 1204};
 
 // Widths in twips, by model column; those of the first three are our own choice.
-constexpr int kColumnTwips[kChannelGridColumns] = {1300, 1300, 1000, 0, 1500, 800, 1200, 1400, 1400, 1400};
+constexpr int kColumnTwips[kChannelGridColumns] = {1400, 1400, 1000, 0, 1500, 800, 1200, 1400, 1400, 1400};
 constexpr int kLabelColumnTwips = 600;
 constexpr int kHeadingRowTwips = 500;
 

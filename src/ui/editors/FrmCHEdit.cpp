@@ -86,6 +86,7 @@ FrmCHEdit::FrmCHEdit(RadioData& data, int channelNo, const UserIo& io, ChannelEd
     LoadTexts();
     const int at = FindChannelIndex(data_.channels, channelNo_);
     current_ = at >= 0 ? data_.channels.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(channelNo_);
+    ReserveListColumns();
     ShowRecord();
     const std::string rx = CutAtNul(current_.RxFreq.str());
     if (current_.Present == 1 && !rx.empty() && rx != "FFFFFFFFF")
@@ -183,8 +184,11 @@ void FrmCHEdit::BuildControls() {
     const int rightRows[][2] = {{1, 0}, {2, 1}, {13, 2}, {7, 3}, {8, 4}, {9, 5}};
     for (const auto& [index, r] : rightRows) {
         grid->addWidget(label(label2_, "Label2", index), r, kRightLabel);
-        grid->addWidget(combo(combo1_, "Combo1", index), r, kRightList);
+        QComboBox* list = combo(combo1_, "Combo1", index);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grid->addWidget(list, r, kRightList);
     }
+    grid_ = grid;
 
     check1_ = check(QStringLiteral("Check1"));
     check6_ = check(QStringLiteral("Check6"));
@@ -331,6 +335,18 @@ void FrmCHEdit::LoadTexts() {
     for (int n : kSquelchTexts) squelch << text(n);
     fill(combo1(kFullSquelchList), squelch);
     fill(combo1(13), {text(kTextBusyOff), "Repeater", "Busy"});
+}
+
+void FrmCHEdit::ReserveListColumns() {
+    // The tone, code and invert controls come and go with the choices: their
+    // columns keep their width so that the window does not jump.
+    int lists = 0;
+    for (auto& [i, c] : combo3_) lists = std::max(lists, c->sizeHint().width());
+    for (auto& [i, c] : combo4_) lists = std::max(lists, c->sizeHint().width());
+    int invert = 0;
+    for (auto& [i, c] : check2_) invert = std::max(invert, c->sizeHint().width());
+    grid_->setColumnMinimumWidth(2, lists);
+    grid_->setColumnMinimumWidth(3, invert);
 }
 
 void FrmCHEdit::ShowRecord() {

@@ -16,6 +16,7 @@
 #include "image/Channel.h"
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -64,6 +65,7 @@ protected:
 private:
     void BuildControls();
     void LoadTexts();
+    void ReserveListColumns();
     void ShowRecord();
     void UpdateEnabling();
     void EnableAll();
@@ -97,6 +99,7 @@ private:
     std::map<int, QCheckBox*> check2_;
     std::map<int, QComboBox*> combo4_;
     std::map<int, QCheckBox*> check4_;
+    QGridLayout* grid_ = nullptr;
     QComboBox* combo2_ = nullptr;
     QLineEdit* text2_ = nullptr;
     QLabel* label3_ = nullptr;

@@ -72,9 +72,9 @@ TEST(DefaultDataTest, RecordDefaultsInTheirPlace) {
     EXPECT_FALSE(data.toneTips.Entries[5].IsDefined());
     for (int i = 0; i < 99; ++i) {
         const FMEntry& e = data.fmList[static_cast<std::size_t>(i)];
-        ASSERT_EQ(e, (FMEntry{static_cast<std::int16_t>(i), 0, "00000000", 1})) << i;
+        ASSERT_EQ(e, (FMEntry{static_cast<std::int16_t>(i), 0, std::string_view("00000000"), 1})) << i;
     }
-    EXPECT_EQ(data.fmList[99], (FMEntry{100, 1, "01000000", 1}));
+    EXPECT_EQ(data.fmList[99], (FMEntry{100, 1, std::string_view("01000000"), 1}));
 }
 
 TEST(DefaultDataTest, FallbackTemplateHoldsDefaultsAndNoChannels) {

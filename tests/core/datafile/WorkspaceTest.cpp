@@ -86,6 +86,20 @@ TEST_F(WorkspaceTest, FallbackTemplateGivesItsSettingsAndTheDefaultChannelsBehin
     EXPECT_EQ(IntAt(ws.FileBuffer(), DataFileOffset::Band), 1);
 }
 
+TEST_F(WorkspaceTest, TheDeliveredFallbackTemplateGivesPlainNewData) {
+    Workspace plain(folder.str());
+    WriteBytes(Init("ZEPHIL_0.dat"), MakeFallbackTemplate());
+    for (int band : {0, 1, 2}) {
+        SelectBandSet(plain.data.identity, band);
+        plain.NewData();
+        Workspace ws(folder.str());
+        SelectBandSet(ws.data.identity, band);
+        ws.NewData();
+        EXPECT_EQ(ws.data, plain.data) << band;
+        EXPECT_EQ(ws.FileBuffer(), plain.FileBuffer()) << band;
+    }
+}
+
 TEST_F(WorkspaceTest, FallbackTemplateChannelsAreNotDoubled) {
     WriteBytes(Init("ZEPHIL_0.dat"), DistinctFile(0, {1, 203}));
     Workspace ws(folder.str());
