@@ -87,7 +87,7 @@ TEST_F(WorkspaceTest, FallbackTemplateGivesItsSettingsAndTheDefaultChannelsBehin
 }
 
 TEST_F(WorkspaceTest, TheDeliveredFallbackTemplateGivesPlainNewData) {
-    Workspace plain(folder.str());
+    Workspace plain(folder.Path("elsewhere"));  // no Init folder there
     WriteBytes(Init("ZEPHIL_0.dat"), MakeFallbackTemplate());
     for (int band : {0, 1, 2}) {
         SelectBandSet(plain.data.identity, band);
