@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -404,7 +403,6 @@ void ChannelGridTest::screenshots() {
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QVERIFY(editor.grab().save(dir + "/chedit-" + suffix + ".png"));
-        for (const char* n : {"Combo1_1", "Combo1_2", "Combo1_9"}) { auto* w = editor.findChild<QWidget*>(n); auto* gl = static_cast<QGridLayout*>(editor.layout()->itemAt(0)->layout()); auto* it = gl->itemAtPosition(0,6); qDebug() << n << it->widget()->objectName() << it->geometry() << it->maximumSize() << it->expandingDirections() << w->geometry() << w->sizePolicy() << w->maximumSize() << w->sizeHint(); }
         FrmCHEdit empty(data, 9, io, setup);
         empty.show();
         QVERIFY(QTest::qWaitForWindowExposed(&empty));

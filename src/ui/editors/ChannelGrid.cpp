@@ -203,6 +203,7 @@ ChannelGrid::ChannelGrid(RadioData& data, const UserIo& io, QWidget* parent)
     setTabKeyNavigation(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     ApplyColumnLayout();
+    setCurrentIndex(model_->index(0, kColRxFreq));
 
     // The corner holds the heading of the label column.
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);

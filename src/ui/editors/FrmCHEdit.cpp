@@ -97,7 +97,12 @@ FrmCHEdit::FrmCHEdit(RadioData& data, int channelNo, const UserIo& io, ChannelEd
     text1(kReceiveBox)->setFocus();
 }
 
-FrmCHEdit::~FrmCHEdit() = default;
+FrmCHEdit::~FrmCHEdit() {
+    // The boxes outlive this part of the dialog; their last focus change must
+    // not come here.
+    text1(kTransmitBox)->removeEventFilter(this);
+    text2_->removeEventFilter(this);
+}
 
 void FrmCHEdit::BuildControls() {
     auto line = [this](int index) {
@@ -185,7 +190,6 @@ void FrmCHEdit::BuildControls() {
     for (const auto& [index, r] : rightRows) {
         grid->addWidget(label(label2_, "Label2", index), r, kRightLabel);
         QComboBox* list = combo(combo1_, "Combo1", index);
-        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grid->addWidget(list, r, kRightList);
     }
     grid_ = grid;
@@ -347,6 +351,13 @@ void FrmCHEdit::ReserveListColumns() {
     for (auto& [i, c] : check2_) invert = std::max(invert, c->sizeHint().width());
     grid_->setColumnMinimumWidth(2, lists);
     grid_->setColumnMinimumWidth(3, invert);
+    // Lists of one column share one width.
+    for (const auto& column : {std::vector<int>{5, 10, 4}, std::vector<int>{1, 2, 13, 7, 8, 9}}) {
+        int width = 0;
+        // The squelch list may grow to the full list.
+        for (int i : column) width = std::max(width, combo1(i == kSquelchList ? kFullSquelchList : i)->sizeHint().width());
+        for (int i : column) combo1(i)->setMinimumWidth(width);
+    }
 }
 
 void FrmCHEdit::ShowRecord() {
@@ -426,7 +437,7 @@ void FrmCHEdit::ShowRecord() {
 
     RebuildSquelchList();
     const int squelch = combo1(kSquelchList)->findText(combo1(kFullSquelchList)->itemText(r.SquelchMode));
-    SetListIndex(combo1(kSquelchList), r.SquelchMode >= 0 ? squelch : 0);
+    SetListIndex(combo1(kSquelchList), squelch);
     loading_ = false;
 }
 

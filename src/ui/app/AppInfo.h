@@ -1,0 +1,21 @@
+#pragma once
+// Name, version and icon of the programming application.
+#include <QIcon>
+#include <QString>
+
+class QStyle;
+
+namespace zephil {
+
+inline constexpr char kProgramTitle[] = "ANV_ZEPHIL";
+// major.minor.revision, as the About box shows it.
+inline constexpr char kProgramVersion[] = "2.0.0";
+
+// The application icon: a handheld radio, drawn so the program needs no
+// picture file.
+QIcon ApplicationIcon();
+
+// A desktop-theme icon, or the style's standard icon when the theme has none.
+QIcon ThemeIcon(const char* themeName, QStyle* style, int standardPixmap);
+
+}  // namespace zephil

@@ -1,0 +1,50 @@
+#include "ui/app/QtFileChooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace zephil {
+
+QString QtNameFilter(const std::string& filter) {
+    const QString f = QString::fromStdString(filter);
+    const qsizetype bar = f.indexOf(QLatin1Char('|'));
+    return bar < 0 ? f : f.left(bar);
+}
+
+QString DialogStartPath(const std::string& presetName, const QString& lastFolder) {
+    const QString preset = QString::fromStdString(presetName);
+    const QFileInfo info(preset);
+    if (!preset.isEmpty() && (info.isAbsolute() || preset.contains(QLatin1Char('/')))) return preset;
+    const QString folder = lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+    return preset.isEmpty() ? folder : QDir(folder).filePath(preset);
+}
+
+std::optional<std::string> QtFileChooser::ChooseOpenFile(const std::string& presetName, const std::string& filter) {
+    return Choose(false, presetName, filter);
+}
+
+std::optional<std::string> QtFileChooser::ChooseSaveFile(const std::string& presetName, const std::string& filter) {
+    return Choose(true, presetName, filter);
+}
+
+std::optional<std::string> QtFileChooser::Choose(bool save, const std::string& presetName, const std::string& filter) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QtNameFilter(filter));
+    if (save) dialog.setDefaultSuffix(QStringLiteral("dat"));
+    const QFileInfo start(DialogStartPath(presetName, lastFolder_));
+    if (start.isDir()) {
+        dialog.setDirectory(start.absoluteFilePath());
+    } else {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosen.toStdString();
+}
+
+}  // namespace zephil
