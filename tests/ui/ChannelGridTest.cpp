@@ -156,8 +156,15 @@ void ChannelGridTest::labelsHeadingsAndColours() {
     QCOMPARE(m->headerData(201, Qt::Vertical).toString(), QString("VFO2"));
     QCOMPARE(m->headerData(202, Qt::Vertical).toString(), QString("TRF"));
     QCOMPARE(grid.gridModel()->LabelHeading(), QString("text 3006"));
-    const QStringList headings = {"text 1101", "text 1140", "text 1103", "text 1104", "text 1106",
-                                  "text 1143", "text 1109", "text 1107\ntext 1112", "text 1107\ntext 1113",
+    const QStringList headings = {"text 1101",
+                                  "text 1140",
+                                  "text 1103",
+                                  "text 1104",
+                                  "text 1106",
+                                  "text 1143",
+                                  "text 1109",
+                                  "text 1107\ntext 1112",
+                                  "text 1107\ntext 1113",
                                   "text 1110"};
     for (int c = 0; c < kChannelGridColumns; ++c)
         QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), headings[c]);
@@ -294,7 +301,8 @@ void ChannelGridTest::whatOpensTheEditor() {
     // Heading row, label column and the corner open nothing.
     DoubleClick(grid.horizontalHeader()->viewport(),
                 QPoint(grid.horizontalHeader()->sectionViewportPosition(1) + 5, 5));
-    DoubleClick(grid.verticalHeader()->viewport(), QPoint(5, grid.verticalHeader()->sectionViewportPosition(4) + 3));
+    DoubleClick(grid.verticalHeader()->viewport(),
+                QPoint(5, grid.verticalHeader()->sectionViewportPosition(4) + 3));
     if (auto* corner = grid.findChild<QAbstractButton*>()) DoubleClick(corner);
     QVERIFY(opened.isEmpty());
     QCOMPARE(grid.RememberedRow(), 0);

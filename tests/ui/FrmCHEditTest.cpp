@@ -53,9 +53,15 @@ T* Get(QWidget& dialog, const char* name) {
     if (!w) qFatal("no control %s", name);
     return w;
 }
-QLineEdit* Box(QWidget& d, const char* name) { return Get<QLineEdit>(d, name); }
-QComboBox* List(QWidget& d, const char* name) { return Get<QComboBox>(d, name); }
-QCheckBox* Check(QWidget& d, const char* name) { return Get<QCheckBox>(d, name); }
+QLineEdit* Box(QWidget& d, const char* name) {
+    return Get<QLineEdit>(d, name);
+}
+QComboBox* List(QWidget& d, const char* name) {
+    return Get<QComboBox>(d, name);
+}
+QCheckBox* Check(QWidget& d, const char* name) {
+    return Get<QCheckBox>(d, name);
+}
 
 QStringList Items(const QComboBox* c) {
     QStringList items;
@@ -96,6 +102,7 @@ private slots:
     void leavingTransmitBoxDerivesShift();
     void keyFiltersOfBoxes();
     void cancelChangesNothing();
+    void setupFromWorkingData();
 };
 
 void FrmCHEditTest::shiftFromTypedFrequencies_data() {
@@ -105,11 +112,21 @@ void FrmCHEditTest::shiftFromTypedFrequencies_data() {
     QTest::addColumn<QString>("txDigits");
     QTest::addColumn<QString>("txShown");
     QTest::addColumn<int>("warnings");
-    QTest::newRow("plus 5") << "435.000" << "440.000" << 1 << "000500000" << "440.00000" << 0;
-    QTest::newRow("minus 5") << "440" << "435" << 2 << "000500000" << "435.00000" << 0;
-    QTest::newRow("other band") << "435.000" << "146.000" << 3 << "014600000" << "146.00000" << 0;
-    QTest::newRow("equal") << "435.5" << "435.5" << 0 << "000000000" << "435.50000" << 0;
-    QTest::newRow("out of band") << "435" << "450" << 1 << "000500000" << "440.00000" << 1;
+    QTest::newRow("plus 5") << "435.000"
+                            << "440.000" << 1 << "000500000"
+                            << "440.00000" << 0;
+    QTest::newRow("minus 5") << "440"
+                             << "435" << 2 << "000500000"
+                             << "435.00000" << 0;
+    QTest::newRow("other band") << "435.000"
+                                << "146.000" << 3 << "014600000"
+                                << "146.00000" << 0;
+    QTest::newRow("equal") << "435.5"
+                           << "435.5" << 0 << "000000000"
+                           << "435.50000" << 0;
+    QTest::newRow("out of band") << "435"
+                                 << "450" << 1 << "000500000"
+                                 << "440.00000" << 1;
 }
 
 void FrmCHEditTest::shiftFromTypedFrequencies() {
@@ -547,6 +564,25 @@ void FrmCHEditTest::cancelChangesNothing() {
     dlg.reject();
     QVERIFY(e.data.channels == before);
     QCOMPARE(e.fixCalls, 0);
+}
+
+void FrmCHEditTest::setupFromWorkingData() {
+    Env e;
+    e.data.signalling.Tone2.Entries[3].Empty = 0;
+    e.data.signalling.Tone2.Entries[30].Empty = 0;
+    e.data.signalling.Tone5.List[7].Empty = 0;
+    for (int n : {1, 5}) e.add(n, "435");
+    e.data.signalling.Option.MemChannelA = 4;  // channel 5
+    const ChannelEditorSetup setup = ChannelEditorSetupFor(e.data, true);
+    QVERIFY(setup.Show2Tone);
+    QCOMPARE(setup.TwoToneCodesInUse, (std::vector<int>{3, 30}));
+    QCOMPARE(setup.FiveToneIdsInUse, std::vector<int>{7});
+    FrmCHEdit dlg(e.data, 5, e.io, setup);
+    QCOMPARE(Items(List(dlg, "Combo4_1")), (QStringList{"3", "30"}));
+    Box(dlg, "Text1_0")->clear();
+    dlg.accept();
+    QVERIFY(!e.find(5));
+    QCOMPARE(int(e.data.signalling.Option.MemChannelA), 0);  // moved to channel 1
 }
 
 QTEST_MAIN(FrmCHEditTest)

@@ -65,12 +65,18 @@ void KeyFiltersTest::alphabets_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
     // 0 digits and point, 1 digits, 2 hex, 3 DTMF, 4 ASCII, 5 name (no moving on)
-    QTest::newRow("digits and point") << 0 << "4a3.5-e" << "43.5";
-    QTest::newRow("digits") << 1 << "1.2x3" << "123";
-    QTest::newRow("hex") << 2 << "0aFg9" << "0AF9";
-    QTest::newRow("dtmf") << 3 << "12ab*#ez" << "12AB*#";
-    QTest::newRow("ascii") << 4 << "a B~" << "a B~";
-    QTest::newRow("name") << 5 << "ab-_ 9" << "AB-9";
+    QTest::newRow("digits and point") << 0 << "4a3.5-e"
+                                      << "43.5";
+    QTest::newRow("digits") << 1 << "1.2x3"
+                            << "123";
+    QTest::newRow("hex") << 2 << "0aFg9"
+                         << "0AF9";
+    QTest::newRow("dtmf") << 3 << "12ab*#ez"
+                          << "12AB*#";
+    QTest::newRow("ascii") << 4 << "a B~"
+                           << "a B~";
+    QTest::newRow("name") << 5 << "ab-_ 9"
+                          << "AB-9";
 }
 
 void KeyFiltersTest::alphabets() {

@@ -1,62 +1,509 @@
 #include "ui/app/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <exception>
 
-#include "qt/SettingsStore.h"
+#include "datafile/FileCommands.h"
+#include "datafile/Workspace.h"
+#include "qt/MessageBoxPrompter.h"
+#include "radio/SignallingFixes.h"
 #include "text/Language.h"
+#include "ui/app/AppInfo.h"
+#include "ui/app/FrmAbout.h"
 #include "ui/app/FrmLanguage.h"
+#include "ui/app/FrmModel.h"
+#include "ui/app/QtFileChooser.h"
 #include "ui/common/Language.h"
+#include "ui/editors/ChannelGrid.h"
 
 namespace zephil {
 
+namespace {
+
+// Window metrics in twips.
+const char kRootKey[] = "N0";
+
+enum FileCommandId { kNew, kOpen, kSave, kSaveAs, kInitialise };
+
+struct TreeNode {
+    const char* key;
+    int text;  // 0: the text is given in place
+    const char* command;
+};
+
+// Children of the root, in order.
+constexpr TreeNode kTreeNodes[] = {
+    {"N1", 0, ""},
+    {"N4", 5021, "MnuViewSetMode"},
+    {"N16", 5000, "MnuViewKey"},
+    {"N5", 5023, "MnuViewDTMF"},
+    {"N7", 5025, "MnuView5Tone"},
+    {"N8", 5804, "MnuCommBook"},
+    {"N9", 5028, "MnuEMg"},
+};
+
+struct ToolButton {
+    const char* key;  // nullptr: separator
+    const char* command;
+    int tip;  // 0: no tool tip
+    const char* themeIcon;
+    QStyle::StandardPixmap fallback;
+};
+
+constexpr ToolButton kToolButtons[] = {
+    {"TNewFile", "mnuFileNew", 1001, "document-new", QStyle::SP_FileIcon},
+    {"TOpenFile", "mnuFileOpen", 1002, "document-open", QStyle::SP_DialogOpenButton},
+    {"TSaveFile", "mnuFileSave", 1003, "document-save", QStyle::SP_DialogSaveButton},
+    {nullptr, nullptr, 0, nullptr, QStyle::SP_CustomBase},
+    {"TCommRead", "mnuProRead", 1041, "go-down", QStyle::SP_ArrowDown},
+    {"TCommPort", "MnuSetCom", 0, "network-wired", QStyle::SP_ComputerIcon},
+    {"TCommWrite", "MnuProWrite", 1042, "go-up", QStyle::SP_ArrowUp},
+    {nullptr, nullptr, 0, nullptr, QStyle::SP_CustomBase},
+    {"TAbout", "MnuHelpAbout", 1052, "help-about", QStyle::SP_MessageBoxInformation},
+};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QString TreeNodeCommand(const QString& key) {
+    for (const TreeNode& node : kTreeNodes)
+        if (key == QLatin1String(node.key)) return QString::fromLatin1(node.command);
+    return {};
+}
+
+QString ToolTipText(const QString& menuText) {
+    QString text = menuText;
+    // A Chinese accelerator is written after the words: "打开(&O)".
+    static const QRegularExpression trailing(QStringLiteral("\\(&[^&)]\\)"));
+    text.remove(trailing);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) out += QLatin1Char('&'), ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out.trimmed();
+}
+
+Answer PrompterRelay::ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
+    if (!target_) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    return target_->ask(text, buttons, icon, title);
+}
+
+// The splitter's grab area. While it is dragged the tree may not grow past
+// half the window.
+class SplitterHandle : public QSplitterHandle {
+public:
+    SplitterHandle(Qt::Orientation orientation, QSplitter* parent, frmMain* owner)
+        : QSplitterHandle(orientation, parent), owner_(owner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) owner_->BeginSplitterDrag();
+        QSplitterHandle::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QSplitterHandle::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton) owner_->EndSplitterDrag();
+    }
+
+private:
+    frmMain* owner_;
+};
+
+namespace {
+
+class MainSplitter : public QSplitter {
+public:
+    MainSplitter(frmMain* owner, QWidget* parent) : QSplitter(Qt::Horizontal, parent), owner_(owner) {}
+
+protected:
+    QSplitterHandle* createHandle() override { return new SplitterHandle(orientation(), this, owner_); }
+
+private:
+    frmMain* owner_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+frmMain::frmMain(LanguageTexts& texts, SettingsStore& store, StartupResult& startup, Workspace& workspace,
+                 QWidget* parent)
+    : QMainWindow(parent), texts_(texts), store_(store), startup_(startup), workspace_(workspace) {
+    Build();
+}
+
 frmMain::frmMain(LanguageTexts& texts, SettingsStore& store, StartupResult& startup, QWidget* parent)
-    : QMainWindow(parent), texts_(texts), store_(store), startup_(startup) {
+    : QMainWindow(parent),
+      texts_(texts),
+      store_(store),
+      startup_(startup),
+      ownWorkspace_(std::make_unique<Workspace>(texts.AppFolder())),
+      workspace_(*ownWorkspace_) {
+    Build();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Build() {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("ANV_ZEPHIL"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    messageBoxes_ = std::make_unique<MessageBoxPrompter>(this);
+    fileDialogs_ = std::make_unique<QtFileChooser>(this);
+    relay_.setTarget(messageBoxes_.get());
+    files_ = fileDialogs_.get();
 
-    // Menu texts are text numbers; ApplyFormLanguage puts the words in.
-    mnuFile_ = menuBar()->addMenu(QStringLiteral("1000"));
-    mnuFile_->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileExit_ = mnuFile_->addAction(QStringLiteral("1006"));
-    mnuFileExit_->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(mnuFileExit_, &QAction::triggered, this, &QWidget::close);
+    BuildMenus();
+    BuildToolBar();
+    BuildCentre();
+    sbStatusBar_ = statusBar();
+    sbStatusBar_->setObjectName(QStringLiteral("sbStatusBar"));
+    statusPanel_ = new QLabel(QStringLiteral("Status"), sbStatusBar_);
+    statusPanel_->setObjectName(QStringLiteral("sbStatusBarPanel1"));
+    sbStatusBar_->addWidget(statusPanel_, 1);
 
-    MnuSet_ = menuBar()->addMenu(QStringLiteral("1030"));
-    MnuSet_->setObjectName(QStringLiteral("MnuSet"));
-    MnuSetLanguage_ = MnuSet_->addAction(QStringLiteral("1032"));
-    MnuSetLanguage_->setObjectName(QStringLiteral("MnuSetLanguage"));
-    connect(MnuSetLanguage_, &QAction::triggered, this, &frmMain::MnuSetLanguage_Click);
+    // Commands of the window itself; the others come with their parts.
+    SetCommand(QStringLiteral("mnuFileNew"), [this] { FileCommand(kNew); });
+    SetCommand(QStringLiteral("mnuFileOpen"), [this] { FileCommand(kOpen); });
+    SetCommand(QStringLiteral("mnuFileSave"), [this] { FileCommand(kSave); });
+    SetCommand(QStringLiteral("mnuFileSaveAs"), [this] { FileCommand(kSaveAs); });
+    SetCommand(QStringLiteral("mnuFileExit"), [this] { close(); });
+    SetCommand(QStringLiteral("MnuModelInfo"), [this] { MnuModelInfo_Click(); });
+    SetCommand(QStringLiteral("mnuEditCH"), [this] { grid_->OpenChannelEditor(); });
+    SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
+    SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });
+    SetCommand(QStringLiteral("MnuHelpAbout"), [this] { MnuHelpAbout_Click(); });
+    UpdateCommandStates();
 
     Form_Load();
 }
 
+QAction* frmMain::AddEntry(QMenu* menu, const char* name, const char* caption) {
+    // The caption is a text number; ApplyFormLanguage puts the words in.
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    actions_[action->objectName()] = action;
+    actionOrder_ << action->objectName();
+    return action;
+}
+
+void frmMain::BuildMenus() {
+    auto menu = [this](const char* name, const char* caption) {
+        QMenu* m = menuBar()->addMenu(QString::fromLatin1(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    QMenu* file = menu("mnuFile", "1000");
+    AddEntry(file, "mnuFileNew", "1001")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddEntry(file, "mnuFileOpen", "1002")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddEntry(file, "mnuFileSave", "1003")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddEntry(file, "mnuFileSaveAs", "1004");
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar1"));
+    AddEntry(file, "mnuFileExit", "1006");
+
+    QMenu* model = menu("MnuModel", "1060");
+    AddEntry(model, "MnuModelInfo", "1061");
+
+    QMenu* edit = menu("mnuEdit", "1010");
+    AddEntry(edit, "mnuEditCH", "1011");
+    AddEntry(edit, "MnuViewSetMode", "1021");
+    AddEntry(edit, "MnuViewDTMF", "1023");
+    AddEntry(edit, "MnuView2Tone", "1024");
+    AddEntry(edit, "MnuView5Tone", "1025");
+    AddEntry(edit, "MnuViewKey", "5002");
+    AddEntry(edit, "MnuCommBook", "1804");
+    AddEntry(edit, "MnuEMg", "1028");
+
+    QMenu* set = menu("MnuSet", "1030");
+    AddEntry(set, "MnuSetCom", "1031");
+    AddEntry(set, "MnuSetLanguage", "1032");
+    AddEntry(set, "MnuSetInit", "1033");
+
+    QMenu* pro = menu("mnuPro", "1040");
+    AddEntry(pro, "mnuProRead", "1041");
+    AddEntry(pro, "MnuProWrite", "1042");
+
+    QMenu* view = menu("MnuView", "1020");
+    MnuViewToolBar_ = view->addAction(QStringLiteral("1026"));
+    MnuViewToolBar_->setObjectName(QStringLiteral("MnuViewToolBar"));
+    MnuViewToolBar_->setCheckable(true);
+    MnuViewStatusBar_ = view->addAction(QStringLiteral("1027"));
+    MnuViewStatusBar_->setObjectName(QStringLiteral("MnuViewStatusBar"));
+    MnuViewStatusBar_->setCheckable(true);
+
+    QMenu* help = menu("MnuHelp", "1050");
+    AddEntry(help, "MnuHelpAbout", "1052");
+    AddEntry(help, "MnuHelpAutoTest", "1053");
+
+    for (const QString& name : std::as_const(actionOrder_))
+        connect(actions_[name], &QAction::triggered, this, [this, name] { RunCommand(name); });
+}
+
+void frmMain::BuildToolBar() {
+    tbToolBar_ = addToolBar(QStringLiteral("tbToolBar"));
+    tbToolBar_->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar_->setMovable(false);
+    tbToolBar_->setFloatable(false);
+    tbToolBar_->setIconSize(QSize(16, 16));
+    tbToolBar_->toggleViewAction()->setVisible(false);
+    for (const ToolButton& b : kToolButtons) {
+        if (!b.key) {
+            tbToolBar_->addSeparator();
+            continue;
+        }
+        auto* action = new QAction(ThemeIcon(b.themeIcon, style(), b.fallback), QString(), tbToolBar_);
+        action->setObjectName(QString::fromLatin1(b.key));
+        tbToolBar_->addAction(action);
+        const QString command = QString::fromLatin1(b.command);
+        toolCommands_[action->objectName()] = command;
+        toolActions_[action->objectName()] = action;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    }
+}
+
+void frmMain::BuildCentre() {
+    imgSplitter_ = new MainSplitter(this, this);
+    imgSplitter_->setObjectName(QStringLiteral("imgSplitter"));
+    // Only a bar follows the mouse; the layout changes when the button is let go.
+    imgSplitter_->setOpaqueResize(false);
+    imgSplitter_->setChildrenCollapsible(false);
+
+    tvTreeView_ = new QTreeWidget(imgSplitter_);
+    tvTreeView_->setObjectName(QStringLiteral("tvTreeView"));
+    tvTreeView_->setHeaderHidden(true);
+    tvTreeView_->setColumnCount(1);
+    tvTreeView_->setContextMenuPolicy(Qt::NoContextMenu);
+    tvTreeView_->installEventFilter(this);
+    connect(tvTreeView_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item) NodeClick(item->data(0, Qt::UserRole).toString());
+    });
+
+    gridPane_ = new QWidget(imgSplitter_);
+    gridPane_->setObjectName(QStringLiteral("gridPane"));
+    gridPane_->setMinimumWidth(0);
+    gridPane_->installEventFilter(this);
+    grid_ = new ChannelGrid(workspace_.data, io(), gridPane_);
+    gridWidget_ = grid_;
+    grid_->SetEditorSetupSource([this] {
+        ChannelEditorSetup setup;
+        setup.Show2Tone = startup_.setting.Show2Tone != 0;
+        const RadioData& data = workspace_.data;
+        for (int i = 0; i < static_cast<int>(data.signalling.Tone2.Entries.size()); ++i)
+            if (data.signalling.Tone2.Entries[static_cast<std::size_t>(i)].Empty == 0)
+                setup.TwoToneCodesInUse.push_back(i);
+        for (int i = 0; i < static_cast<int>(data.signalling.Tone5.List.size()); ++i)
+            if (data.signalling.Tone5.List[static_cast<std::size_t>(i)].Empty == 0)
+                setup.FiveToneIdsInUse.push_back(i);
+        setup.FixMemChannelRefs = [this] { FixMemChannelRefs(workspace_.data); };
+        return setup;
+    });
+
+    imgSplitter_->addWidget(tvTreeView_);
+    imgSplitter_->addWidget(gridPane_);
+    imgSplitter_->setStretchFactor(0, 0);
+    imgSplitter_->setStretchFactor(1, 1);
+    setCentralWidget(imgSplitter_);
+}
+
 void frmMain::Form_Load() {
+    // The 2-Tone editor is offered only when Setting.ini asks for it; the
+    // production export only with the factory marker.
+    Action(QStringLiteral("MnuView2Tone"))->setVisible(startup_.setting.Show2Tone != 0);
+    SetTestMarkerFound(false);
     ApplyFormLanguage(this, texts_);
+    ApplyToolTips();
+    MnuViewToolBar_->setChecked(true);
+    MnuViewStatusBar_->setChecked(true);
+    connect(MnuViewToolBar_, &QAction::toggled, this, [this](bool on) {
+        tbToolBar_->setVisible(on);
+        SizeControls(SplitterPosition());
+    });
+    connect(MnuViewStatusBar_, &QAction::toggled, this, [this](bool on) {
+        sbStatusBar_->setVisible(on);
+        SizeControls(SplitterPosition());
+    });
+    SetWindowLimits();
     RestorePlacement();
+    LoadShowTree();
+    ShowListByData();
 }
 
 void frmMain::Form_ReLoad() {
     ApplyFormLanguage(this, texts_);
+    ApplyToolTips();
+    LoadShowTree();
+    ShowListByData();
 }
 
-void frmMain::RestorePlacement() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    const WindowPlacement p =
-        store_.ReadMainPlacement(PixelsToTwips(screenRect.width()), PixelsToTwips(screenRect.height()));
-    QRect wanted(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width),
-                 TwipsToPixels(p.height));
-    if (wanted.width() < 1 || wanted.height() < 1) wanted.setSize(screenRect.size());
-    // A placement saved on a screen that is gone would hide the window.
-    bool onScreen = false;
-    for (const QScreen* s : QGuiApplication::screens())
-        onScreen = onScreen || s->geometry().intersects(wanted);
-    if (!onScreen) wanted.moveTopLeft(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
-    move(wanted.topLeft());
-    resize(wanted.size());
+void frmMain::ApplyToolTips() {
+    for (const ToolButton& b : kToolButtons) {
+        if (!b.key) continue;
+        QAction* action = toolActions_[QString::fromLatin1(b.key)];
+        const QString tip = b.tip > 0 ? ToolTipText(LangQText(texts_, b.tip)) : QString();
+        action->setText(tip);
+        action->setToolTip(tip);
+    }
+}
+
+void frmMain::LoadShowTree() {
+    tvTreeView_->clear();
+    auto* root = new QTreeWidgetItem(tvTreeView_, {Q(workspace_.data.identity.ModelDisplayName)});
+    root->setData(0, Qt::UserRole, QString::fromLatin1(kRootKey));
+    for (const TreeNode& node : kTreeNodes) {
+        const QString text = node.text > 0 ? LangQText(texts_, node.text) : QStringLiteral("CH");
+        auto* item = new QTreeWidgetItem(root, {text});
+        item->setData(0, Qt::UserRole, QString::fromLatin1(node.key));
+    }
+    root->setExpanded(true);
+    UpdateCommandStates();
+}
+
+QString frmMain::TitleText() const {
+    const RadioIdentity& id = workspace_.data.identity;
+    return QStringLiteral("ANV_ZEPHIL[") + Q(id.ModelDisplayName) + QLatin1Char(':') + Q(id.BandText) +
+           QStringLiteral("][") + LangQText(texts_, 2012) + QLatin1Char(':') + Q(workspace_.DataFileName()) +
+           QLatin1Char(']');
+}
+
+void frmMain::ShowListByData() {
+    setWindowTitle(TitleText());
+    grid_->ShowListByData();
+}
+
+void frmMain::ReShowGrid(int channelNo) { grid_->ReShowGrid(channelNo); }
+
+void frmMain::NodeClick(const QString& key) {
+    if (key == QLatin1String("N1")) {
+        grid_->setVisible(true);
+        grid_->setFocus();
+        return;
+    }
+    const QString command = TreeNodeCommand(key);
+    if (!command.isEmpty()) RunCommand(command);
+}
+
+// --- Commands ---------------------------------------------------------------
+
+void frmMain::SetCommand(const QString& name, std::function<void()> command) {
+    if (command)
+        commands_[name] = std::move(command);
+    else
+        commands_.erase(name);
+    UpdateCommandStates();
+}
+
+bool frmMain::HasCommand(const QString& name) const {
+    const auto it = commands_.find(name);
+    return it != commands_.end() && it->second;
+}
+
+void frmMain::RunCommand(const QString& name) {
+    const auto it = commands_.find(name);
+    if (it == commands_.end() || !it->second) return;
+    // A copy: the command may replace itself.
+    const std::function<void()> command = it->second;
+    try {
+        command();
+    } catch (const std::exception&) {
+    }
+}
+
+QStringList frmMain::CommandNames() const { return actionOrder_; }
+
+QAction* frmMain::Action(const QString& name) const {
+    const auto it = actions_.find(name);
+    if (it != actions_.end()) return it->second;
+    const auto tool = toolActions_.find(name);
+    if (tool != toolActions_.end()) return tool->second;
+    if (name == QLatin1String("MnuViewToolBar")) return MnuViewToolBar_;
+    if (name == QLatin1String("MnuViewStatusBar")) return MnuViewStatusBar_;
+    return nullptr;
+}
+
+void frmMain::SetTestMarkerFound(bool found) { Action(QStringLiteral("MnuHelpAutoTest"))->setVisible(found); }
+
+void frmMain::UpdateCommandStates() {
+    for (const auto& [name, action] : actions_) action->setEnabled(HasCommand(name));
+    for (const auto& [key, action] : toolActions_) action->setEnabled(HasCommand(toolCommands_[key]));
+    if (!tvTreeView_) return;
+    for (int i = 0; i < tvTreeView_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* root = tvTreeView_->topLevelItem(i);
+        for (int c = 0; c < root->childCount(); ++c) {
+            QTreeWidgetItem* item = root->child(c);
+            const QString command = TreeNodeCommand(item->data(0, Qt::UserRole).toString());
+            const bool enabled = command.isEmpty() || HasCommand(command);
+            item->setFlags(enabled ? (item->flags() | Qt::ItemIsEnabled) : (item->flags() & ~Qt::ItemIsEnabled));
+        }
+    }
+}
+
+// --- Services -----------------------------------------------------------------
+
+FileChooser& frmMain::fileChooser() { return *files_; }
+
+void frmMain::SetPrompter(Prompter* prompter) { relay_.setTarget(prompter ? prompter : messageBoxes_.get()); }
+
+void frmMain::SetFileChooser(FileChooser* chooser) { files_ = chooser ? chooser : fileDialogs_.get(); }
+
+void frmMain::FileCommand(int which) {
+    const UserIo userIo = io();
+    CommandOutcome outcome;
+    switch (which) {
+        case kNew: outcome = CommandNew(workspace_, userIo, *files_); break;
+        case kOpen: outcome = CommandOpen(workspace_, userIo, *files_); break;
+        case kSave: outcome = CommandSave(workspace_, userIo, *files_); break;
+        case kSaveAs: outcome = CommandSaveAs(workspace_, userIo, *files_); break;
+        case kInitialise: outcome = CommandInitialise(workspace_, userIo, *files_); break;
+        default: return;
+    }
+    // New data empty the grid's clipboard too.
+    if (outcome.done && (which == kNew || which == kInitialise)) grid_->ClearClipboardFlag();
+    if (outcome.redraw) {
+        ShowListByData();
+        emit dataReplaced();
+    }
+}
+
+bool frmMain::AskSaveModified() {
+    if (!workspace_.IsModified()) return true;
+    switch (relay_.ask(texts_.MsgText("9001"), Buttons::YesNoCancel, Icon::Warning)) {
+        case Answer::Yes: {
+            const CommandOutcome saved = CommandSave(workspace_, io(), *files_);
+            if (saved.redraw) ShowListByData();
+            return saved.done;
+        }
+        case Answer::No: return true;
+        default: return false;
+    }
+}
+
+void frmMain::AfterNewData() {
+    grid_->ClearClipboardFlag();
+    ShowListByData();
+    emit dataReplaced();
+}
+
+void frmMain::MnuModelInfo_Click() {
+    FrmModel dialog(workspace_, io(), [this] { AfterNewData(); }, this);
+    dialog.exec();
 }
 
 void frmMain::MnuSetLanguage_Click() {
@@ -65,8 +512,48 @@ void frmMain::MnuSetLanguage_Click() {
     dialog.exec();
 }
 
+void frmMain::MnuHelpAbout_Click() {
+    frmAbout about(texts_, this);
+    about.exec();
+}
+
+// --- Splitter ------------------------------------------------------------------
+
+void frmMain::BeginSplitterDrag() {
+    splitterMoving_ = true;
+    tvTreeView_->setMaximumWidth(std::max(tvTreeView_->minimumWidth(), imgSplitter_->width() / 2));
+}
+
+void frmMain::EndSplitterDrag() {
+    tvTreeView_->setMaximumWidth(QWIDGETSIZE_MAX);
+    splitterMoving_ = false;
+    LayoutGrid();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gridPane_ && event->type() == QEvent::Resize) {
+        LayoutGrid();
+    } else if (watched == tvTreeView_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && tvTreeView_->currentItem()) {
+            NodeClick(tvTreeView_->currentItem()->data(0, Qt::UserRole).toString());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Closing ------------------------------------------------------------------
+
 void frmMain::closeEvent(QCloseEvent* event) {
-    Form_Unload();
+    if (!unloaded_) {
+        // Unsaved edits are offered for saving before they go with the window.
+        if (!AskSaveModified()) {
+            event->ignore();
+            return;
+        }
+        Form_Unload();
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -77,9 +564,7 @@ void frmMain::Form_Unload() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (*it != this && (*it)->isVisible()) (*it)->close();
-    if (!isMinimized())
-        store_.WriteMainPlacement(
-            {PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()), PixelsToTwips(height())});
+    if (!isMinimized()) SavePlacement();
     RunExit(texts_.AppFolder(), startup_.setting);
 }
 

@@ -16,7 +16,9 @@ namespace {
 
 constexpr char16_t kLastAscii = 127;
 
-QString DigitChars() { return QStringLiteral("0123456789"); }
+QString DigitChars() {
+    return QStringLiteral("0123456789");
+}
 
 KeyAlphabet Make(QString allowed, bool upperCase, int maxLength, bool advance = false) {
     KeyAlphabet a;
@@ -55,16 +57,27 @@ protected:
 
 }  // namespace
 
-KeyAlphabet DigitsAndPointAlphabet(int maxLength) { return Make(DigitChars() + ".", false, maxLength); }
-KeyAlphabet DigitsAlphabet(int maxLength) { return Make(DigitChars(), false, maxLength); }
-KeyAlphabet HexAlphabet(int maxLength) { return Make(DigitChars() + "ABCDEF", true, maxLength); }
-KeyAlphabet DtmfAlphabet(int maxLength) { return Make(DigitChars() + "ABCD*#", true, maxLength); }
-KeyAlphabet AsciiAlphabet(int maxLength) { return Make(QString(), false, maxLength); }
+KeyAlphabet DigitsAndPointAlphabet(int maxLength) {
+    return Make(DigitChars() + ".", false, maxLength);
+}
+KeyAlphabet DigitsAlphabet(int maxLength) {
+    return Make(DigitChars(), false, maxLength);
+}
+KeyAlphabet HexAlphabet(int maxLength) {
+    return Make(DigitChars() + "ABCDEF", true, maxLength);
+}
+KeyAlphabet DtmfAlphabet(int maxLength) {
+    return Make(DigitChars() + "ABCD*#", true, maxLength);
+}
+KeyAlphabet AsciiAlphabet(int maxLength) {
+    return Make(QString(), false, maxLength);
+}
 KeyAlphabet NameAlphabet(int maxLength, bool advance) {
     return Make(DigitChars() + "ABCDEFGHIJKLMNOPQRSTUVWXYZ-", true, maxLength, advance);
 }
 
-KeyFilter::KeyFilter(KeyAlphabet alphabet, QObject* parent) : QObject(parent), alphabet_(std::move(alphabet)) {}
+KeyFilter::KeyFilter(KeyAlphabet alphabet, QObject* parent)
+    : QObject(parent), alphabet_(std::move(alphabet)) {}
 
 QChar KeyFilter::accepted(QChar c) const {
     if (c.unicode() < 32 || c.unicode() >= kLastAscii) return QChar();
@@ -77,48 +90,48 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box) return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        // The middle button pastes the selection clipboard on X11.
-        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-    case QEvent::ShortcutOverride: {
-        // Keep the clipboard keys in the box, where they are then dropped, so
-        // that no window shortcut acts on them either.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsClipboardKey(key)) {
-            key->accept();
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // The middle button pastes the selection clipboard on X11.
+            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        case QEvent::ShortcutOverride: {
+            // Keep the clipboard keys in the box, where they are then dropped, so
+            // that no window shortcut acts on them either.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (IsClipboardKey(key)) {
+                key->accept();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (IsClipboardKey(key)) return true;
+            const QString text = key->text();
+            if (text.isEmpty()) return false;  // navigation and editing keys
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+                // Other control keys (select all, undo) keep their meaning; a
+                // character typed with them is not one of the alphabet.
+                return text.front().unicode() >= 32;
+            }
+            if (text.size() == 1 && (text.front().unicode() < 32 || text.front().unicode() == kLastAscii))
+                return false;  // Backspace, Enter, Tab, Escape, Delete
+            if (box->isReadOnly()) return false;
+            QString take;
+            for (QChar c : text) {
+                const QChar a = accepted(c);
+                if (a.isNull()) return true;  // refused as a whole
+                take += a;
+            }
+            // A one-character box takes the new character in place of the old one.
+            if (box->maxLength() <= 1 && !box->hasSelectedText()) box->selectAll();
+            box->insert(take);
+            if (alphabet_.advance) FocusNextField(box);
             return true;
         }
-        return false;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsClipboardKey(key)) return true;
-        const QString text = key->text();
-        if (text.isEmpty()) return false;  // navigation and editing keys
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-            // Other control keys (select all, undo) keep their meaning; a
-            // character typed with them is not one of the alphabet.
-            return text.front().unicode() >= 32;
-        }
-        if (text.size() == 1 && (text.front().unicode() < 32 || text.front().unicode() == kLastAscii))
-            return false;  // Backspace, Enter, Tab, Escape, Delete
-        if (box->isReadOnly()) return false;
-        QString take;
-        for (QChar c : text) {
-            const QChar a = accepted(c);
-            if (a.isNull()) return true;  // refused as a whole
-            take += a;
-        }
-        // A one-character box takes the new character in place of the old one.
-        if (box->maxLength() <= 1 && !box->hasSelectedText()) box->selectAll();
-        box->insert(take);
-        if (alphabet_.advance) FocusNextField(box);
-        return true;
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 
@@ -134,7 +147,9 @@ KeyFilter* InstallKeyFilter(QLineEdit* box, const KeyAlphabet& alphabet) {
     return filter;
 }
 
-void SuppressTextMenu(QWidget* widget) { widget->setContextMenuPolicy(Qt::NoContextMenu); }
+void SuppressTextMenu(QWidget* widget) {
+    widget->setContextMenuPolicy(Qt::NoContextMenu);
+}
 
 void FocusNextField(QWidget* from) {
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

@@ -29,10 +29,13 @@ SilentPrompter& Silent() {
     return prompter;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Text numbers of the headings, by model column.
-constexpr int kHeadingText[kChannelGridColumns] = {1101, 1140, 1103, 1104, 1106, 1143, 1109, 1107, 1107, 1110};
+constexpr int kHeadingText[kChannelGridColumns] = {1101, 1140, 1103, 1104, 1106,
+                                                   1143, 1109, 1107, 1107, 1110};
 constexpr int kTextLabelHeading = 3006;
 constexpr int kTextDecode = 1112;
 constexpr int kTextEncode = 1113;
@@ -48,20 +51,26 @@ constexpr int kHeadingRowTwips = 500;
 
 QString ToneText(int type, int ctcss, int dcs, int userCTCSS, const Texts& texts) {
     switch (type) {
-    case 1:
-        return Q(CTCSSDisplay(ctcss, userCTCSS));
-    case 2:
-        return Q(DCSDisplay(dcs));
-    default:
-        return Q(texts.LangText(kTextOff));
+        case 1:
+            return Q(CTCSSDisplay(ctcss, userCTCSS));
+        case 2:
+            return Q(DCSDisplay(dcs));
+        default:
+            return Q(texts.LangText(kTextOff));
     }
 }
 
 }  // namespace
 
-QColor ChannelGridHeadingColor() { return QColor(0, 0, 155); }
-QColor ChannelGridLabelColor() { return QColor(0, 0, 255); }
-QColor ChannelGridEvenRowColor() { return QColor(250, 250, 240); }
+QColor ChannelGridHeadingColor() {
+    return QColor(0, 0, 155);
+}
+QColor ChannelGridLabelColor() {
+    return QColor(0, 0, 255);
+}
+QColor ChannelGridEvenRowColor() {
+    return QColor(250, 250, 240);
+}
 
 // ---------------------------------------------------------------------------
 // Model
@@ -79,18 +88,20 @@ int ChannelGridModel::columnCount(const QModelIndex& parent) const {
 
 QString ChannelGridModel::RowLabel(int channelNo) {
     switch (channelNo) {
-    case kChannelVFO1:
-        return QStringLiteral("VFO1");
-    case kChannelVFO2:
-        return QStringLiteral("VFO2");
-    case kChannelTRF:
-        return QStringLiteral("TRF");
-    default:
-        return QString::number(channelNo);
+        case kChannelVFO1:
+            return QStringLiteral("VFO1");
+        case kChannelVFO2:
+            return QStringLiteral("VFO2");
+        case kChannelTRF:
+            return QStringLiteral("TRF");
+        default:
+            return QString::number(channelNo);
     }
 }
 
-QString ChannelGridModel::LabelHeading() const { return Q(texts_.LangText(kTextLabelHeading)); }
+QString ChannelGridModel::LabelHeading() const {
+    return Q(texts_.LangText(kTextLabelHeading));
+}
 
 QString ChannelGridModel::CellText(int channelNo, int column) const {
     const int at = FindChannelIndex(data_.channels, channelNo);
@@ -99,33 +110,33 @@ QString ChannelGridModel::CellText(int channelNo, int column) const {
     if (r.Present != 1) return {};
     const UserIo quiet{Silent(), texts_};
     switch (column) {
-    case kColRxFreq:
-        return Q(DigitsToFreqText(r.RxFreq.str(), quiet));
-    case kColTxFreq:
-        return Q(TxDisplayText(r, quiet));
-    case kColName:
-        return Q(GbkToUtf8(CutAtNul(r.Name.str())));
-    case kColStep:
-        return Q(ListItemOr(r.StepIndex, StepNames(), -1));
-    case kColBandwidth:
-        return Q(ListItemOr(r.Bandwidth, BandwidthNames(), -1));
-    case kColScan:
-        if (r.ScanAdd == 0) return Q(texts_.LangText(kTextScanSkip));
-        if (r.ScanAdd == 1) return Q(texts_.LangText(kTextScanAdd));
-        return {};
-    case kColPower:
-        if (r.TxPower >= 0 && r.TxPower <= 2) return Q(texts_.LangText(kPowerTexts[r.TxPower]));
-        return {};
-    case kColRxTone:
-        return ToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, texts_);
-    case kColTxTone:
-        return ToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, texts_);
-    case kColSignal:
-        if (r.OptSignal == 1) return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);
-        if (r.OptSignal == 3) return QStringLiteral("5tone ") + QString::number(r.FiveToneID);
-        return Q(texts_.LangText(kTextOff));
-    default:
-        return {};
+        case kColRxFreq:
+            return Q(DigitsToFreqText(r.RxFreq.str(), quiet));
+        case kColTxFreq:
+            return Q(TxDisplayText(r, quiet));
+        case kColName:
+            return Q(GbkToUtf8(CutAtNul(r.Name.str())));
+        case kColStep:
+            return Q(ListItemOr(r.StepIndex, StepNames(), -1));
+        case kColBandwidth:
+            return Q(ListItemOr(r.Bandwidth, BandwidthNames(), -1));
+        case kColScan:
+            if (r.ScanAdd == 0) return Q(texts_.LangText(kTextScanSkip));
+            if (r.ScanAdd == 1) return Q(texts_.LangText(kTextScanAdd));
+            return {};
+        case kColPower:
+            if (r.TxPower >= 0 && r.TxPower <= 2) return Q(texts_.LangText(kPowerTexts[r.TxPower]));
+            return {};
+        case kColRxTone:
+            return ToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, texts_);
+        case kColTxTone:
+            return ToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, texts_);
+        case kColSignal:
+            if (r.OptSignal == 1) return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);
+            if (r.OptSignal == 3) return QStringLiteral("5tone ") + QString::number(r.FiveToneID);
+            return Q(texts_.LangText(kTextOff));
+        default:
+            return {};
     }
 }
 
@@ -134,15 +145,15 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
         return {};
     const int channelNo = index.row() + 1;
     switch (role) {
-    case Qt::DisplayRole:
-        return CellText(channelNo, index.column());
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::BackgroundRole:
-        if (channelNo % 2 == 0) return ChannelGridEvenRowColor();
-        return {};
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return CellText(channelNo, index.column());
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        case Qt::BackgroundRole:
+            if (channelNo % 2 == 0) return ChannelGridEvenRowColor();
+            return {};
+        default:
+            return {};
     }
 }
 
@@ -150,30 +161,30 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= kChannelGridColumns) return {};
         switch (role) {
-        case Qt::DisplayRole: {
-            QString heading = Q(texts_.LangText(kHeadingText[section]));
-            if (section == kColRxTone) heading += "\n" + Q(texts_.LangText(kTextDecode));
-            if (section == kColTxTone) heading += "\n" + Q(texts_.LangText(kTextEncode));
-            return heading;
-        }
-        case Qt::ForegroundRole:
-            return ChannelGridHeadingColor();
-        case Qt::TextAlignmentRole:
-            return int(Qt::AlignCenter);
-        default:
-            return {};
+            case Qt::DisplayRole: {
+                QString heading = Q(texts_.LangText(kHeadingText[section]));
+                if (section == kColRxTone) heading += "\n" + Q(texts_.LangText(kTextDecode));
+                if (section == kColTxTone) heading += "\n" + Q(texts_.LangText(kTextEncode));
+                return heading;
+            }
+            case Qt::ForegroundRole:
+                return ChannelGridHeadingColor();
+            case Qt::TextAlignmentRole:
+                return int(Qt::AlignCenter);
+            default:
+                return {};
         }
     }
     if (section < 0 || section >= kChannelGridRows) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return RowLabel(section + 1);
-    case Qt::ForegroundRole:
-        return ChannelGridLabelColor();
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return RowLabel(section + 1);
+        case Qt::ForegroundRole:
+            return ChannelGridLabelColor();
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            return {};
     }
 }
 
@@ -208,9 +219,8 @@ ChannelGrid::ChannelGrid(RadioData& data, const UserIo& io, QWidget* parent)
     // The corner holds the heading of the label column.
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
 
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        OpenEditorAt(index);
-    });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenEditorAt(index); });
 }
 
 void ChannelGrid::ApplyColumnLayout() {
@@ -262,7 +272,9 @@ int ChannelGrid::CurrentChannel() const {
     return index.isValid() ? index.row() + 1 : 0;
 }
 
-void ChannelGrid::OpenChannelEditor() { OpenEditorAt(currentIndex()); }
+void ChannelGrid::OpenChannelEditor() {
+    OpenEditorAt(currentIndex());
+}
 
 void ChannelGrid::OpenEditorAt(const QModelIndex& index) {
     if (!index.isValid() || index.model() != model_) return;
@@ -277,7 +289,8 @@ void ChannelGrid::OpenEditorAt(const QModelIndex& index) {
 
 bool ChannelGrid::RunEditor(int channelNo) {
     if (opener_) return opener_(channelNo);
-    FrmCHEdit editor(data_, channelNo, io_, setupSource_ ? setupSource_() : ChannelEditorSetup{}, window());
+    FrmCHEdit editor(data_, channelNo, io_,
+                     setupSource_ ? setupSource_() : ChannelEditorSetupFor(data_, show2Tone_), window());
     return editor.exec() == QDialog::Accepted;
 }
 

@@ -22,7 +22,9 @@ namespace zephil {
 struct RadioData;
 
 // Lengths of the window layer are kept in twips.
-constexpr int TwipsToPixels(int twips) { return twips / 15; }
+constexpr int TwipsToPixels(int twips) {
+    return twips / 15;
+}
 
 // Model column c is grid column c + 1 (grid column 0 is the row labels).
 enum ChannelGridColumn {
@@ -97,6 +99,9 @@ public:
     // Channel number of the current row, 0 when there is none.
     int CurrentChannel() const;
 
+    // Show2Tone of Setting.ini; without a setup source of its own the editor
+    // takes its setup from the working data (ChannelEditorSetupFor).
+    void SetShow2Tone(bool show2Tone) { show2Tone_ = show2Tone; }
     void SetEditorSetupSource(EditorSetupSource source) { setupSource_ = std::move(source); }
     // Replaces the modal channel editor (tests).
     void SetEditorOpener(EditorOpener opener) { opener_ = std::move(opener); }
@@ -133,6 +138,7 @@ private:
     ChannelGridModel* model_;
     EditorOpener opener_;
     EditorSetupSource setupSource_;
+    bool show2Tone_ = false;
     bool clipboardFilled_ = false;
     int rememberedRow_ = 0;
     int rememberedColumn_ = 0;

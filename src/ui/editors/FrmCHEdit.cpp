@@ -17,6 +17,7 @@
 #include "base/TextUtil.h"
 #include "image/Formats.h"
 #include "radio/RadioData.h"
+#include "radio/SignallingFixes.h"
 #include "text/CodePage.h"
 #include "ui/common/KeyFilters.h"
 
@@ -24,8 +25,12 @@ namespace zephil {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
 
 // Text numbers of the dialog.
 constexpr int kTextCaption = 1300;
@@ -61,7 +66,9 @@ void SetListIndex(QComboBox* combo, int index) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
 }
 
-int ListIndex(const QComboBox* combo) { return std::max(combo->currentIndex(), 0); }
+int ListIndex(const QComboBox* combo) {
+    return std::max(combo->currentIndex(), 0);
+}
 
 // The item whose text is the number, else the first item.
 void SetListNumber(QComboBox* combo, int number) {
@@ -74,9 +81,24 @@ int ChosenNumber(const QComboBox* combo) {
     return combo->currentText().toInt();
 }
 
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t I16(int v) {
+    return static_cast<std::int16_t>(v);
+}
 
 }  // namespace
+
+ChannelEditorSetup ChannelEditorSetupFor(RadioData& data, bool show2Tone) {
+    ChannelEditorSetup setup;
+    setup.Show2Tone = show2Tone;
+    const auto& twoTone = data.signalling.Tone2.Entries;
+    for (std::size_t k = 0; k < twoTone.size(); ++k)
+        if (twoTone[k].Empty == 0) setup.TwoToneCodesInUse.push_back(static_cast<int>(k));
+    const auto& fiveTone = data.signalling.Tone5.List;
+    for (std::size_t k = 0; k < fiveTone.size(); ++k)
+        if (fiveTone[k].Empty == 0) setup.FiveToneIdsInUse.push_back(static_cast<int>(k));
+    setup.FixMemChannelRefs = [&data] { FixMemChannelRefs(data); };
+    return setup;
+}
 
 FrmCHEdit::FrmCHEdit(RadioData& data, int channelNo, const UserIo& io, ChannelEditorSetup setup,
                      QWidget* parent)
@@ -85,7 +107,8 @@ FrmCHEdit::FrmCHEdit(RadioData& data, int channelNo, const UserIo& io, ChannelEd
     BuildControls();
     LoadTexts();
     const int at = FindChannelIndex(data_.channels, channelNo_);
-    current_ = at >= 0 ? data_.channels.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(channelNo_);
+    current_ =
+        at >= 0 ? data_.channels.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(channelNo_);
     ReserveListColumns();
     ShowRecord();
     const std::string rx = CutAtNul(current_.RxFreq.str());
@@ -278,8 +301,8 @@ void FrmCHEdit::LoadTexts() {
     label1_[1]->setText(text(1102));
     label1_[2]->setText(text(1103));
     label1_[3]->setText(text(1140));
-    const std::pair<int, int> labels2[] = {{0, 1104}, {1, 1106}, {2, 1109}, {4, 1110}, {7, 1743},
-                                           {8, 1744}, {9, 1745}, {13, 1717}};
+    const std::pair<int, int> labels2[] = {{0, 1104}, {1, 1106}, {2, 1109}, {4, 1110},
+                                           {7, 1743}, {8, 1744}, {9, 1745}, {13, 1717}};
     for (const auto& [index, n] : labels2) label2_[index]->setText(text(n));
     label2_[5]->setText(text(1107) + " " + text(1112));
     label2_[10]->setText(text(1107) + " " + text(1113));
@@ -355,7 +378,8 @@ void FrmCHEdit::ReserveListColumns() {
     for (const auto& column : {std::vector<int>{5, 10, 4}, std::vector<int>{1, 2, 13, 7, 8, 9}}) {
         int width = 0;
         // The squelch list may grow to the full list.
-        for (int i : column) width = std::max(width, combo1(i == kSquelchList ? kFullSquelchList : i)->sizeHint().width());
+        for (int i : column)
+            width = std::max(width, combo1(i == kSquelchList ? kFullSquelchList : i)->sizeHint().width());
         for (int i : column) combo1(i)->setMinimumWidth(width);
     }
 }
@@ -376,18 +400,19 @@ void FrmCHEdit::ShowRecord() {
     const auto offsetValue = ParseNumber(S(offset));
     QString tx;
     switch (combo2_->currentIndex()) {
-    case 1:
-    case 2:
-        if (rxValue)
-            tx = Q(FormatNumber(*rxValue + (combo2_->currentIndex() == 1 ? 1 : -1) * offsetValue.value_or(0.0),
-                                "#0.00000"));
-        break;
-    case 3:
-        if (offsetValue) tx = Q(FormatNumber(*offsetValue, "#0.00000"));
-        break;
-    default:
-        if (rxValue) tx = Q(FormatNumber(*rxValue, "#0.00000"));
-        break;
+        case 1:
+        case 2:
+            if (rxValue)
+                tx = Q(FormatNumber(
+                    *rxValue + (combo2_->currentIndex() == 1 ? 1 : -1) * offsetValue.value_or(0.0),
+                    "#0.00000"));
+            break;
+        case 3:
+            if (offsetValue) tx = Q(FormatNumber(*offsetValue, "#0.00000"));
+            break;
+        default:
+            if (rxValue) tx = Q(FormatNumber(*rxValue, "#0.00000"));
+            break;
     }
     text1(kTransmitBox)->setText(tx);
 
@@ -403,7 +428,10 @@ void FrmCHEdit::ShowRecord() {
     SetListIndex(combo1(7), r.DTMFPTTID);
     SetListIndex(combo1(8), r.FiveTonePTTID);
     SetListIndex(combo1(13), r.BusyLock);
-    const QString signalling = r.OptSignal == 1 ? kDTMF : r.OptSignal == 2 ? k2Tone : r.OptSignal == 3 ? k5Tone : "";
+    const QString signalling = r.OptSignal == 1   ? kDTMF
+                               : r.OptSignal == 2 ? k2Tone
+                               : r.OptSignal == 3 ? k5Tone
+                                                  : "";
     SetListIndex(combo1(4), signalling.isEmpty() ? 0 : combo1(4)->findText(signalling));
 
     SetListIndex(combo3_[0], r.RxCTCSS);

@@ -37,6 +37,11 @@ struct ChannelEditorSetup {
     std::function<void()> FixMemChannelRefs;
 };
 
+// The setup from the working data: the 2-Tone codes and 5-Tone identities in
+// use (their "empty" field 0) and the function settings' memory channels kept
+// valid after OK.
+ChannelEditorSetup ChannelEditorSetupFor(RadioData& data, bool show2Tone);
+
 inline constexpr char kVfoNullMessage[] = "VFO can't be null!";
 inline constexpr char kLastChannelMessage[] = "Leave at least one normal channel!";
 

@@ -1,0 +1,594 @@
+#include "exchange/ChannelCsv.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "base/Number.h"
+#include "base/TextUtil.h"
+#include "exchange/ChannelValues.h"
+#include "image/Formats.h"
+#include "image/Identity.h"
+
+namespace zephil {
+
+namespace {
+
+// ---- values ------------------------------------------------------------------
+
+// Tuning steps of StepIndex 0..8 in hundredths of kHz.
+constexpr std::array<int, 9> kStepHundredths{250, 500, 625, 1000, 1250, 2000, 2500, 3000, 5000};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A non-negative decimal number scaled by 10^decimals, exactly; digits beyond
+// that must be zeros. Nothing for anything else.
+std::optional<std::int64_t> ParseScaled(std::string_view text, int decimals) {
+    std::string t = TrimBlanks(text);
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (t.empty()) return std::nullopt;
+    std::int64_t whole = 0;
+    std::size_t i = 0;
+    bool anyDigit = false;
+    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i) {
+        if (whole > 1'000'000'000) return std::nullopt;
+        whole = whole * 10 + (t[i] - '0');
+        anyDigit = true;
+    }
+    std::int64_t frac = 0;
+    int taken = 0;
+    if (i < t.size() && t[i] == '.') {
+        for (++i; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i) {
+            anyDigit = true;
+            if (taken < decimals) {
+                frac = frac * 10 + (t[i] - '0');
+                ++taken;
+            } else if (t[i] != '0') {
+                return std::nullopt;
+            }
+        }
+    }
+    if (!anyDigit || i != t.size()) return std::nullopt;
+    for (; taken < decimals; ++taken) frac *= 10;
+    std::int64_t scale = 1;
+    for (int k = 0; k < decimals; ++k) scale *= 10;
+    return whole * scale + frac;
+}
+
+// MHz text to units of 10 Hz.
+std::optional<std::int64_t> ParseFreqUnits(std::string_view text) {
+    const auto hz = ParseScaled(text, 6);
+    if (!hz || *hz % 10 != 0) return std::nullopt;
+    const std::int64_t units = *hz / 10;
+    if (units > 999'999'999) return std::nullopt;
+    return units;
+}
+
+double MHzOf(std::int64_t units) { return static_cast<double>(units) / 100000.0; }
+
+std::string CTCSSText(int index, int user) {
+    if (index < 0 || index > kUserCTCSSIndex) index = 0;
+    return CTCSSDisplay(index, user);
+}
+
+// CTCSS text to tenths of Hz.
+std::optional<int> ParseToneTenths(std::string_view text) {
+    const auto hundredths = ParseScaled(text, 2);
+    if (!hundredths || *hundredths % 10 != 0 || *hundredths > 100000) return std::nullopt;
+    return static_cast<int>(*hundredths / 10);
+}
+
+std::optional<int> StandardToneIndex(int tenths) {
+    const auto& names = CTCSSNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (ParseToneTenths(names[i]) == tenths) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::string OctalCode(int value) {
+    value = ((value % kDCSCount) + kDCSCount) % kDCSCount;
+    return DCSCodes()[static_cast<std::size_t>(value)];
+}
+
+std::optional<int> ParseDcsCode(std::string_view text) {
+    std::string t = TrimBlanks(text);
+    if (!t.empty() && (t[0] == 'D' || t[0] == 'd')) t.erase(0, 1);
+    if (t.empty() || t.size() > 3) return std::nullopt;
+    int v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '7') return std::nullopt;
+        v = v * 8 + (c - '0');
+    }
+    return v;
+}
+
+std::string StepText(int stepIndex) {
+    if (stepIndex < 0 || stepIndex >= static_cast<int>(kStepHundredths.size())) return "";
+    const int h = kStepHundredths[static_cast<std::size_t>(stepIndex)];
+    std::string frac = std::to_string(h % 100);
+    if (frac.size() < 2) frac.insert(0, "0");
+    return std::to_string(h / 100) + "." + frac;
+}
+
+std::string NameText(const FreData& c) { return TrimRight(CutAtNul(c.Name.str())); }
+
+// ---- export ------------------------------------------------------------------
+
+struct ToneColumns {
+    std::string tone, rTone, cTone, dtcs, polarity, rxDtcs, cross;
+};
+
+ToneColumns ToneColumnsOf(const FreData& c) {
+    ToneColumns t;
+    t.rTone = CTCSSText(c.TxCTCSS, c.UserCTCSS);
+    t.cTone = CTCSSText(c.RxCTCSS, c.UserCTCSS);
+    t.dtcs = OctalCode(c.TxDCS);
+    t.rxDtcs = OctalCode(c.RxDCS);
+    t.polarity = std::string(c.TxDCS >= kDCSCount ? "R" : "N") + (c.RxDCS >= kDCSCount ? "R" : "N");
+    const int tx = c.TxToneType;
+    const int rx = c.RxToneType;
+    if (tx == 1 && rx == 0) {
+        t.tone = "Tone";
+    } else if (tx == 1 && rx == 1 && t.rTone == t.cTone) {
+        t.tone = "TSQL";
+    } else if (tx == 2 && rx == 2 && t.dtcs == t.rxDtcs) {
+        t.tone = "DTCS";
+    } else if (tx == 1 && rx == 1) {
+        t.tone = "Cross", t.cross = "Tone->Tone";
+    } else if (tx == 1 && rx == 2) {
+        t.tone = "Cross", t.cross = "Tone->DTCS";
+    } else if (tx == 2 && rx == 1) {
+        t.tone = "Cross", t.cross = "DTCS->Tone";
+    } else if (tx == 0 && rx == 1) {
+        t.tone = "Cross", t.cross = "->Tone";
+    } else if (tx == 0 && rx == 2) {
+        t.tone = "Cross", t.cross = "->DTCS";
+    } else if (tx == 2 && rx == 0) {
+        t.tone = "Cross", t.cross = "DTCS->";
+    } else if (tx == 2 && rx == 2) {
+        t.tone = "Cross", t.cross = "DTCS->DTCS";
+    }
+    return t;
+}
+
+// ---- import ------------------------------------------------------------------
+
+enum Column {
+    kLocation, kName, kFrequency, kDuplex, kOffset, kTone, kRTone, kCTone, kDtcs, kPolarity, kRxDtcs,
+    kCross, kMode, kStep, kSkip, kPower, kColumnCount
+};
+constexpr std::array<const char*, kColumnCount> kColumnNames{
+    "Location", "Name", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep", "Skip", "Power"};
+
+struct RowError {
+    std::string reason;
+};
+
+class RowReader {
+public:
+    RowReader(const std::array<int, kColumnCount>& index, const CsvRow& row) : index_(index), row_(row) {}
+    bool Has(Column c) const { return index_[c] >= 0; }
+    std::string Cell(Column c) const {
+        const int i = index_[c];
+        if (i < 0 || i >= static_cast<int>(row_.cells.size())) return {};
+        return TrimBlanks(row_.cells[static_cast<std::size_t>(i)]);
+    }
+
+private:
+    const std::array<int, kColumnCount>& index_;
+    const CsvRow& row_;
+};
+
+void SetFreq(FixedText<9>& field, std::int64_t units) {
+    if (FreqUnitsOf(field.str()) != units) field = FreqDigitsOf(units);
+}
+
+// One direction's CTCSS: keeps the stored index when it already gives tenths;
+// otherwise a standard tone or the user value.
+struct CtcssChoice {
+    int index = 0;
+    std::optional<int> user;  // tenths, when the user value is needed
+};
+
+std::optional<CtcssChoice> ChooseCtcss(int tenths, std::int16_t storedIndex, std::int16_t storedUser) {
+    if (storedIndex >= 0 && storedIndex <= kUserCTCSSIndex &&
+        ParseToneTenths(CTCSSText(storedIndex, storedUser)) == tenths) {
+        CtcssChoice keep{storedIndex, std::nullopt};
+        if (storedIndex == kUserCTCSSIndex) keep.user = storedUser;
+        return keep;
+    }
+    if (const auto i = StandardToneIndex(tenths)) return CtcssChoice{*i, std::nullopt};
+    if (tenths >= 500 && tenths <= 2600) return CtcssChoice{kUserCTCSSIndex, tenths};
+    return std::nullopt;
+}
+
+void SetDcs(std::int16_t& field, int code, bool inverted) {
+    field = static_cast<std::int16_t>(code + (inverted ? kDCSCount : 0));
+}
+
+std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
+    if (!row.Has(kTone)) return std::nullopt;
+    const std::string mode = row.Cell(kTone);
+    std::string cross;
+    int tx = 0, rx = 0;            // tone types
+    Column txCol = kRTone, rxCol = kCTone;  // where the tones come from
+    if (mode.empty()) {
+    } else if (mode == "Tone") {
+        tx = 1, txCol = kRTone;
+    } else if (mode == "TSQL") {
+        tx = rx = 1, txCol = rxCol = kCTone;
+    } else if (mode == "DTCS") {
+        tx = rx = 2, txCol = rxCol = kDtcs;
+    } else if (mode == "Cross") {
+        cross = row.Has(kCross) ? row.Cell(kCross) : "Tone->Tone";
+        static const std::map<std::string, std::array<int, 2>> kCross{
+            {"Tone->Tone", {1, 1}}, {"Tone->DTCS", {1, 2}}, {"DTCS->Tone", {2, 1}}, {"->Tone", {0, 1}},
+            {"->DTCS", {0, 2}},     {"DTCS->", {2, 0}},     {"DTCS->DTCS", {2, 2}}};
+        const auto it = kCross.find(cross);
+        if (it == kCross.end()) return RowError{"unknown CrossMode \"" + cross + "\""};
+        tx = it->second[0], rx = it->second[1];
+        txCol = tx == 1 ? kRTone : kDtcs;
+        rxCol = rx == 1 ? kCTone : (row.Has(kRxDtcs) ? kRxDtcs : kDtcs);
+    } else {
+        return RowError{"unknown Tone \"" + mode + "\""};
+    }
+
+    std::string polarity = row.Cell(kPolarity);
+    if (polarity.empty()) polarity = "NN";
+    if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
+        (polarity[1] != 'N' && polarity[1] != 'R'))
+        return RowError{"bad DtcsPolarity \"" + polarity + "\" (NN, NR, RN or RR expected)"};
+
+    std::optional<CtcssChoice> txTone, rxTone;
+    for (int dir = 0; dir < 2; ++dir) {
+        const int type = dir == 0 ? tx : rx;
+        const Column col = dir == 0 ? txCol : rxCol;
+        if (type == 0) continue;
+        const std::string cell = row.Cell(col);
+        const std::string colName = kColumnNames[col];
+        if (type == 1) {
+            const auto tenths = ParseToneTenths(cell);
+            const auto choice = tenths ? ChooseCtcss(*tenths, dir == 0 ? c.TxCTCSS : c.RxCTCSS, c.UserCTCSS)
+                                       : std::nullopt;
+            if (!choice) return RowError{"unknown tone \"" + cell + "\" in " + colName};
+            (dir == 0 ? txTone : rxTone) = choice;
+        } else {
+            const auto code = ParseDcsCode(cell);
+            if (!code) return RowError{"unknown DCS code \"" + cell + "\" in " + colName};
+            const bool inverted = polarity[static_cast<std::size_t>(dir)] == 'R';
+            std::int16_t& field = dir == 0 ? c.TxDCS : c.RxDCS;
+            if (field % kDCSCount != *code || (field >= kDCSCount) != inverted || field < 0 ||
+                field >= 2 * kDCSCount)
+                SetDcs(field, *code, inverted);
+        }
+    }
+    if (txTone && rxTone && txTone->user && rxTone->user && *txTone->user != *rxTone->user)
+        return RowError{"two different user CTCSS tones; a channel has only one"};
+    c.TxToneType = static_cast<std::int16_t>(tx);
+    c.RxToneType = static_cast<std::int16_t>(rx);
+    for (const auto* choice : {&txTone, &rxTone}) {
+        if (!*choice) continue;
+        ((choice == &txTone) ? c.TxCTCSS : c.RxCTCSS) = static_cast<std::int16_t>((*choice)->index);
+        if ((*choice)->user) c.UserCTCSS = static_cast<std::int16_t>(*(*choice)->user);
+    }
+    return std::nullopt;
+}
+
+std::string BandRanges(const BandLimitTable& limits, int range) {
+    const auto mhz = [](double v) {
+        std::string s = FormatNumber(v, "0.00000");
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    return "UHF " + mhz(limits[kBandUHF][range]) + "-" + mhz(limits[kBandUHF][range + 1]) + " MHz, VHF " +
+           mhz(limits[kBandVHF][range]) + "-" + mhz(limits[kBandVHF][range + 1]) + " MHz";
+}
+
+std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& limits, FreData& c) {
+    // Frequency
+    const std::string freqText = row.Cell(kFrequency);
+    const auto rx = ParseFreqUnits(freqText);
+    if (!rx) return RowError{"bad frequency \"" + freqText + "\""};
+    const double rxMHz = MHzOf(*rx);
+    int band = -1;
+    for (int b = 0; b < 2 && band < 0; ++b)
+        if (InRange(limits[b][kRxLow], limits[b][kRxHigh], rxMHz)) band = b;
+    if (band < 0)
+        return RowError{"frequency " + FreqUnitsText(*rx, 6) + " MHz is out of band (" + BandRanges(limits, kRxLow) +
+                        ")"};
+    SetFreq(c.RxFreq, *rx);
+
+    // Duplex and Offset
+    if (row.Has(kDuplex)) {
+        const std::string duplex = Lower(row.Cell(kDuplex));
+        const std::string offsetText = row.Cell(kOffset);
+        if (duplex.empty()) {
+            c.ShiftDir = 0;
+            c.TxInhibit = 0;
+        } else if (duplex == "off") {
+            c.TxInhibit = 1;
+        } else if (duplex == "+" || duplex == "-" || duplex == "split") {
+            const auto offset = ParseFreqUnits(offsetText);
+            if (!offset) return RowError{"bad offset \"" + offsetText + "\""};
+            std::int64_t tx = *offset;
+            if (duplex == "split") {
+                const double txMHz = MHzOf(tx);
+                if (!InRange(limits[kBandUHF][kTxLow], limits[kBandUHF][kTxHigh], txMHz) &&
+                    !InRange(limits[kBandVHF][kTxLow], limits[kBandVHF][kTxHigh], txMHz))
+                    return RowError{"transmit frequency " + FreqUnitsText(tx, 6) + " MHz is out of band (" +
+                                    BandRanges(limits, kTxLow) + ")"};
+                c.ShiftDir = 3;
+            } else {
+                if (*offset > 80 * 100000LL) return RowError{"offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
+                tx = duplex == "+" ? *rx + *offset : *rx - *offset;
+                if (tx < 0 || !InRange(limits[band][kTxLow], limits[band][kTxHigh], MHzOf(tx)))
+                    return RowError{"transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
+                                    " MHz is out of band (" + BandRanges(limits, kTxLow) + ")"};
+                c.ShiftDir = duplex == "+" ? 1 : 2;
+            }
+            SetFreq(c.TxFreq, duplex == "split" ? tx : *offset);
+            c.TxInhibit = 0;
+        } else {
+            return RowError{"unknown Duplex \"" + row.Cell(kDuplex) + "\""};
+        }
+    }
+
+    if (const auto e = ApplyTone(row, c)) return e;
+
+    if (row.Has(kName)) {
+        std::string name = row.Cell(kName);
+        if (name != NameText(c)) {
+            if (name.size() > 6) return RowError{"name \"" + name + "\" is longer than 6 characters"};
+            for (char& ch : name) {
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                if (!std::isdigit(static_cast<unsigned char>(ch)) && !(ch >= 'A' && ch <= 'Z') && ch != '-' &&
+                    ch != ' ')
+                    return RowError{"name \"" + row.Cell(kName) + "\" holds a character other than 0-9, A-Z, - and blank"};
+            }
+            if (name != NameText(c)) c.Name = name;
+        }
+    }
+    if (row.Has(kMode)) {
+        const std::string mode = row.Cell(kMode);
+        if (mode == "NFM") {
+            c.Bandwidth = 0;
+        } else if (mode == "FM") {
+            if (c.Bandwidth != 1 && c.Bandwidth != 2) c.Bandwidth = 2;
+        } else if (!mode.empty()) {
+            return RowError{"unknown Mode \"" + mode + "\" (NFM or FM expected)"};
+        }
+    }
+    if (row.Has(kStep)) {
+        const std::string step = row.Cell(kStep);
+        if (!step.empty()) {
+            const auto h = ParseScaled(step, 2);
+            const auto it = h ? std::find(kStepHundredths.begin(), kStepHundredths.end(), *h) : kStepHundredths.end();
+            if (it == kStepHundredths.end()) return RowError{"unknown TStep \"" + step + "\""};
+            c.StepIndex = static_cast<std::int16_t>(it - kStepHundredths.begin());
+        }
+    }
+    if (row.Has(kSkip)) {
+        const std::string skip = row.Cell(kSkip);
+        if (skip.empty())
+            c.ScanAdd = 1;
+        else if (skip == "S" || skip == "s")
+            c.ScanAdd = 0;
+        else
+            return RowError{"unknown Skip \"" + skip + "\" (empty or S expected)"};
+    }
+    if (row.Has(kPower)) {
+        const std::string power = Lower(row.Cell(kPower));
+        if (power == "high")
+            c.TxPower = 0;
+        else if (power == "middle" || power == "mid")
+            c.TxPower = 1;
+        else if (power == "low")
+            c.TxPower = 2;
+        else if (!power.empty())
+            return RowError{"unknown Power \"" + row.Cell(kPower) + "\" (High, Middle or Low expected)"};
+    }
+    c.Present = 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// ---- CSV text ------------------------------------------------------------------
+
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine) {
+    rows.clear();
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    int line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        CsvRow row;
+        row.line = line;
+        std::string cell;
+        bool endOfRow = false;
+        while (!endOfRow) {
+            cell.clear();
+            if (i < text.size() && text[i] == '"') {
+                const int quoteLine = line;
+                ++i;
+                for (;;) {
+                    if (i >= text.size()) {
+                        badLine = quoteLine;
+                        return false;
+                    }
+                    if (text[i] == '"') {
+                        if (i + 1 < text.size() && text[i + 1] == '"') {
+                            cell += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (text[i] == '\n') ++line;
+                    cell += text[i++];
+                }
+                // Text between the closing quote and the separator is kept.
+                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') cell += text[i++];
+            } else {
+                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') cell += text[i++];
+            }
+            row.cells.push_back(cell);
+            if (i < text.size() && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < text.size() && text[i] == '\r') ++i;
+            if (i < text.size() && text[i] == '\n') ++i;
+            ++line;
+            endOfRow = true;
+        }
+        const bool blank = row.cells.size() == 1 && TrimBlanks(row.cells[0]).empty();
+        if (!blank) rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+std::string CsvField(std::string_view value) {
+    if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
+    std::string out = "\"";
+    for (const char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+CsvExport ExportChannelCsv(const DataFileRecords& records) {
+    CsvExport result;
+    result.text = std::string(kChannelCsvHeader) + "\r\n";
+    const ChannelList list = ChannelListOf(records);
+    std::vector<const FreData*> channels;
+    for (int k = 0; k < list.UFreDataCount; ++k) {
+        const FreData& c = list.UFreData[static_cast<std::size_t>(k)];
+        if (c.ChannelNo >= 1 && c.ChannelNo <= kMemoryChannelCount) channels.push_back(&c);
+    }
+    std::sort(channels.begin(), channels.end(),
+              [](const FreData* a, const FreData* b) { return a->ChannelNo < b->ChannelNo; });
+    for (const FreData* c : channels) {
+        const auto rx = FreqUnitsOf(c->RxFreq.str());
+        if (!rx) {
+            result.warnings.push_back("channel " + std::to_string(c->ChannelNo) +
+                                      " left out: its receive frequency is not a number");
+            continue;
+        }
+        std::string duplex, offset = "0.000000";
+        const auto tx = FreqUnitsOf(c->TxFreq.str());
+        if (c->TxInhibit == 1) {
+            duplex = "off";
+        } else if (c->ShiftDir >= 1 && c->ShiftDir <= 3) {
+            duplex = ShiftDisplay(c->ShiftDir);
+            offset = FreqUnitsText(tx.value_or(0), 6);
+        }
+        const ToneColumns t = ToneColumnsOf(*c);
+        const std::vector<std::string> cells{std::to_string(c->ChannelNo),
+                                             NameText(*c),
+                                             FreqUnitsText(*rx, 6),
+                                             duplex,
+                                             offset,
+                                             t.tone,
+                                             t.rTone,
+                                             t.cTone,
+                                             t.dtcs,
+                                             t.polarity,
+                                             t.rxDtcs,
+                                             t.cross,
+                                             c->Bandwidth == 0 ? "NFM" : "FM",
+                                             StepText(c->StepIndex),
+                                             c->ScanAdd == 0 ? "S" : "",
+                                             PowerDisplay(c->TxPower),
+                                             "", "", "", "", ""};
+        std::string line;
+        for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + CsvField(cells[i]);
+        result.text += line + "\r\n";
+    }
+    return result;
+}
+
+CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, bool merge) {
+    CsvImport result;
+    const auto fail = [&](int line, const std::string& reason) {
+        result.line = line;
+        result.error = "line " + std::to_string(line) + ": " + reason;
+        return result;
+    };
+    std::vector<CsvRow> rows;
+    int badLine = 0;
+    if (!ParseCsv(csv, rows, badLine)) return fail(badLine, "a quoted field does not end");
+    if (rows.empty()) return fail(1, "no header line");
+
+    std::array<int, kColumnCount> index;
+    index.fill(-1);
+    const CsvRow& header = rows.front();
+    for (std::size_t i = 0; i < header.cells.size(); ++i) {
+        const std::string name = Lower(TrimBlanks(header.cells[i]));
+        for (int c = 0; c < kColumnCount; ++c)
+            if (name == Lower(kColumnNames[static_cast<std::size_t>(c)])) {
+                if (index[static_cast<std::size_t>(c)] >= 0)
+                    return fail(header.line, std::string("column ") + kColumnNames[static_cast<std::size_t>(c)] +
+                                                 " given twice");
+                index[static_cast<std::size_t>(c)] = static_cast<int>(i);
+            }
+    }
+    for (const Column required : {kLocation, kFrequency})
+        if (index[required] < 0)
+            return fail(header.line, std::string("no column ") + kColumnNames[required] + " in the header");
+
+    const BandLimitTable limits = ParseBandLimits(BandTextOf(target.BandIndex));
+    const ChannelList old = ChannelListOf(target);
+    std::map<int, FreData> imported;  // by location
+    std::map<int, int> firstLine;
+    std::vector<int> order;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        const RowReader reader(index, row);
+        const std::string locationText = reader.Cell(kLocation);
+        const auto location = ParseScaled(locationText, 0);
+        if (!location || *location < 1 || *location > kMemoryChannelCount)
+            return fail(row.line, "bad Location \"" + locationText + "\" (1..200 expected)");
+        const int n = static_cast<int>(*location);
+        if (const auto it = firstLine.find(n); it != firstLine.end())
+            return fail(row.line, "Location " + std::to_string(n) + " used twice (first on line " +
+                                      std::to_string(it->second) + ")");
+        firstLine[n] = row.line;
+        const int at = FindChannelIndex(old, n);
+        FreData c = at >= 0 ? old.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(n);
+        if (const auto e = ApplyRow(reader, limits, c)) return fail(row.line, e->reason);
+        imported[n] = c;
+        order.push_back(n);
+    }
+
+    ChannelList list;
+    for (int k = 0; k < old.UFreDataCount; ++k) {
+        const FreData& c = old.UFreData[static_cast<std::size_t>(k)];
+        const bool memory = c.ChannelNo >= 1 && c.ChannelNo <= kMemoryChannelCount;
+        if (const auto it = imported.find(c.ChannelNo); memory && it != imported.end()) {
+            AddChannel(list, it->second);
+            imported.erase(it);
+        } else if (!memory || merge) {
+            AddChannel(list, c);
+        }
+    }
+    for (const auto& [n, c] : imported)
+        if (!AddChannel(list, c)) return fail(firstLine[n], "no room left in the channel list");
+
+    DataFileRecords out = target;
+    SetChannelList(out, list);
+    result.records = out;
+    result.channels = static_cast<int>(order.size());
+    return result;
+}
+
+}  // namespace zephil

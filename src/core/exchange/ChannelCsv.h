@@ -1,0 +1,75 @@
+#pragma once
+// The memory channels 1..200 as a CSV file in the column layout common to
+// radio programming tools, and back. VFO1, VFO2 and TRF are not exported and
+// an import leaves them alone.
+//
+//   Location      channel number 1..200
+//   Name          up to 6 of 0-9, A-Z, "-" and blank (a-z are taken as A-Z)
+//   Frequency     receive frequency, MHz with six decimals
+//   Duplex        "" no shift, "+" / "-" shift by Offset, "split" (Offset is
+//                 the transmit frequency), "off" (transmit inhibited)
+//   Offset        MHz, six decimals (at most 80 MHz for "+" and "-")
+//   Tone          "" none, "Tone" (CTCSS on transmit only: rToneFreq), "TSQL"
+//                 (the same CTCSS both ways: cToneFreq), "DTCS" (the same DCS
+//                 code both ways: DtcsCode), "Cross" (CrossMode)
+//   rToneFreq     transmit CTCSS in Hz; cToneFreq receive CTCSS in Hz. A value
+//                 outside the 51 tones is the channel's user CTCSS (50.0..260.0)
+//   DtcsCode      transmit DCS code (octal, "023"); RxDtcsCode receive DCS code
+//   DtcsPolarity  transmit and receive polarity, N normal or R inverted ("NR")
+//   CrossMode     "Tone->Tone", "Tone->DTCS", "DTCS->Tone", "->Tone", "->DTCS",
+//                 "DTCS->", "DTCS->DTCS" (transmit -> receive)
+//   Mode          "NFM" 12.5 kHz, "FM" 20 or 25 kHz (a new FM channel gets 25)
+//   TStep         tuning step in kHz: 2.50 5.00 6.25 10.00 12.50 20.00 25.00 30.00 50.00
+//   Skip          "" in the scan list, "S" not
+//   Power         "High", "Middle", "Low"
+//   Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE   empty, ignored on import
+//
+// Import reads the columns by their header names in any order (Location and
+// Frequency are required; a missing column leaves its fields as they were;
+// without RxDtcsCode the receive DCS code is DtcsCode, without CrossMode a
+// "Cross" row is "Tone->Tone"). Each listed channel starts from the target
+// file's record of that number, or the default channel record, and only the
+// fields a column decides change; a value equal to the stored one keeps its
+// stored form, so exporting and importing into the same file changes no byte.
+// Memory channels the file does not list are removed unless merging.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/DataFileRecords.h"
+
+namespace zephil {
+
+inline constexpr const char* kChannelCsvHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
+    "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+
+struct CsvExport {
+    std::string text;                   // header and one line per memory channel, CR LF line ends
+    std::vector<std::string> warnings;  // channels left out, and why
+};
+// The memory channels of the list in use, ascending by number.
+CsvExport ExportChannelCsv(const DataFileRecords& records);
+
+struct CsvImport {
+    std::optional<DataFileRecords> records;  // the target with its new channel list
+    int channels = 0;                        // rows imported
+    int line = 0;                            // line of the first bad row
+    std::string error;                       // "line 7: unknown tone \"88.6x\""
+};
+// Checks every row against the band set of target and the channel rules;
+// the first bad row refuses the whole file.
+CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, bool merge = false);
+
+// RFC 4180 fields: quotes around a field allow commas, line breaks and doubled
+// quotes. Each row with the line number it starts on.
+struct CsvRow {
+    int line = 0;
+    std::vector<std::string> cells;
+};
+// False (and line set) on a quote that never ends.
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine);
+std::string CsvField(std::string_view value);
+
+}  // namespace zephil

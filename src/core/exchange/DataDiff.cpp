@@ -1,0 +1,85 @@
+#include "exchange/DataDiff.h"
+
+#include <algorithm>
+#include <map>
+
+#include "exchange/ChannelValues.h"
+#include "exchange/DataListing.h"
+
+namespace zephil {
+
+namespace {
+
+std::string Shown(const std::string& value) { return value.empty() ? "none" : value; }
+
+void DiffFields(const std::string& label, const std::vector<FieldLine>& a, const std::vector<FieldLine>& b,
+                std::vector<std::string>& out) {
+    // Both lists come from the same record type: the same paths in the same order.
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i].value != b[i].value)
+            out.push_back(label + " " + a[i].path + ": " + Shown(a[i].value) + " -> " + Shown(b[i].value));
+}
+
+std::map<int, const FreData*> ChannelsByNumber(const DataFileRecords& r, std::vector<int>& order) {
+    std::map<int, const FreData*> byNumber;
+    const int count = std::clamp<int>(r.UFreDataCount, 0, kChannelListSize);
+    for (int k = 0; k < count; ++k) {
+        const FreData& c = r.Records[static_cast<std::size_t>(k)];
+        if (byNumber.emplace(c.ChannelNo, &c).second) order.push_back(c.ChannelNo);
+    }
+    return byNumber;
+}
+
+std::string JoinNumbers(const std::vector<int>& numbers) {
+    std::string s;
+    for (std::size_t i = 0; i < numbers.size(); ++i) s += (i ? ", " : "") + ChannelDisplayName(numbers[i]);
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b) {
+    std::vector<std::string> out;
+    const std::vector<HeaderSection> ha = FlattenHeader(a);
+    const std::vector<HeaderSection> hb = FlattenHeader(b);
+    DiffFields("header", ha.front().fields, hb.front().fields, out);
+
+    std::vector<int> orderA, orderB;
+    const auto ca = ChannelsByNumber(a, orderA);
+    const auto cb = ChannelsByNumber(b, orderB);
+    std::vector<int> numbers;
+    for (const auto& [n, c] : ca) numbers.push_back(n);
+    for (const auto& [n, c] : cb)
+        if (!ca.contains(n)) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    for (const int n : numbers) {
+        const std::string label = "channel " + ChannelDisplayName(n);
+        const auto ia = ca.find(n);
+        const auto ib = cb.find(n);
+        if (ib == cb.end()) {
+            out.push_back(label + " removed (" + Shown(FreqFieldDisplay(ia->second->RxFreq)) + ")");
+        } else if (ia == ca.end()) {
+            out.push_back(label + " added (" + Shown(FreqFieldDisplay(ib->second->RxFreq)) + ")");
+        } else {
+            DiffFields(label, FlattenChannel(*ia->second), FlattenChannel(*ib->second), out);
+        }
+    }
+    // The order of the channels both hold.
+    std::vector<int> commonA, commonB;
+    for (const int n : orderA)
+        if (cb.contains(n)) commonA.push_back(n);
+    for (const int n : orderB)
+        if (ca.contains(n)) commonB.push_back(n);
+    if (commonA != commonB) out.push_back("channel order: " + JoinNumbers(commonA) + " -> " + JoinNumbers(commonB));
+
+    for (std::size_t s = 1; s < ha.size() && s < hb.size(); ++s) DiffFields(ha[s].name, ha[s].fields, hb[s].fields, out);
+
+    const int firstUnused = std::clamp<int>(std::max(a.UFreDataCount, b.UFreDataCount), 0, kChannelListSize);
+    int unusedDiffer = 0;
+    for (int k = firstUnused; k < kChannelListSize; ++k)
+        unusedDiffer += a.Records[static_cast<std::size_t>(k)] != b.Records[static_cast<std::size_t>(k)];
+    if (unusedDiffer > 0) out.push_back("unused channel records: " + std::to_string(unusedDiffer) + " differ");
+    return out;
+}
+
+}  // namespace zephil

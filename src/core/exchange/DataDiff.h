@@ -1,0 +1,20 @@
+#pragma once
+// The differences between two data files, record by record, one line each:
+//   header BandIndex: 0 -> 1
+//   channel 12 RxFreq: 435.01250 -> 435.02500
+//   channel 7 added (145.50000)          channel VFO2 removed (146.50000)
+//   channel order: 201, 1, 2 -> 201, 2, 1
+//   DTMF Codes[3].Code: "123" -> "124"
+//   unused channel records: 2 differ
+// Channels are matched by their channel number, wherever they stand in the
+// list; frequencies show in MHz.
+#include <string>
+#include <vector>
+
+#include "exchange/DataFileRecords.h"
+
+namespace zephil {
+
+std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b);
+
+}  // namespace zephil

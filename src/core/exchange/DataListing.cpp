@@ -1,0 +1,244 @@
+#include "exchange/DataListing.h"
+
+#include <algorithm>
+
+#include "exchange/ChannelValues.h"
+#include "exchange/RecordFields.h"
+#include "exchange/RecordText.h"
+#include "image/Formats.h"
+#include "image/Identity.h"
+
+namespace zephil {
+
+namespace {
+
+struct Flatten {
+    std::vector<FieldLine>& lines;
+    std::string prefix;
+
+    template <class T>
+    void operator()(const char* name, T& field) {
+        Add(prefix + name, field);
+    }
+
+    template <class T>
+    void Add(const std::string& path, T& field) {
+        if constexpr (kIsNumberField<T>) {
+            lines.push_back({path, std::to_string(field)});
+        } else if constexpr (kIsTextField<T>) {
+            lines.push_back({path, TextDisplay(std::string_view(field.data(), field.size()))});
+        } else if constexpr (kIsArrayField<T>) {
+            using Item = typename T::value_type;
+            if constexpr (kIsNumberField<Item>) {
+                std::string joined;
+                for (std::size_t i = 0; i < field.size(); ++i)
+                    joined += (i ? ", " : "") + std::to_string(field[i]);
+                lines.push_back({path, joined});
+            } else {
+                for (std::size_t i = 0; i < field.size(); ++i) Add(path + "[" + std::to_string(i) + "]", field[i]);
+            }
+        } else {
+            Flatten sub{lines, path + "."};
+            Fields(sub, field);
+        }
+    }
+};
+
+template <class R>
+std::vector<FieldLine> FlattenRecord(const R& record) {
+    std::vector<FieldLine> lines;
+    Flatten f{lines, {}};
+    Fields(f, const_cast<R&>(record));
+    return lines;
+}
+
+// Columns of left-aligned cells separated by two blanks.
+std::string Table(const std::vector<std::vector<std::string>>& rows, const std::string& indent) {
+    std::vector<std::size_t> width;
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (width.size() <= c) width.push_back(0);
+            width[c] = std::max(width[c], row[c].size());
+        }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line = indent;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) line.append(width[c] - row[c].size() + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+    }
+    return out;
+}
+
+// "List[12].Name" -> ("List", 12, "Name"); false when the path is not an
+// element field of a list of flat records.
+bool SplitElementPath(const std::string& path, std::string& list, std::size_t& index, std::string& field) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot == 0 || path[dot - 1] != ']') return false;
+    field = path.substr(dot + 1);
+    if (field.find('[') != std::string::npos) return false;
+    const std::size_t open = path.rfind('[', dot);
+    if (open == std::string::npos) return false;
+    const std::string number = path.substr(open + 1, dot - 1 - open - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+    list = path.substr(0, open);
+    index = std::stoul(number);
+    return true;
+}
+
+// Field lines, with runs of list elements as tables.
+std::string ListFields(const std::vector<FieldLine>& lines, const std::string& indent) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        std::string list, field;
+        std::size_t index = 0;
+        if (!SplitElementPath(lines[i].path, list, index, field)) {
+            out += indent + lines[i].path + " = " + lines[i].value + "\n";
+            ++i;
+            continue;
+        }
+        // Collect the run of this list.
+        std::vector<std::string> columns;
+        std::vector<std::vector<std::string>> rows;
+        std::size_t current = static_cast<std::size_t>(-1);
+        std::size_t j = i;
+        for (; j < lines.size(); ++j) {
+            std::string l, f;
+            std::size_t k = 0;
+            if (!SplitElementPath(lines[j].path, l, k, f) || l != list) break;
+            if (k != current) {
+                current = k;
+                rows.push_back({std::to_string(k)});
+            }
+            if (rows.size() == 1) columns.push_back(f);
+            rows.back().push_back(lines[j].value);
+        }
+        std::vector<std::vector<std::string>> table;
+        std::vector<std::string> head{"#"};
+        head.insert(head.end(), columns.begin(), columns.end());
+        table.push_back(head);
+        table.insert(table.end(), rows.begin(), rows.end());
+        out += indent + (list.empty() ? std::string("entries") : list) + ":\n" + Table(table, indent + "  ");
+        i = j;
+    }
+    return out;
+}
+
+std::string Flag(int v) { return v == 0 ? "" : v == 1 ? "yes" : std::to_string(v); }
+
+std::string DCSCell(int value) { return ToneDisplay(2, 0, value, 0); }
+std::string CTCSSCell(int index, int user) { return ToneDisplay(1, index, 0, user); }
+
+}  // namespace
+
+std::vector<FieldLine> FlattenChannel(const FreData& record) {
+    std::vector<FieldLine> lines = FlattenRecord(record);
+    for (FieldLine& l : lines) {
+        if (l.path == "RxFreq") l.value = FreqFieldDisplay(record.RxFreq);
+        if (l.path == "TxFreq") l.value = FreqFieldDisplay(record.TxFreq);
+    }
+    return lines;
+}
+
+std::vector<HeaderSection> FlattenHeader(const DataFileRecords& records) {
+    std::vector<HeaderSection> sections;
+    auto& r = const_cast<DataFileRecords&>(records);
+    const auto section = [&](const char* name, auto& record) {
+        std::vector<FieldLine> lines;
+        Flatten f{lines, {}};
+        if constexpr (kIsArrayField<std::remove_reference_t<decltype(record)>>) {
+            for (std::size_t i = 0; i < record.size(); ++i) f.Add("[" + std::to_string(i) + "]", record[i]);
+        } else {
+            Fields(f, record);
+        }
+        sections.push_back({name, std::move(lines)});
+    };
+    sections.push_back({"header",
+                        {{"Model", TextDisplay(r.Model.str())},
+                         {"BandIndex", std::to_string(r.BandIndex)},
+                         {"Version", TextDisplay(r.Version.str())},
+                         {"UFreDataCount", std::to_string(r.UFreDataCount)},
+                         {"ReservedHeader", std::to_string(r.ReservedHeader)}}});
+    section("DTMF", r.signalling.DTMF);
+    section("Tone2", r.signalling.Tone2);
+    section("Tone5", r.signalling.Tone5);
+    section("Option", r.signalling.Option);
+    section("Scan", r.signalling.Scan);
+    section("Alert", r.signalling.Alert);
+    section("FMList", r.FM);
+    section("CommuBook", r.Book);
+    section("ToneTips", r.ToneTips);
+    return sections;
+}
+
+std::string ShowDataFile(const DataFileRecords& r) {
+    std::string out;
+    out += "Model " + TextDisplay(r.Model.str()) + ", version " + TextDisplay(r.Version.str()) + "\n";
+    out += "Band set " + std::to_string(r.BandIndex) + ": " + BandTextOf(r.BandIndex) + "\n";
+    out += "Channels: " + std::to_string(r.UFreDataCount) + ", reserved header integer: " +
+           std::to_string(r.ReservedHeader) + "\n\n";
+
+    // Every field of each channel, one column each (UserCTCSS shows in the
+    // CTCSS cells that use it and in its own column).
+    std::vector<std::vector<std::string>> rows{{"Ch",     "Present", "Scan",   "Name",   "RxFreq", "Shift",
+                                                "TxFreq", "Step",    "Power",  "BW",     "TxTone", "RxTone",
+                                                "TxCTCSS", "RxCTCSS", "TxDCS", "RxDCS",  "UserCTCSS", "TxInhibit",
+                                                "TalkAround", "Reverse", "BusyLock", "Squelch", "Signal",
+                                                "DTMFCode", "2Tone", "5ToneID", "DTMFPTTID", "5TonePTTID",
+                                                "Scrambler"}};
+    const int count = std::clamp<int>(r.UFreDataCount, 0, kChannelListSize);
+    std::string reservedLines;
+    for (int k = 0; k < count; ++k) {
+        const FreData& c = r.Records[static_cast<std::size_t>(k)];
+        rows.push_back({ChannelDisplayName(c.ChannelNo),
+                        Flag(c.Present),
+                        c.ScanAdd == 1 ? "yes" : c.ScanAdd == 0 ? "no" : std::to_string(c.ScanAdd),
+                        TextDisplay(c.Name.str()),
+                        FreqFieldDisplay(c.RxFreq),
+                        ShiftDisplay(c.ShiftDir),
+                        FreqFieldDisplay(c.TxFreq),
+                        StepDisplay(c.StepIndex),
+                        PowerDisplay(c.TxPower),
+                        BandwidthDisplay(c.Bandwidth),
+                        ToneDisplay(c.TxToneType, c.TxCTCSS, c.TxDCS, c.UserCTCSS),
+                        ToneDisplay(c.RxToneType, c.RxCTCSS, c.RxDCS, c.UserCTCSS),
+                        CTCSSCell(c.TxCTCSS, c.UserCTCSS),
+                        CTCSSCell(c.RxCTCSS, c.UserCTCSS),
+                        DCSCell(c.TxDCS),
+                        DCSCell(c.RxDCS),
+                        CTCSSCell(kUserCTCSSIndex, c.UserCTCSS),
+                        Flag(c.TxInhibit),
+                        Flag(c.TalkAround),
+                        Flag(c.Reverse),
+                        std::to_string(c.BusyLock),
+                        std::to_string(c.SquelchMode),
+                        std::to_string(c.OptSignal),
+                        std::to_string(c.DTMFCode),
+                        std::to_string(c.TwoToneCode),
+                        std::to_string(c.FiveToneID),
+                        std::to_string(c.DTMFPTTID),
+                        std::to_string(c.FiveTonePTTID),
+                        Flag(c.Scrambler)});
+        if (std::any_of(c.reserved.begin(), c.reserved.end(), [](std::int16_t v) { return v != 0; })) {
+            for (const FieldLine& l : FlattenChannel(c))
+                if (l.path == "reserved")
+                    reservedLines += "  channel " + ChannelDisplayName(c.ChannelNo) + " reserved = " + l.value + "\n";
+        }
+    }
+    out += "[Channels]\n";
+    out += Table(rows, "  ");
+    out += reservedLines;
+
+    for (const HeaderSection& s : FlattenHeader(r)) {
+        if (s.name == "header") continue;
+        out += "\n[" + s.name + "]\n";
+        out += ListFields(s.fields, "  ");
+    }
+    return out;
+}
+
+}  // namespace zephil

@@ -1,0 +1,30 @@
+#pragma once
+// Readable listings of a data file: every field as "path = value" lines, the
+// channel list as a table, and lists of flat records as tables.
+#include <string>
+#include <vector>
+
+#include "exchange/DataFileRecords.h"
+
+namespace zephil {
+
+struct FieldLine {
+    std::string path;   // "Codes[3].Code", "KeyBeep", "QuickKey"
+    std::string value;  // numbers as numbers, texts quoted, number lists "2, 3, 4, 5"
+};
+
+// Every field of a channel record; RxFreq and TxFreq in MHz (FreqFieldDisplay).
+std::vector<FieldLine> FlattenChannel(const FreData& record);
+
+struct HeaderSection {
+    std::string name;  // "header" (identity, count, reserved), "DTMF", "Tone2", ...
+    std::vector<FieldLine> fields;
+};
+// The header in sections, in file order.
+std::vector<HeaderSection> FlattenHeader(const DataFileRecords& records);
+
+// The whole file, readable: identity, the channel table (every field of each
+// channel in use, decoded), then every header record.
+std::string ShowDataFile(const DataFileRecords& records);
+
+}  // namespace zephil

@@ -1,0 +1,98 @@
+#include "ui/link/LinkController.h"
+
+#include <QWidget>
+
+#include "link/LinkIdentity.h"
+#include "qt/PortList.h"
+#include "radio/ImageCodec.h"
+#include "ui/link/FrmComSet.h"
+#include "ui/link/FrmEMG.h"
+
+namespace zephil {
+
+LinkController::LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter, FileChooser& files,
+                               QString mySetupFile, int& comPort, QWidget* window)
+    : QObject(window),
+      ws_(workspace),
+      texts_(texts),
+      prompter_(prompter),
+      files_(files),
+      mySetupFile_(std::move(mySetupFile)),
+      comPort_(comPort),
+      window_(window),
+      progress_(window),
+      password_(texts, window),
+      driver_(std::make_unique<ExchangeDriver>(image_, UserIo{prompter, texts}, progress_, password_, *this,
+                                               this)) {
+    connect(driver_.get(), &ExchangeDriver::finished, this, &LinkController::exchangeFinished);
+}
+
+LinkController::~LinkController() {
+    // The driver refers to the members above; it goes first.
+    driver_.reset();
+}
+
+bool LinkController::Start(LinkOperation op) {
+    if (Running()) return false;
+    // The port of the next exchange: comPort as it is now, on the device it
+    // stands for now (an adapter may have been plugged into another socket).
+    const QString device = comPort_ > 0 ? PortList(mySetupFile_).DevicePathOf(comPort_) : QString();
+    driver_->SetDevice(device, comPort_);
+    driver_->Port().SetLangIndex(texts_.LangIndex());
+    return driver_->Start(op);
+}
+
+bool LinkController::readRadio() { return Start(LinkOperation::Read); }
+bool LinkController::writeRadio() { return Start(LinkOperation::Write); }
+bool LinkController::readEmbeddedInfo() { return Start(LinkOperation::EmbeddedRead); }
+
+bool LinkController::showPortDialog() {
+    FrmComSet dialog(texts_, comPort_, mySetupFile_, window_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void LinkController::Redraw() {
+    if (showListByData_) showListByData_();
+}
+
+bool LinkController::IsModified() { return ws_.IsModified(); }
+
+void LinkController::SaveData() {
+    const CommandOutcome outcome = CommandSave(ws_, UserIo{prompter_, texts_}, files_);
+    // A Save As names the data anew; the title shows it.
+    if (outcome.redraw || outcome.done) Redraw();
+}
+
+bool LinkController::CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) {
+    return TakeRadioIdentity(ws_.data.identity, reply, op, UserIo{prompter_, texts_});
+}
+
+void LinkController::EncodeAllData(CommImage& image) { SetCommDataByAllData(ws_.data, image, UserIo{prompter_, texts_}); }
+
+std::set<int> LinkController::ChannelNumbers() {
+    std::set<int> numbers;
+    const ChannelList& list = ws_.data.channels;
+    for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i)
+        numbers.insert(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
+    return numbers;
+}
+
+void LinkController::ReadSucceeded(const RadioIdentityReply&) {
+    // The identity check has already taken the radio's band into RadioBandIndex.
+    AdoptRadioBand(ws_.data.identity);
+    SetAllDataByCommData(ws_.data, image_);
+    ws_.DataReadFromRadio();
+    Redraw();
+}
+
+void LinkController::EmbeddedReadSucceeded() {
+    embedded_ = DecodeEmbeddedInfo(image_.EmbeddedData);
+    if (viewer_) {
+        viewer_(embedded_);
+        return;
+    }
+    FrmEMG view(texts_, embedded_, window_);
+    view.exec();
+}
+
+}  // namespace zephil

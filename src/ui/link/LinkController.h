@@ -1,0 +1,100 @@
+#pragma once
+// The radio link of the programming application: the read, write and
+// embedded-information commands and the port dialog, as the main window calls
+// them. It owns the image buffers, the serial port and the exchange, shows the
+// progress, password and embedded-information windows, and joins the exchange
+// to the working data (save question, identity check, encoders, decoders,
+// snapshot).
+//
+//   LinkController link(workspace, texts, prompter, files, mySetupFile, startup.setup.comPort, this);
+//   link.SetShowListByData([this] { ShowListByData(); });
+//   connect(readAction, &QAction::triggered, &link, &LinkController::readRadio);
+//
+// The commands return at once; the exchange runs on the event loop and ends
+// with exchangeFinished().
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "datafile/FileCommands.h"
+#include "datafile/Workspace.h"
+#include "dealer/EmbeddedInfo.h"
+#include "image/CommData.h"
+#include "link/LinkIo.h"
+#include "qt/ExchangeDriver.h"
+#include "ui/link/FrmPassWord.h"
+#include "ui/link/FrmProgress.h"
+
+class QWidget;
+
+namespace zephil {
+
+class LinkController : public QObject, public LinkHost {
+    Q_OBJECT
+public:
+    // mySetupFile: language/mysetup.ini of the application folder (the port
+    // numbers and "comPort"); comPort: the program's port number, changed by
+    // the port dialog. window: the main window, owner of the dialogs.
+    LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter, FileChooser& files,
+                   QString mySetupFile, int& comPort, QWidget* window);
+    ~LinkController() override;
+
+    // Redraws the channel grid and the window title after the working data were
+    // replaced or renamed.
+    void SetShowListByData(std::function<void()> showListByData) { showListByData_ = std::move(showListByData); }
+    // Replaces the embedded-information view (tests, other front ends); by
+    // default FrmEMG is shown modally.
+    void SetEmbeddedInfoViewer(std::function<void(const EmbeddedInfo&)> viewer) { viewer_ = std::move(viewer); }
+
+    bool Running() const { return driver_->Exchange().Running(); }
+    CommImage& Image() { return image_; }
+    ExchangeDriver& Driver() { return *driver_; }
+    ProgressWindow& Progress() { return progress_; }
+    const EmbeddedInfo& LastEmbeddedInfo() const { return embedded_; }
+    int ComPort() const { return comPort_; }
+
+public slots:
+    // Each answers true when its exchange has started.
+    bool readRadio();
+    bool writeRadio();
+    bool readEmbeddedInfo();
+    // The port dialog, modal; true when closed with OK.
+    bool showPortDialog();
+
+signals:
+    void exchangeFinished(bool success);
+
+public:
+    // LinkHost.
+    bool IsModified() override;
+    void SaveData() override;
+    bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override;
+    void EncodeAllData(CommImage& image) override;
+    std::set<int> ChannelNumbers() override;
+    void ReadSucceeded(const RadioIdentityReply& radio) override;
+    void EmbeddedReadSucceeded() override;
+
+private:
+    bool Start(LinkOperation op);
+    void Redraw();
+
+    Workspace& ws_;
+    const Texts& texts_;
+    Prompter& prompter_;
+    FileChooser& files_;
+    QString mySetupFile_;
+    int& comPort_;
+    QPointer<QWidget> window_;
+    std::function<void()> showListByData_;
+    std::function<void(const EmbeddedInfo&)> viewer_;
+
+    CommImage image_;
+    EmbeddedInfo embedded_;
+    ProgressWindow progress_;
+    PasswordDialog password_;
+    std::unique_ptr<ExchangeDriver> driver_;
+};
+
+}  // namespace zephil
