@@ -1,6 +1,10 @@
 // The port dialog and the port check at program start, with pseudo-terminals
 // standing in for serial adapters (named in the section "ports" of the
 // settings file, which the port list honours).
+#include <pty.h>
+#include <unistd.h>
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -10,12 +14,10 @@
 #include <QtTest>
 #include <memory>
 
-#include <pty.h>
-#include <unistd.h>
-
 #include "ScriptedPrompter.h"
 #include "qt/PortList.h"
 #include "text/IniFile.h"
+#include "text/Language.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/PortCheck.h"
 
@@ -75,7 +77,8 @@ class FrmComSetTest : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[language]\r\nIsFirstRun=0\r\nSkin=0\r\ncomPort=" + QByteArray::number(comPort) +
                 "\r\nHandshaking=0\r\n[ports]\r\n");
-        for (const auto& [n, path] : ports) f.write("COM" + QByteArray::number(n) + "=" + path.toLocal8Bit() + "\r\n");
+        for (const auto& [n, path] : ports)
+            f.write("COM" + QByteArray::number(n) + "=" + path.toLocal8Bit() + "\r\n");
     }
 
 private slots:
@@ -225,6 +228,30 @@ private slots:
         QCOMPARE(CheckComPort(230, std::vector<ComPortEntry>{}), 0);
         QCOMPARE(CheckComPort(3, std::vector<ComPortEntry>{{10, {}, {}, {}}, {3, {}, {}, {}}}), 3);
         QCOMPARE(CheckComPort(4, std::vector<ComPortEntry>{{10, {}, {}, {}}, {3, {}, {}, {}}}), 10);
+    }
+
+    // With ZEPHIL_GRAB_DIR set: pictures in both languages, with the
+    // delivered language files, for a look by eye.
+    void pictures() {
+        const QString dir = qEnvironmentVariable("ZEPHIL_GRAB_DIR");
+        if (dir.isEmpty()) QSKIP("ZEPHIL_GRAB_DIR not set");
+        const QString app = qEnvironmentVariable("ZEPHIL_SOURCE_DIR") + "/resources";
+        for (int lang : {1, 2}) {
+            LanguageTexts texts(app.toStdString(), lang);
+            const QString suffix = lang == 1 ? "-en.png" : "-zh.png";
+            Pty a;
+            WriteSetup(201, {{201, a.path()}});
+            int comPort = 201;
+            std::vector<ComPortEntry> ports{{3, "/dev/ttyUSB0", "FTDI FT232R USB UART", {}}};
+            for (const ComPortEntry& e : PortList(ini_).Ports()) ports.push_back(e);
+            FrmComSet d(texts, comPort, ini_, nullptr, [&] { return ports; });
+            d.show();
+            QVERIFY(d.grab().save(dir + "/FrmComSet" + suffix));
+            d.Combo1()->showPopup();
+            QCoreApplication::processEvents();
+            if (QWidget* popup = d.Combo1()->view()->window())
+                QVERIFY(popup->grab().save(dir + "/FrmComSet-list" + suffix));
+        }
     }
 };
 

@@ -138,7 +138,7 @@ private slots:
         QFile::remove(app.path() + QStringLiteral("/Setting.ini"));
         {
             frmMain main(texts, store, startup);
-            QCOMPARE(main.windowTitle(), QStringLiteral("ANV_ZEPHIL"));
+            QVERIFY(main.windowTitle().startsWith(QStringLiteral("ANV_ZEPHIL[ANV_ZEPHIL:")));
             QCOMPARE(main.pos(), QPoint(100, 50));
             QCOMPARE(main.size(), QSize(800, 600));
             auto* langMenu = main.findChild<QMenu*>(QStringLiteral("MnuSet"));

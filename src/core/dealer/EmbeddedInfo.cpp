@@ -21,7 +21,9 @@ std::span<const Byte> Field(std::span<const Byte> block, std::size_t offset, std
     return block.subspan(offset, std::min(width, block.size() - offset));
 }
 
-Byte At(std::span<const Byte> block, std::size_t offset) { return offset < block.size() ? block[offset] : 0; }
+Byte At(std::span<const Byte> block, std::size_t offset) {
+    return offset < block.size() ? block[offset] : 0;
+}
 
 std::string Hex(Byte b) {
     std::string s;
@@ -45,8 +47,8 @@ std::string EmbeddedShortText(std::span<const Byte> field) {
         const Byte b = field[i];
         if (b == 0x00 || b == 0xFF) break;
         // One character per byte: a byte is never joined with the next one.
-        text += b < 0x80 ? std::string(1, static_cast<char>(b))
-                         : GbkToUtf8(std::string(1, static_cast<char>(b)));
+        text +=
+            b < 0x80 ? std::string(1, static_cast<char>(b)) : GbkToUtf8(std::string(1, static_cast<char>(b)));
     }
     return CutAtNul(text);
 }
@@ -74,26 +76,42 @@ std::string EmbeddedLongText(std::span<const Byte> field) {
 const std::string& EmbeddedText1(const EmbeddedInfo& info, int index) {
     static const std::string none;
     switch (index) {
-    case 0: return info.AreaCode;
-    case 1: return info.SerialNumber;
-    case 2: return info.ProductedDate;
-    case 3: return info.MaintainedDate;
-    case 4: return info.MaintainedDescription;
-    case 5: return info.RfFw;
-    case 6: return info.ManufactureCode;
-    case 7: return info.UserCode;
-    case 8: return info.DealerCode;
-    case 9: return info.StockDate;
-    case 10: return info.SellDate;
-    case 11: return info.Seller;
-    case 12: return info.LcdFw;
-    default: return none;
+        case 0:
+            return info.AreaCode;
+        case 1:
+            return info.SerialNumber;
+        case 2:
+            return info.ProductedDate;
+        case 3:
+            return info.MaintainedDate;
+        case 4:
+            return info.MaintainedDescription;
+        case 5:
+            return info.RfFw;
+        case 6:
+            return info.ManufactureCode;
+        case 7:
+            return info.UserCode;
+        case 8:
+            return info.DealerCode;
+        case 9:
+            return info.StockDate;
+        case 10:
+            return info.SellDate;
+        case 11:
+            return info.Seller;
+        case 12:
+            return info.LcdFw;
+        default:
+            return none;
     }
 }
 
 EmbeddedInfo DecodeEmbeddedInfo(std::span<const Byte> block) {
     namespace O = EmbeddedOffset;
-    const auto shortText = [&](std::size_t offset) { return EmbeddedShortText(Field(block, offset, kShortTextWidth)); };
+    const auto shortText = [&](std::size_t offset) {
+        return EmbeddedShortText(Field(block, offset, kShortTextWidth));
+    };
     const auto longText = [&](std::size_t offset, std::size_t width) {
         return EmbeddedLongText(Field(block, offset, width));
     };
@@ -117,7 +135,8 @@ EmbeddedInfo DecodeEmbeddedInfo(std::span<const Byte> block) {
     info.StockDate = longText(O::StockDate, 16);
     info.SellDate = longText(O::SellDate, 16);
     info.Seller = longText(O::Seller, 16);
-    info.MaintainedDescription = longText(O::MaintainedDescription, kEmbeddedBlockSize - O::MaintainedDescription);
+    info.MaintainedDescription =
+        longText(O::MaintainedDescription, kEmbeddedBlockSize - O::MaintainedDescription);
     return info;
 }
 

@@ -425,6 +425,8 @@ private:
 
 bool IsScalar(const JsonValue& v) { return !v.isArray() && !v.isObject(); }
 
+constexpr std::size_t kFlatObjectWidth = 100;
+
 void WriteValue(std::string& out, const JsonValue& v, int indent);
 
 void Newline(std::string& out, int indent) {
@@ -474,6 +476,22 @@ void WriteValue(std::string& out, const JsonValue& v, int indent) {
         if (v.members().empty()) {
             out += "{}";
             break;
+        }
+        // A small object of scalars stays on one line.
+        bool flat = true;
+        for (const JsonValue::Member& m : v.members()) flat = flat && IsScalar(m.second);
+        if (flat) {
+            std::string line = "{";
+            for (std::size_t i = 0; i < v.members().size(); ++i) {
+                if (i) line += ", ";
+                line += JsonQuote(v.members()[i].first) + ": ";
+                WriteValue(line, v.members()[i].second, indent + 1);
+            }
+            line += '}';
+            if (line.size() <= kFlatObjectWidth) {
+                out += line;
+                break;
+            }
         }
         out += '{';
         for (std::size_t i = 0; i < v.members().size(); ++i) {

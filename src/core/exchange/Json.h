@@ -7,8 +7,9 @@
 // lone surrogates and nesting deeper than kJsonMaxDepth are refused with the
 // line and column of the fault. Numbers keep whether they were written as a
 // whole number that fits 64 bits.
-// Writer: two-space indentation, arrays of scalars on one line, object keys
-// in insertion order, non-ASCII characters written as UTF-8.
+// Writer: two-space indentation, arrays of scalars and short objects of
+// scalars on one line, object keys in insertion order, non-ASCII characters
+// written as UTF-8.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -14,7 +14,7 @@ namespace zephil {
 frmAbout::frmAbout(const Texts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(LangQText(texts, 5052));
+    setProperty("tag", 5052);
 
     picIcon_ = new QLabel(this);
     picIcon_->setObjectName(QStringLiteral("picIcon"));
@@ -23,25 +23,31 @@ frmAbout::frmAbout(const Texts& texts, QWidget* parent) : QDialog(parent) {
 
     lblTitle_ = new QLabel(QString::fromLatin1(kProgramTitle), this);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = lblTitle_->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
-    lblTitle_->setFont(titleFont);
-
-    lblVersion_ = new QLabel(LangQText(texts, 2200) + QLatin1Char(' ') + QString::fromLatin1(kProgramVersion), this);
+    lblVersion_ = new QLabel(this);
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
-    lblDescription_ = new QLabel(LangQText(texts, 2101), this);
+    lblDescription_ = new QLabel(this);
     lblDescription_->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription_->setProperty("tag", 2101);
     lblDescription_->setWordWrap(true);
-    lblDisclaimer_ = new QLabel(LangQText(texts, 2100), this);
+    lblDisclaimer_ = new QLabel(this);
     lblDisclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer_->setProperty("tag", 2100);
     lblDisclaimer_->setWordWrap(true);
 
-    cmdOK_ = new QPushButton(LangQText(texts, 101), this);
+    cmdOK_ = new QPushButton(this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_->setProperty("tag", 101);
     cmdOK_->setDefault(true);
     cmdOK_->setAutoDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Texts and the font of the language; the title stands out.
+    ApplyFormLanguage(this, texts);
+    lblVersion_->setText(LangQText(texts, 2200) + QLatin1Char(' ') + QString::fromLatin1(kProgramVersion));
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    lblTitle_->setFont(titleFont);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

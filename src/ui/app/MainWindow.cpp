@@ -459,6 +459,8 @@ void frmMain::UpdateCommandStates() {
 
 FileChooser& frmMain::fileChooser() { return *files_; }
 
+QTableView* frmMain::gridView() const { return grid_; }
+
 void frmMain::SetPrompter(Prompter* prompter) { relay_.setTarget(prompter ? prompter : messageBoxes_.get()); }
 
 void frmMain::SetFileChooser(FileChooser* chooser) { files_ = chooser ? chooser : fileDialogs_.get(); }

@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QStatusBar;
+class QTableView;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -74,6 +75,8 @@ public:
     void SetPrompter(Prompter* prompter);
     void SetFileChooser(FileChooser* chooser);
     ChannelGrid* grid() const { return grid_; }
+    // The grid as a plain table view.
+    QTableView* gridView() const;
 
     // --- Commands -----------------------------------------------------------
     // Sets the command of a menu entry (by object name) and enables the entry,

@@ -1,18 +1,52 @@
 #include "ui/app/Startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "datafile/Workspace.h"
 #include "qt/SettingsStore.h"
 #include "text/Language.h"
-#include "text/Startup.h"
+#include "ui/app/AppInfo.h"
 #include "ui/app/FrmSplash.h"
 #include "ui/app/MainWindow.h"
 
 namespace zephil {
+
+namespace {
+
+// Ends the event loop once the watched window has painted for the first time.
+class QuitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool done_ = false;
+};
+
+// Tool bar pictures come from the desktop theme; without a desktop the
+// Adwaita theme installed with the system serves.
+void ChooseIconTheme() {
+    if (QIcon::fromTheme(QStringLiteral("document-open")).isNull())
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+}  // namespace
 
 QString ProgramApplicationFolder() {
     return QString::fromStdString(
@@ -32,14 +66,24 @@ void PrintUsage(const char* argv0) {
     std::fputs(usage.c_str(), stdout);
 }
 
-int RunProgrammingApplication(QApplication& app) {
+bool TakeQuitAfterShow(std::vector<std::string>& args) {
+    const auto it = std::remove(args.begin(), args.end(), std::string("--quit-after-show"));
+    const bool found = it != args.end();
+    args.erase(it, args.end());
+    return found;
+}
+
+int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extensions) {
     QCoreApplication::setOrganizationName(QStringLiteral("ANV_ZEPHIL"));
     QCoreApplication::setApplicationName(QStringLiteral("ANV_ZEPHIL"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    QApplication::setWindowIcon(ApplicationIcon());
+    ChooseIconTheme();
 
     std::vector<std::string> args;
     const QStringList qargs = app.arguments();
     for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
+    const bool quitAfterShow = TakeQuitAfterShow(args);
     const StartupOptions options = ParseStartupOptions(args);
     if (options.help) {
         PrintUsage(qargs.value(0).toLocal8Bit().constData());
@@ -54,25 +98,34 @@ int RunProgrammingApplication(QApplication& app) {
     const QString folder = ProgramApplicationFolder();
     LanguageTexts texts(folder.toStdString());
     SettingsStore store;
+    Workspace workspace(folder.toStdString());
     std::unique_ptr<FrmSplash> splash;
 
-    // Steps owned by the radio data, the port list and the production export
-    // (resetProductionExport, setPreReadRange, clearInitInProgress,
-    // resetEditorState, setRadioDefaults, checkComPort, clearGridCells,
-    // newData, productionMarkerCheck) are wired here with those parts; an
-    // unwired step does nothing.
+    // The steps of the radio data belong here; the port check and the factory
+    // marker check come with their parts through the extensions.
     StartupHooks hooks;
+    hooks.clearInitInProgress = [&] { workspace.InitInProgress = false; };
+    hooks.setRadioDefaults = [&] { workspace.data.identity = RadioIdentity{}; };
+    hooks.newData = [&] { workspace.NewData(); };
     hooks.showSplash = [&] {
         if (options.noSplash) return;
         splash = std::make_unique<FrmSplash>(folder, texts.LangIndex());
         splash->show();
         splash->repaint();
     };
+    ProgramContext context{texts, store, workspace, hooks};
+    if (extensions.beforeStartup) extensions.beforeStartup(context);
+
     const int langIndex =
         ChooseLangIndex(options, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     StartupResult startup = RunStartup(texts, langIndex, hooks);
 
-    frmMain main(texts, store, startup);
+    frmMain main(texts, store, startup, workspace);
+    context.main = &main;
+    if (extensions.afterMainWindow) extensions.afterMainWindow(context);
+
+    QuitAfterFirstPaint quitter;
+    if (quitAfterShow) main.installEventFilter(&quitter);
     if (splash) {
         QObject::connect(splash.get(), &FrmSplash::finished, &main, [&main] { main.show(); });
     } else {

@@ -2,20 +2,53 @@
 // The Qt side of program start: application folder, command line, the start-up
 // sequence with its splash window, and the main window.
 #include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "text/Startup.h"
 
 class QApplication;
 
 namespace zephil {
 
+class LanguageTexts;
+class SettingsStore;
+class Workspace;
+class frmMain;
+
 // ZEPHIL_HOME when set, else the folder of the program file.
 QString ProgramApplicationFolder();
 
+// What the parts of the program that plug into the main window get to see.
+struct ProgramContext {
+    LanguageTexts& texts;
+    SettingsStore& store;
+    Workspace& workspace;
+    // Start-up steps; port check and factory marker check are set here.
+    StartupHooks& hooks;
+    // The main window once it exists (nullptr before).
+    frmMain* main = nullptr;
+};
+
+// Wiring of other parts: beforeStartup may set start-up hooks; afterMainWindow
+// sets the window's commands (frmMain::SetCommand) and marker state.
+struct ProgramExtensions {
+    std::function<void(ProgramContext&)> beforeStartup;
+    std::function<void(ProgramContext&)> afterMainWindow;
+};
+
 // Runs ANV_ZEPHIL in app: start-up, splash, main window, event loop. Returns
 // the exit code.
-int RunProgrammingApplication(QApplication& app);
+int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extensions = {});
 
 // True when argv asks for the usage text, which needs no display.
 bool WantsHelp(int argc, char** argv);
 void PrintUsage(const char* argv0);
+
+// Options for measurements, not shown in the usage text: "--quit-after-show"
+// ends the program as soon as the main window has been drawn. Removed from
+// args; true when it was there.
+bool TakeQuitAfterShow(std::vector<std::string>& args);
 
 }  // namespace zephil

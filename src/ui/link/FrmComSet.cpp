@@ -1,12 +1,14 @@
 #include "ui/link/FrmComSet.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "text/IniFile.h"
 #include "text/Startup.h"
@@ -25,7 +27,8 @@ bool SameList(const std::vector<ComPortEntry>& a, const std::vector<ComPortEntry
 
 }  // namespace
 
-FrmComSet::FrmComSet(const Texts& texts, int& comPort, QString settingsFile, QWidget* parent, PortSource source)
+FrmComSet::FrmComSet(const Texts& texts, int& comPort, QString settingsFile, QWidget* parent,
+                     PortSource source)
     : QDialog(parent),
       texts_(texts),
       comPort_(comPort),
@@ -47,6 +50,10 @@ FrmComSet::FrmComSet(const Texts& texts, int& comPort, QString settingsFile, QWi
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo1_->setMinimumContentsLength(30);
+    // The entries are columns (number, device, description) padded with blanks.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(std::max(fixed.pointSizeF(), font().pointSizeF()));
+    combo1_->setFont(fixed);
     label1_->setBuddy(combo1_);
     commandOK_ = new QPushButton(this);
     commandOK_->setObjectName(QStringLiteral("CommandOK"));
@@ -121,7 +128,9 @@ void FrmComSet::ReShowComPort() {
     SelectPortOrFirst(PortID_);
 }
 
-void FrmComSet::Combo1_Click(int index) { PortID_ = index >= 0 ? combo1_->itemData(index).toInt() : 0; }
+void FrmComSet::Combo1_Click(int index) {
+    PortID_ = index >= 0 ? combo1_->itemData(index).toInt() : 0;
+}
 
 void FrmComSet::accept() {
     const int index = combo1_->currentIndex();

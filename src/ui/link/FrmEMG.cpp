@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "image/Identity.h"
 
@@ -23,11 +25,21 @@ struct Caption {
 
 // Label1(0)..Label1(14); Label1(7) is the second line beside the description.
 constexpr Caption kLabel1[15] = {
-    {"Manufacture Code", "生产批号"}, {"Radio Type", "机型"},         {"Frequency", "频段"},
-    {"Serial Number", "序列号"},       {"Producted Date", "出厂日期"}, {"Maintained Date", "维修日期"},
-    {"Maintained", "维修原因"},        {"Description", ""},            {"RF FW", "主板固件"},
-    {"User Code", "客户代码"},         {"Dealer Code", "经销商代码"},  {"Stock Date", "入库时间"},
-    {"Sell Date", "销售时间"},         {"Seller", "经手人"},           {"LCD FW", "LCD固件"},
+    {"Manufacture Code", "生产批号"},
+    {"Radio Type", "机型"},
+    {"Frequency", "频段"},
+    {"Serial Number", "序列号"},
+    {"Producted Date", "出厂日期"},
+    {"Maintained Date", "维修日期"},
+    {"Maintained", "维修原因"},
+    {"Description", ""},
+    {"RF FW", "主板固件"},
+    {"User Code", "客户代码"},
+    {"Dealer Code", "经销商代码"},
+    {"Stock Date", "入库时间"},
+    {"Sell Date", "销售时间"},
+    {"Seller", "经手人"},
+    {"LCD FW", "LCD固件"},
 };
 constexpr Caption kCaption{"Embedded Message", "嵌入信息"};
 constexpr Caption kLabel2{"Area Code", "销售区号"};
@@ -35,7 +47,9 @@ constexpr Caption kFrame{"Dealer Information", "经销商信息"};
 constexpr Caption kClose{"&Close", "关闭(&C)"};
 constexpr Caption kHelp{"&Help", "帮助(&H)"};
 
-QString Text(const Caption& c, int langIndex) { return QString::fromUtf8(langIndex == 1 ? c.en : c.zh); }
+QString Text(const Caption& c, int langIndex) {
+    return QString::fromUtf8(langIndex == 1 ? c.en : c.zh);
+}
 
 QLabel* NewLabel(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
@@ -91,11 +105,20 @@ FrmEMG::FrmEMG(const Texts& texts, const EmbeddedInfo& info, QWidget* parent) : 
     commandHelp_->setObjectName(QStringLiteral("CommandHelp"));
     commandHelp_->setVisible(false);
 
-    // Read-only: every box and list is disabled.
+    // Read-only: every box and list is disabled, but its text keeps the normal
+    // colour: the view is there to be read.
+    QPalette readable = palette();
+    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
+    readable.setColor(QPalette::Disabled, QPalette::ButtonText,
+                      readable.color(QPalette::Active, QPalette::ButtonText));
+    const auto disable = [&](QWidget* w) {
+        w->setEnabled(false);
+        w->setPalette(readable);
+    };
     for (QLineEdit* box : text1_)
-        if (box) box->setEnabled(false);
-    text1Description_->setEnabled(false);
-    for (QComboBox* c : combo1_) c->setEnabled(false);
+        if (box) disable(box);
+    disable(text1Description_);
+    for (QComboBox* c : combo1_) disable(c);
     // Text1(5) in the dialog's colour.
     QPalette rf = text1_[5]->palette();
     rf.setColor(QPalette::Base, palette().color(QPalette::Window));
@@ -153,6 +176,11 @@ FrmEMG::FrmEMG(const Texts& texts, const EmbeddedInfo& info, QWidget* parent) : 
     addRow(dealer, 3, label1_[13], text1_[11]);
     dealer->setColumnStretch(1, 1);
 
+    // The service rows line up with the dealer rows inside the frame.
+    const QMargins inFrame = dealer->contentsMargins();
+    const int border = frame_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, frame_);
+    service->setContentsMargins(inFrame.left() + border, 0, inFrame.right() + border, 0);
+
     auto* right = new QVBoxLayout;
     right->addLayout(service);
     right->addWidget(frame_);
@@ -182,6 +210,10 @@ FrmEMG::FrmEMG(const Texts& texts, const EmbeddedInfo& info, QWidget* parent) : 
     frame_->setTitle(Text(kFrame, lang));
     commandClose_->setText(Text(kClose, lang));
     commandHelp_->setText(Text(kHelp, lang));
+    int labelWidth = 0;
+    for (int i : {5, 6, 7, 10, 11, 12, 13})
+        labelWidth = std::max(labelWidth, label1_[static_cast<std::size_t>(i)]->sizeHint().width());
+    for (int i : {5, 6, 7, 10, 11, 12, 13}) label1_[static_cast<std::size_t>(i)]->setMinimumWidth(labelWidth);
     ShowByData(info);
 }
 
@@ -201,8 +233,10 @@ void FrmEMG::ShowByData(const EmbeddedInfo& info) {
     combo1_[0]->clear();
     combo1_[0]->addItem(QString::fromStdString(info.RadioType));
     combo1_[0]->setCurrentIndex(0);
-    combo1_[1]->setCurrentIndex(info.BandIndex >= 0 && info.BandIndex < combo1_[1]->count() ? info.BandIndex : 0);
-    text2_->setPlainText(QString::fromStdString(info.BandDescription).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    combo1_[1]->setCurrentIndex(info.BandIndex >= 0 && info.BandIndex < combo1_[1]->count() ? info.BandIndex
+                                                                                            : 0);
+    text2_->setPlainText(
+        QString::fromStdString(info.BandDescription).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     for (int i = 0; i < kEmbeddedText1Count; ++i) {
         const QString text = QString::fromStdString(EmbeddedText1(info, i));
         if (i == 4)

@@ -66,7 +66,9 @@ void FrmProgress::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-ProgressWindow::~ProgressWindow() { CloseProgress(); }
+ProgressWindow::~ProgressWindow() {
+    CloseProgress();
+}
 
 void ProgressWindow::ShowProgress(const std::string& title, const std::string& label) {
     CloseProgress();

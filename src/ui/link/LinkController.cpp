@@ -10,13 +10,14 @@
 
 namespace zephil {
 
-LinkController::LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter, FileChooser& files,
-                               QString mySetupFile, int& comPort, QWidget* window)
+LinkController::LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter,
+                               std::function<FileChooser&()> files, QString mySetupFile, int& comPort,
+                               QWidget* window)
     : QObject(window),
       ws_(workspace),
       texts_(texts),
       prompter_(prompter),
-      files_(files),
+      files_(std::move(files)),
       mySetupFile_(std::move(mySetupFile)),
       comPort_(comPort),
       window_(window),
@@ -42,9 +43,15 @@ bool LinkController::Start(LinkOperation op) {
     return driver_->Start(op);
 }
 
-bool LinkController::readRadio() { return Start(LinkOperation::Read); }
-bool LinkController::writeRadio() { return Start(LinkOperation::Write); }
-bool LinkController::readEmbeddedInfo() { return Start(LinkOperation::EmbeddedRead); }
+bool LinkController::readRadio() {
+    return Start(LinkOperation::Read);
+}
+bool LinkController::writeRadio() {
+    return Start(LinkOperation::Write);
+}
+bool LinkController::readEmbeddedInfo() {
+    return Start(LinkOperation::EmbeddedRead);
+}
 
 bool LinkController::showPortDialog() {
     FrmComSet dialog(texts_, comPort_, mySetupFile_, window_);
@@ -55,10 +62,12 @@ void LinkController::Redraw() {
     if (showListByData_) showListByData_();
 }
 
-bool LinkController::IsModified() { return ws_.IsModified(); }
+bool LinkController::IsModified() {
+    return ws_.IsModified();
+}
 
 void LinkController::SaveData() {
-    const CommandOutcome outcome = CommandSave(ws_, UserIo{prompter_, texts_}, files_);
+    const CommandOutcome outcome = CommandSave(ws_, UserIo{prompter_, texts_}, files_());
     // A Save As names the data anew; the title shows it.
     if (outcome.redraw || outcome.done) Redraw();
 }
@@ -67,7 +76,9 @@ bool LinkController::CheckIdentity(const RadioIdentityReply& reply, LinkOperatio
     return TakeRadioIdentity(ws_.data.identity, reply, op, UserIo{prompter_, texts_});
 }
 
-void LinkController::EncodeAllData(CommImage& image) { SetCommDataByAllData(ws_.data, image, UserIo{prompter_, texts_}); }
+void LinkController::EncodeAllData(CommImage& image) {
+    SetCommDataByAllData(ws_.data, image, UserIo{prompter_, texts_});
+}
 
 std::set<int> LinkController::ChannelNumbers() {
     std::set<int> numbers;
@@ -93,6 +104,14 @@ void LinkController::EmbeddedReadSucceeded() {
     }
     FrmEMG view(texts_, embedded_, window_);
     view.exec();
+}
+
+void InstallLinkCommands(LinkController& link,
+                         const std::function<void(const QString&, std::function<void()>)>& setCommand) {
+    setCommand(QStringLiteral("mnuProRead"), [&link] { link.readRadio(); });
+    setCommand(QStringLiteral("MnuProWrite"), [&link] { link.writeRadio(); });
+    setCommand(QStringLiteral("MnuEMg"), [&link] { link.readEmbeddedInfo(); });
+    setCommand(QStringLiteral("MnuSetCom"), [&link] { link.showPortDialog(); });
 }
 
 }  // namespace zephil

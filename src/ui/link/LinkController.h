@@ -6,9 +6,10 @@
 // to the working data (save question, identity check, encoders, decoders,
 // snapshot).
 //
-//   LinkController link(workspace, texts, prompter, files, mySetupFile, startup.setup.comPort, this);
-//   link.SetShowListByData([this] { ShowListByData(); });
-//   connect(readAction, &QAction::triggered, &link, &LinkController::readRadio);
+//   auto* link = new LinkController(workspace, texts, prompter, [w] () -> FileChooser& {
+//       return w->fileChooser(); }, mySetupFile, startup.setup.comPort, w);
+//   link->SetShowListByData([w] { w->ShowListByData(); });
+//   InstallLinkCommands(*link, [w](const QString& n, std::function<void()> f) { w->SetCommand(n, f); });
 //
 // The commands return at once; the exchange runs on the event loop and ends
 // with exchangeFinished().
@@ -37,16 +38,22 @@ public:
     // mySetupFile: language/mysetup.ini of the application folder (the port
     // numbers and "comPort"); comPort: the program's port number, changed by
     // the port dialog. window: the main window, owner of the dialogs.
-    LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter, FileChooser& files,
-                   QString mySetupFile, int& comPort, QWidget* window);
+    // files: the file dialogs of the save command, asked for each time (the
+    // window may replace them).
+    LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter,
+                   std::function<FileChooser&()> files, QString mySetupFile, int& comPort, QWidget* window);
     ~LinkController() override;
 
     // Redraws the channel grid and the window title after the working data were
     // replaced or renamed.
-    void SetShowListByData(std::function<void()> showListByData) { showListByData_ = std::move(showListByData); }
+    void SetShowListByData(std::function<void()> showListByData) {
+        showListByData_ = std::move(showListByData);
+    }
     // Replaces the embedded-information view (tests, other front ends); by
     // default FrmEMG is shown modally.
-    void SetEmbeddedInfoViewer(std::function<void(const EmbeddedInfo&)> viewer) { viewer_ = std::move(viewer); }
+    void SetEmbeddedInfoViewer(std::function<void(const EmbeddedInfo&)> viewer) {
+        viewer_ = std::move(viewer);
+    }
 
     bool Running() const { return driver_->Exchange().Running(); }
     CommImage& Image() { return image_; }
@@ -83,7 +90,7 @@ private:
     Workspace& ws_;
     const Texts& texts_;
     Prompter& prompter_;
-    FileChooser& files_;
+    std::function<FileChooser&()> files_;
     QString mySetupFile_;
     int& comPort_;
     QPointer<QWidget> window_;
@@ -96,5 +103,12 @@ private:
     PasswordDialog password_;
     std::unique_ptr<ExchangeDriver> driver_;
 };
+
+// The menu entries of the link and their commands: "mnuProRead" (read),
+// "MnuProWrite" (write), "MnuEMg" (embedded information; its tree node and
+// ReadRMGDataFromRadio) and "MnuSetCom" (port dialog). setCommand is the main
+// window's SetCommand.
+void InstallLinkCommands(LinkController& link,
+                         const std::function<void(const QString&, std::function<void()>)>& setCommand);
 
 }  // namespace zephil

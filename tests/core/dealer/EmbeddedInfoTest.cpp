@@ -27,8 +27,9 @@ TEST(EmbeddedInfo, FirmwareVersions) {
         Byte major, minor;
         const char* text;
     };
-    for (const Case& c : {Case{0x01, 0x05, "V1.05"}, Case{0x1A, 0x00, "V1A.00"}, Case{0x00, 0x00, "V0.00"},
-                          Case{0x10, 0x05, "V10.05"}, Case{0x02, 0x0A, "V2.0A"}, Case{0xFF, 0xFF, "VFF.FF"}}) {
+    for (const Case& c :
+         {Case{0x01, 0x05, "V1.05"}, Case{0x1A, 0x00, "V1A.00"}, Case{0x00, 0x00, "V0.00"},
+          Case{0x10, 0x05, "V10.05"}, Case{0x02, 0x0A, "V2.0A"}, Case{0xFF, 0xFF, "VFF.FF"}}) {
         EXPECT_EQ(FirmwareVersionText(c.major, c.minor), c.text);
         Block b = Filled(0);
         b[11] = c.major;
@@ -88,11 +89,11 @@ TEST(EmbeddedInfo, EveryFieldLandsInItsBox) {
     b[13] = 0x02;
     b[14] = 0x00;
     const EmbeddedInfo info = DecodeEmbeddedInfo(b);
-    const char* expected[kEmbeddedText1Count] = {"0086",       "SN-1",       "2024-05-15", "2024-06-01",
-                                                 "Display replaced", "V1.05", "05-1-E-1",   "PTVK",
-                                                 "DEALER",     "2024-07-01", "2024-08-01", "SELLER",
-                                                 "V2.00"};
-    for (int i = 0; i < kEmbeddedText1Count; ++i) EXPECT_EQ(EmbeddedText1(info, i), expected[i]) << "Text1(" << i << ")";
+    const char* expected[kEmbeddedText1Count] = {
+        "0086", "SN-1",   "2024-05-15", "2024-06-01", "Display replaced", "V1.05", "05-1-E-1",
+        "PTVK", "DEALER", "2024-07-01", "2024-08-01", "SELLER",           "V2.00"};
+    for (int i = 0; i < kEmbeddedText1Count; ++i)
+        EXPECT_EQ(EmbeddedText1(info, i), expected[i]) << "Text1(" << i << ")";
     EXPECT_EQ(EmbeddedText1(info, 13), "");
     EXPECT_EQ(EmbeddedText1(info, -1), "");
 }
@@ -102,7 +103,10 @@ TEST(EmbeddedInfo, ShortTexts) {
         std::string bytes;
         const char* text;
     };
-    for (const Case& c : {Case{"AB\xFF" "C", "AB"}, Case{std::string("AB\0C", 4), "AB"}, Case{"AB  ", "AB"},
+    for (const Case& c : {Case{"AB\xFF"
+                               "C",
+                               "AB"},
+                          Case{std::string("AB\0C", 4), "AB"}, Case{"AB  ", "AB"},
                           Case{"\xFF\xFF\xFF\xFF", ""}, Case{"ABCD", "ABCD"}}) {
         Block b = Filled(0);
         Put(b, 20, c.bytes);

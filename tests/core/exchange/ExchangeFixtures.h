@@ -39,7 +39,7 @@ inline Bytes NoiseDataFile(std::uint32_t seed, int count = 7) {
     out.i16(static_cast<std::int16_t>(count));
     for (int k = 0; k < count; ++k) {
         out.seek(ChannelRecordOffset(static_cast<std::size_t>(k)));
-        out.i16(static_cast<std::int16_t>(k * 29 % 203 + 1));
+        out.i16(static_cast<std::int16_t>(k * 31 % 203 + 1));
     }
     return b;
 }

@@ -26,7 +26,7 @@ TEST(Json, ReadsEveryKindOfValue) {
 TEST(Json, UnicodeEscapesAndUtf8) {
     const auto r = ParseJson(R"(["\u00e9\u4e2d\ud83d\ude00\u0000", "中文"])");
     ASSERT_TRUE(r.value) << r.error;
-    EXPECT_EQ(r.value->items()[0].asString(), std::string("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\0", 11));
+    EXPECT_EQ(r.value->items()[0].asString(), std::string("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\0", 10));
     EXPECT_EQ(r.value->items()[1].asString(), "中文");
 }
 

@@ -1,0 +1,83 @@
+// Full redraw of the channel grid with all 203 channel slots in use: the main
+// window's ShowListByData (title, model refresh, damaged-frequency check) and
+// then a synchronous paint of the visible rows. Prints the median and the
+// slowest of the runs in milliseconds. Target: ShowListByData + paint < 5 ms.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "datafile/Workspace.h"
+#include "image/Channel.h"
+#include "qt/SettingsStore.h"
+#include "text/Language.h"
+#include "text/Startup.h"
+#include "ui/app/MainWindow.h"
+
+using namespace zephil;
+
+namespace {
+
+void FillAllChannels(RadioData& data) {
+    data.channels.UFreDataCount = 0;
+    for (int n = 1; n <= kChannelListSize; ++n) {
+        char rx[16];
+        std::snprintf(rx, sizeof rx, "%d.%05d", n % 2 ? 435 : 145, (n * 125) % 100000);
+        FreData r = NewChannelRecord(n, rx);
+        r.Name = "CH" + std::to_string(n);
+        r.RxToneType = static_cast<std::int16_t>(n % 3);
+        r.TxToneType = static_cast<std::int16_t>((n + 1) % 3);
+        r.RxCTCSS = static_cast<std::int16_t>(n % 50);
+        r.TxDCS = static_cast<std::int16_t>(n % 100);
+        r.OptSignal = static_cast<std::int16_t>(n % 2 ? 1 : 3);
+        AddChannel(data.channels, r);
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const char* source = std::getenv("ZEPHIL_SOURCE_DIR");
+    const std::string folder = std::string(source ? source : ".") + "/resources";
+    LanguageTexts texts(folder, kLangEnglish);
+    SettingsStore store;
+    StartupResult startup;
+    Workspace workspace(folder);
+    FillAllChannels(workspace.data);
+    std::printf("channels in the list: %d\n", workspace.data.channels.UFreDataCount);
+
+    frmMain main(texts, store, startup, workspace);
+    main.resize(1280, 800);
+    main.show();
+    QApplication::processEvents();
+
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
+    std::vector<double> redraw;
+    std::vector<double> withPaint;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        main.ShowListByData();
+        const double a = t.nsecsElapsed() / 1e6;
+        main.gridView()->viewport()->repaint();
+        const double b = t.nsecsElapsed() / 1e6;
+        redraw.push_back(a);
+        withPaint.push_back(b);
+    }
+    std::printf("ShowListByData:          median %.3f ms, max %.3f ms (%d runs)\n", Median(redraw),
+                *std::max_element(redraw.begin(), redraw.end()), runs);
+    std::printf("ShowListByData + paint:  median %.3f ms, max %.3f ms\n", Median(withPaint),
+                *std::max_element(withPaint.begin(), withPaint.end()));
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The command line tool zephil: every command, with its options, help and
+// exit codes. main() only builds the QCoreApplication and calls RunZephil;
+// tests call it directly or run the program.
+//
+//   zephil ports
+//   zephil read --port PORT --output FILE.dat [--image FILE.bin] [--password TEXT] [--force]
+//   zephil write --port PORT FILE.dat [--password TEXT]
+//   zephil info --port PORT [--json]
+//   zephil new [--band 0|1|2] --output FILE.dat
+//   zephil show FILE.dat [--json]
+//   zephil load FILE.json --output FILE.dat
+//   zephil export-csv FILE.dat [--output FILE.csv]
+//   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--merge]
+//   zephil diff A.dat B.dat
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zephil::cli {
+
+inline constexpr const char* kVersion = "2.0.0";
+
+enum ExitCode { kExitOk = 0, kExitRadio = 1, kExitUsage = 2, kExitFile = 3 };
+
+struct CliContext {
+    std::ostream& out;
+    std::ostream& err;
+    // Holds language/ (texts, port numbers in mysetup.ini) and Init/ (templates).
+    std::string appFolder;
+    bool errIsTerminal = false;
+};
+
+// args without the program name. The radio commands need a QCoreApplication.
+int RunZephil(const std::vector<std::string>& args, CliContext& context);
+
+}  // namespace zephil::cli

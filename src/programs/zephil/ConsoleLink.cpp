@@ -1,0 +1,209 @@
+#include "programs/zephil/ConsoleLink.h"
+
+#include <algorithm>
+
+#include "image/Identity.h"
+#include "link/ComPorts.h"
+#include "link/LinkIdentity.h"
+#include "link/ProgramExchange.h"
+#include "qt/PortList.h"
+#include "radio/ImageCodec.h"
+
+namespace zephil::cli {
+
+namespace {
+
+// Line breaks (CR LF, LF, blank lines) become single blanks.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    bool pendingBlank = false;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            pendingBlank = !out.empty();
+            continue;
+        }
+        if (pendingBlank && c != ' ') out += ' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- ErrorStream ------------------------------------------------------------
+
+void ErrorStream::Line(const std::string& text) {
+    EndBar();
+    err_ << "zephil: " << OneLine(text) << "\n";
+    err_.flush();
+}
+
+void ErrorStream::Bar(const std::string& text) {
+    err_ << "\r" << text;
+    err_.flush();
+    barOpen_ = true;
+}
+
+void ErrorStream::EndBar() {
+    if (!barOpen_) return;
+    err_ << "\n";
+    barOpen_ = false;
+}
+
+// ---- texts ----------------------------------------------------------------------
+
+std::string CliTexts::LangText(int number) const {
+    std::string text = file_.LangText(number);
+    if (!text.empty()) return text;
+    switch (number) {
+    case 2001: return "The frequency is invalid or out of the band range. It has been corrected.";
+    case kTextPortError: return "Cannot open the communication port or send data.";
+    case kTextRetryCancel: return "The radio does not respond.";
+    case kTextReadDone: return "Data read from the radio successfully.";
+    case kTextWriteDone: return "Data written to the radio successfully.";
+    case kTextReadFailed: return "Failed to read data from the radio.";
+    case kTextWriteFailed: return "Failed to write data to the radio.";
+    case kTextEmbeddedFailed: return "Failed to read the embedded message from the radio.";
+    default: return {};
+    }
+}
+
+// ---- prompters ------------------------------------------------------------------
+
+namespace {
+
+Answer AutomaticAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Answer::Ok;  // the command itself was the confirmation
+    case Buttons::YesNoCancel:
+    case Buttons::YesNo: return Answer::No;  // nothing to save on the command line
+    case Buttons::RetryCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+}  // namespace
+
+Answer ConsolePrompter::ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) {
+    const bool question = buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel || buttons == Buttons::YesNo;
+    const bool informational = icon == Icon::Information || icon == Icon::None;
+    if (!question && !(quiet_ && informational) && !text.empty()) err_.Line(text);
+    return AutomaticAnswer(buttons);
+}
+
+Answer SilentPrompter::ask(const std::string&, Buttons buttons, Icon, const std::string&) {
+    return AutomaticAnswer(buttons);
+}
+
+// ---- progress -------------------------------------------------------------------
+
+void ConsoleProgress::ShowProgress(const std::string& title, const std::string&) {
+    if (quiet_) return;
+    shown_ = true;
+    title_ = title;
+    percent_ = -1;
+    SetProgressValue(0);
+}
+
+void ConsoleProgress::SetProgressValue(int percent) {
+    if (quiet_ || !shown_ || percent == percent_) return;
+    percent_ = percent;
+    Draw();
+}
+
+void ConsoleProgress::Draw() {
+    if (err_.Terminal()) {
+        constexpr int kWidth = 40;
+        const int filled = std::clamp(percent_, 0, 100) * kWidth / 100;
+        std::string bar = title_ + " [" + std::string(static_cast<std::size_t>(filled), '#') +
+                          std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " +
+                          std::to_string(percent_) + "%";
+        err_.Bar(bar);
+    } else {
+        err_.Raw() << percent_ << "%\n";
+        err_.Raw().flush();
+    }
+}
+
+void ConsoleProgress::CloseProgress() {
+    if (!shown_) return;
+    shown_ = false;
+    err_.EndBar();
+}
+
+// ---- password -------------------------------------------------------------------
+
+std::optional<std::string> OptionPassword::AskPassword(const std::string&) {
+    asked_ = true;
+    err_.Line(given_ ? "the programming password given with --password is not the radio's"
+                     : "the radio has a programming password; give it with --password");
+    return std::nullopt;
+}
+
+// ---- host -------------------------------------------------------------------------
+
+bool CliLinkHost::CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) {
+    radio_ = reply;
+    SilentPrompter silent;
+    const bool ok = TakeRadioIdentity(ws_.data.identity, reply, op, UserIo{silent, io_.texts});
+    if (ok) return true;
+    identityRefused_ = true;
+    const RadioIdentity& id = ws_.data.identity;
+    if (id.ModelName != kExpectedModelName) {
+        err_.Line("the radio reports the model \"" + id.ModelName + "\", not " + std::string(kExpectedModelName));
+    } else if (id.ModelVersion != kExpectedModelVersion) {
+        err_.Line("the radio reports the version \"" + id.ModelVersion + "\", not " +
+                  std::string(kExpectedModelVersion));
+    }
+    if (op == LinkOperation::Write && id.RadioBandIndex != id.BandIndex) {
+        err_.Line("the radio has band set " + std::to_string(id.RadioBandIndex) + " (" +
+                  BandTextOf(id.RadioBandIndex) + ") but " + dataName_ + " is for band set " +
+                  std::to_string(id.BandIndex) + " (" + BandTextOf(id.BandIndex) + ")");
+    }
+    return false;
+}
+
+void CliLinkHost::EncodeAllData(CommImage& image) {
+    SetCommDataByAllData(ws_.data, image, io_);
+    if (!image.CommDataOK) encodeFailed_ = true;
+}
+
+std::set<int> CliLinkHost::ChannelNumbers() {
+    std::set<int> numbers;
+    const ChannelList& list = ws_.data.channels;
+    for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i)
+        numbers.insert(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
+    return numbers;
+}
+
+void CliLinkHost::ReadSucceeded(const RadioIdentityReply&) {
+    AdoptRadioBand(ws_.data.identity);
+    SetAllDataByCommData(ws_.data, image_);
+    ws_.DataReadFromRadio();
+}
+
+// ---- ports ------------------------------------------------------------------------
+
+PortChoice ResolvePort(const std::string& text, const QString& settingsFile) {
+    PortChoice choice;
+    if (text.find('/') != std::string::npos) {
+        choice.devicePath = QString::fromStdString(text);
+        return choice;
+    }
+    int n = ComNumberOf(text);
+    if (n == 0 && !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos)
+        n = std::stoi(text);
+    if (n <= 0) {
+        choice.error = "\"" + text + "\" is no port: give COM3, 3 or a device path such as /dev/ttyUSB0";
+        return choice;
+    }
+    choice.comNumber = n;
+    choice.devicePath = PortList(settingsFile).DevicePathOf(n);
+    if (choice.devicePath.isEmpty())
+        choice.error = "there is no serial port " + ComKeyOf(n) + " on this machine (see 'zephil ports')";
+    return choice;
+}
+
+}  // namespace zephil::cli

@@ -1,0 +1,141 @@
+#pragma once
+// The command line's side of the radio conversation: questions answered
+// without asking, messages and progress on standard error, the password from
+// the command line, and the host that joins the exchange to the working data.
+#include <QString>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "base/Prompter.h"
+#include "base/Texts.h"
+#include "datafile/Workspace.h"
+#include "image/CommData.h"
+#include "link/LinkIo.h"
+#include "text/Language.h"
+
+namespace zephil::cli {
+
+// Standard error shared by messages and the progress bar: a message that comes
+// while the bar's line is open starts on a line of its own.
+class ErrorStream {
+public:
+    ErrorStream(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
+    bool Terminal() const { return terminal_; }
+    // One line "zephil: text" (line breaks of text joined with blanks).
+    void Line(const std::string& text);
+    // The bar's line, redrawn in place.
+    void Bar(const std::string& text);
+    void EndBar();
+    std::ostream& Raw() { return err_; }
+
+private:
+    std::ostream& err_;
+    bool terminal_;
+    bool barOpen_ = false;
+};
+
+// The language file's texts, with the English wording of the link messages
+// built in for a program installed without its language folder.
+class CliTexts : public Texts {
+public:
+    explicit CliTexts(std::string appFolder) : file_(std::move(appFolder), kLangEnglish) {}
+    int LangIndex() const override { return kLangEnglish; }
+    std::string LangText(int number) const override;
+    std::string MsgText(std::string_view key) const override { return file_.MsgText(key); }
+    std::string OptionText(int number) const override { return file_.OptionText(number); }
+
+private:
+    LanguageTexts file_;
+};
+
+// Answers every question the way a command that was asked for goes on: OK to
+// start, No to saving, Cancel to a retry. Messages go to standard error; the
+// informational ones only unless quiet.
+class ConsolePrompter : public Prompter {
+public:
+    ConsolePrompter(ErrorStream& err, bool quiet) : err_(err), quiet_(quiet) {}
+    Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override;
+
+private:
+    ErrorStream& err_;
+    bool quiet_;
+};
+
+// Shows nothing, answers like ConsolePrompter (for rules whose messages the
+// command line words itself).
+class SilentPrompter : public Prompter {
+public:
+    Answer ask(const std::string&, Buttons buttons, Icon, const std::string&) override;
+};
+
+// A bar on a terminal, plain percentages otherwise; nothing when quiet.
+class ConsoleProgress : public ProgressSink {
+public:
+    ConsoleProgress(ErrorStream& err, bool quiet) : err_(err), quiet_(quiet) {}
+    void ShowProgress(const std::string& title, const std::string& label) override;
+    void SetProgressValue(int percent) override;
+    void CloseProgress() override;
+
+private:
+    void Draw();
+    ErrorStream& err_;
+    bool quiet_;
+    bool shown_ = false;
+    std::string title_;
+    int percent_ = -1;
+};
+
+// The password dialog: never asks; tells why the radio refused.
+class OptionPassword : public PasswordAsker {
+public:
+    OptionPassword(ErrorStream& err, bool given) : err_(err), given_(given) {}
+    std::optional<std::string> AskPassword(const std::string& current) override;
+    bool Asked() const { return asked_; }
+
+private:
+    ErrorStream& err_;
+    bool given_;
+    bool asked_ = false;
+};
+
+// The working data of one command and what the exchange does with them.
+class CliLinkHost : public LinkHost {
+public:
+    CliLinkHost(Workspace& ws, CommImage& image, const UserIo& io, ErrorStream& err, std::string dataName)
+        : ws_(ws), image_(image), io_(io), err_(err), dataName_(std::move(dataName)) {}
+
+    bool IsModified() override { return false; }
+    void SaveData() override {}
+    bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override;
+    void EncodeAllData(CommImage& image) override;
+    std::set<int> ChannelNumbers() override;
+    void ReadSucceeded(const RadioIdentityReply& radio) override;
+    void EmbeddedReadSucceeded() override { embeddedRead_ = true; }
+
+    bool EncodeFailed() const { return encodeFailed_; }
+    bool IdentityRefused() const { return identityRefused_; }
+    const RadioIdentityReply& Radio() const { return radio_; }
+
+private:
+    Workspace& ws_;
+    CommImage& image_;
+    const UserIo& io_;
+    ErrorStream& err_;
+    std::string dataName_;
+    RadioIdentityReply radio_;
+    bool encodeFailed_ = false;
+    bool identityRefused_ = false;
+    bool embeddedRead_ = false;
+};
+
+// "COM3", "com3", "3" or a device path. devicePath empty: error says why.
+struct PortChoice {
+    QString devicePath;
+    int comNumber = 0;
+    std::string error;
+};
+PortChoice ResolvePort(const std::string& text, const QString& settingsFile);
+
+}  // namespace zephil::cli

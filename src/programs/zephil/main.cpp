@@ -1,0 +1,28 @@
+// zephil: the command line tool (see CliApp.h). Runs on a QCoreApplication so
+// that the serial port and the reply timer work as in the application; no
+// widgets are linked.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "programs/zephil/CliApp.h"
+#include "text/Startup.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    QCoreApplication app(argc, argv);
+    // Qt takes the user's locale; numbers are always written and read with ".".
+    std::setlocale(LC_NUMERIC, "C");
+    zephil::cli::CliContext context{std::cout, std::cerr,
+                                    zephil::ApplicationFolder(std::getenv("ZEPHIL_HOME"),
+                                                              QCoreApplication::applicationDirPath().toStdString()),
+                                    ::isatty(STDERR_FILENO) == 1};
+    const int code = zephil::cli::RunZephil(args, context);
+    std::cout.flush();
+    return code;
+}

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ExchangeFixtures.h"
+#include "exchange/ChannelCsv.h"
+
+namespace zephil::test {
+namespace {
+
+// A channel of the given number receiving on digits, otherwise defaults.
+FreData Ch(int n, const char* rx) {
+    FreData c = DefaultChannelRecord(n);
+    c.Present = 1;
+    c.RxFreq = rx;
+    c.TxFreq = "000000000";
+    return c;
+}
+
+// New data of band set 0 (UHF 430-440, VHF 144-148 MHz) with channels that
+// use every column value.
+DataFileRecords Sample() {
+    DataFileRecords r = NewDataRecords(0);
+    ChannelList list = ChannelListOf(r);
+    DeleteChannel(list, 1);
+    DeleteChannel(list, 2);
+    std::vector<FreData> cs;
+    FreData c = Ch(1, "043501250");
+    c.Name = "ALPHA";
+    cs.push_back(c);
+    c = Ch(2, "014550000");  // -0.6, transmit CTCSS 88.5, 25 kHz, not scanned, low power
+    c.ShiftDir = 2, c.TxFreq = "000060000", c.TxToneType = 1, c.TxCTCSS = 9, c.Bandwidth = 2, c.ScanAdd = 0,
+    c.TxPower = 2, c.StepIndex = 2;
+    cs.push_back(c);
+    c = Ch(3, "043600000");  // +2, TSQL 100.0, 20 kHz, middle power
+    c.ShiftDir = 1, c.TxFreq = "000200000", c.TxToneType = c.RxToneType = 1, c.TxCTCSS = c.RxCTCSS = 13,
+    c.Bandwidth = 1, c.TxPower = 1, c.StepIndex = 4;
+    cs.push_back(c);
+    c = Ch(4, "043900000");  // split to VHF, DCS 023 normal / inverted
+    c.ShiftDir = 3, c.TxFreq = "014500000", c.TxToneType = c.RxToneType = 2, c.TxDCS = 19, c.RxDCS = 19 + 512;
+    cs.push_back(c);
+    c = Ch(5, "014600000");  // transmit inhibited, with an offset stored; Tone->DTCS
+    c.TxInhibit = 1, c.ShiftDir = 1, c.TxFreq = "000060000", c.TxToneType = 1, c.TxCTCSS = 1, c.RxToneType = 2,
+    c.RxDCS = 492 + 512;
+    cs.push_back(c);
+    c = Ch(6, "043700000");  // user CTCSS on transmit
+    c.TxToneType = 1, c.TxCTCSS = 51, c.UserCTCSS = 2511;
+    cs.push_back(c);
+    c = Ch(7, "043710000");  // DTCS->Tone
+    c.TxToneType = 2, c.TxDCS = 38, c.RxToneType = 1, c.RxCTCSS = 20;
+    cs.push_back(c);
+    c = Ch(8, "043720000");  // ->Tone
+    c.RxToneType = 1, c.RxCTCSS = 30;
+    cs.push_back(c);
+    c = Ch(9, "043730000");  // ->DTCS
+    c.RxToneType = 2, c.RxDCS = 100;
+    cs.push_back(c);
+    c = Ch(10, "043740000");  // DTCS->
+    c.TxToneType = 2, c.TxDCS = 101 + 512;
+    cs.push_back(c);
+    c = Ch(11, "043750000");  // DTCS->DTCS, different codes
+    c.TxToneType = c.RxToneType = 2, c.TxDCS = 19, c.RxDCS = 20;
+    cs.push_back(c);
+    c = Ch(12, "043760000");  // Tone->Tone, different tones
+    c.TxToneType = c.RxToneType = 1, c.TxCTCSS = 3, c.RxCTCSS = 4;
+    cs.push_back(c);
+    c = Ch(200, "0437");  // a short digit text and the user tone both ways
+    c.TxToneType = c.RxToneType = 1, c.TxCTCSS = c.RxCTCSS = 51, c.UserCTCSS = 600, c.Name = std::string("X\0", 2);
+    cs.push_back(c);
+    for (const FreData& f : cs) AddChannel(list, f);
+    SetChannelList(r, list);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(ChannelCsv, ExportsTheMemoryChannelsInOrder) {
+    const CsvExport e = ExportChannelCsv(Sample());
+    EXPECT_TRUE(e.warnings.empty());
+    const auto lines = Lines(e.text);
+    ASSERT_EQ(lines.size(), 14u);  // header + 13 memory channels; VFO1, VFO2 and TRF are left out
+    EXPECT_EQ(lines[0], kChannelCsvHeader);
+    const std::vector<std::string> expected = {
+        "1,ALPHA,435.012500,,0.000000,,62.5,62.5,021,NN,021,,NFM,5.00,,High,,,,,",
+        "2,,145.500000,-,0.600000,Tone,88.5,62.5,021,NN,021,,FM,6.25,S,Low,,,,,",
+        "3,,436.000000,+,2.000000,TSQL,100.0,100.0,021,NN,021,,FM,12.50,,Middle,,,,,",
+        "4,,439.000000,split,145.000000,DTCS,62.5,62.5,023,NR,023,,NFM,5.00,,High,,,,,",
+        "5,,146.000000,off,0.000000,Cross,67.0,62.5,021,NR,754,Tone->DTCS,NFM,5.00,,High,,,,,",
+        "6,,437.000000,,0.000000,Tone,251.1,62.5,021,NN,021,,NFM,5.00,,High,,,,,",
+        "7,,437.100000,,0.000000,Cross,62.5,127.3,046,NN,021,DTCS->Tone,NFM,5.00,,High,,,,,",
+        "8,,437.200000,,0.000000,Cross,62.5,167.9,021,NN,021,->Tone,NFM,5.00,,High,,,,,",
+        "9,,437.300000,,0.000000,Cross,62.5,62.5,021,NN,144,->DTCS,NFM,5.00,,High,,,,,",
+        "10,,437.400000,,0.000000,Cross,62.5,62.5,145,RN,021,DTCS->,NFM,5.00,,High,,,,,",
+        "11,,437.500000,,0.000000,Cross,62.5,62.5,023,NN,024,DTCS->DTCS,NFM,5.00,,High,,,,,",
+        "12,,437.600000,,0.000000,Cross,71.9,74.4,021,NN,021,Tone->Tone,NFM,5.00,,High,,,,,",
+        "200,X,437.000000,,0.000000,TSQL,60.0,60.0,021,NN,021,,NFM,5.00,,High,,,,,",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i + 1], expected[i]);
+}
+
+TEST(ChannelCsv, ExportThenImportIntoTheSameFileChangesNoByte) {
+    const DataFileRecords r = Sample();
+    const CsvImport back = ImportChannelCsv(ExportChannelCsv(r).text, r);
+    ASSERT_TRUE(back.records) << back.error;
+    EXPECT_EQ(back.channels, 13);
+    EXPECT_EQ(EncodeDataFile(*back.records), EncodeDataFile(r));
+}
+
+TEST(ChannelCsv, ImportBuildsChannelsFromTheColumns) {
+    const DataFileRecords target = NewDataRecords(0);
+    const std::string csv =
+        "\xEF\xBB\xBFLocation,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+        "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+        "5,\"rpt-1\",145.6,-,0.6,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,12.5,S,low,\"a, b\",,,,\r\n"
+        "\r\n"
+        "17,,438.5,split,144.5,Cross,100.0,88.5,023,RN,754,DTCS->Tone,NFM,5,,Middle,,,,,\r\n"
+        "3,,430.025,,0,TSQL,200.0,123.4,023,NN,023,,FM,2.5,,High,,,,,\r\n";
+    const CsvImport im = ImportChannelCsv(csv, target);
+    ASSERT_TRUE(im.records) << im.error;
+    const ChannelList list = ChannelListOf(*im.records);
+    // VFO1, VFO2 and TRF stay; channels 1 and 2 of the target are not listed and go.
+    ASSERT_EQ(list.UFreDataCount, 6);
+    EXPECT_EQ(list.UFreData[0].ChannelNo, kChannelVFO1);
+    EXPECT_EQ(list.UFreData[2].ChannelNo, kChannelTRF);
+    EXPECT_EQ(list.UFreData[3].ChannelNo, 3);  // new channels behind, ascending
+    EXPECT_EQ(list.UFreData[4].ChannelNo, 5);
+    EXPECT_EQ(list.UFreData[5].ChannelNo, 17);
+
+    const FreData& c5 = list.UFreData[4];
+    EXPECT_EQ(c5.Present, 1);
+    EXPECT_EQ(c5.Name.str(), "RPT-1 ");
+    EXPECT_EQ(c5.RxFreq.str(), "014560000");
+    EXPECT_EQ(c5.ShiftDir, 2);
+    EXPECT_EQ(c5.TxFreq.str(), "000060000");
+    EXPECT_EQ(c5.TxToneType, 1);
+    EXPECT_EQ(c5.TxCTCSS, 9);
+    EXPECT_EQ(c5.RxToneType, 0);
+    EXPECT_EQ(c5.Bandwidth, 2);
+    EXPECT_EQ(c5.StepIndex, 4);
+    EXPECT_EQ(c5.ScanAdd, 0);
+    EXPECT_EQ(c5.TxPower, 2);
+
+    const FreData& c17 = list.UFreData[5];
+    EXPECT_EQ(c17.ShiftDir, 3);
+    EXPECT_EQ(c17.TxFreq.str(), "014450000");
+    EXPECT_EQ(c17.TxToneType, 2);
+    EXPECT_EQ(c17.TxDCS, 19 + 512);
+    EXPECT_EQ(c17.RxToneType, 1);
+    EXPECT_EQ(c17.RxCTCSS, 9);
+    EXPECT_EQ(c17.Bandwidth, 0);
+    EXPECT_EQ(c17.StepIndex, 1);
+    EXPECT_EQ(c17.TxPower, 1);
+
+    const FreData& c3 = list.UFreData[3];  // TSQL takes cToneFreq; 123.4 is the user value
+    EXPECT_EQ(c3.RxFreq.str(), "043002500");
+    EXPECT_EQ(c3.TxToneType, 1);
+    EXPECT_EQ(c3.RxToneType, 1);
+    EXPECT_EQ(c3.TxCTCSS, 51);
+    EXPECT_EQ(c3.RxCTCSS, 51);
+    EXPECT_EQ(c3.UserCTCSS, 1234);
+    EXPECT_EQ(c3.StepIndex, 0);
+}
+
+TEST(ChannelCsv, OlderExportsInAnyColumnOrderAreRead) {
+    // No RxDtcsCode (the receive code is DtcsCode), no CrossMode (Tone->Tone), no Power.
+    const DataFileRecords target = NewDataRecords(0);
+    const std::string csv =
+        "Frequency,Location,Tone,DtcsCode,DtcsPolarity,rToneFreq,cToneFreq,Name\n"
+        "145.000000,1,DTCS,754,RR,88.5,88.5,ONE\n"
+        "435.000000,2,Cross,023,NN,67.0,69.3,TWO\n";
+    const CsvImport im = ImportChannelCsv(csv, target);
+    ASSERT_TRUE(im.records) << im.error;
+    const ChannelList list = ChannelListOf(*im.records);
+    const FreData& c1 = list.UFreData[static_cast<std::size_t>(FindChannelIndex(list, 1))];
+    EXPECT_EQ(c1.TxDCS, 492 + 512);
+    EXPECT_EQ(c1.RxDCS, 492 + 512);
+    EXPECT_EQ(c1.TxPower, 0);  // kept from the target's channel 1
+    const FreData& c2 = list.UFreData[static_cast<std::size_t>(FindChannelIndex(list, 2))];
+    EXPECT_EQ(c2.TxCTCSS, 1);
+    EXPECT_EQ(c2.RxCTCSS, 2);
+    EXPECT_EQ(c2.Name.str(), "TWO   ");
+}
+
+TEST(ChannelCsv, MergeKeepsTheChannelsTheFileDoesNotList) {
+    const DataFileRecords target = NewDataRecords(0);
+    const CsvImport im = ImportChannelCsv("Location,Frequency\n9,436.0\n", target, true);
+    ASSERT_TRUE(im.records) << im.error;
+    const ChannelList list = ChannelListOf(*im.records);
+    EXPECT_EQ(list.UFreDataCount, 6);
+    EXPECT_TRUE(ChannelExists(list, 1));
+    EXPECT_TRUE(ChannelExists(list, 9));
+}
+
+TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
+    const std::string header = std::string(kChannelCsvHeader) + "\n";
+    const std::string good = "1,,435.000000,,0.000000,,88.5,88.5,023,NN,023,,NFM,5.00,,High,,,,,\n";
+    struct Case {
+        std::string rows;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {good + "2,,435.0x,,0,,88.5,88.5,023,NN,023,,NFM,5.00,,High,,,,,\n", "line 3: bad frequency \"435.0x\""},
+        {good + "2,,435.0000001,,0,,,,,,,,,,,,,,,,\n", "line 3: bad frequency"},
+        {good + "2,,435.000005,,0,,,,,,,,,,,,,,,,\n", "line 3: bad frequency"},  // not on 10 Hz
+        {good + good + "\n", "line 3: Location 1 used twice (first on line 2)"},
+        {"2,,300.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: frequency 300.000000 MHz is out of band (UHF 430-440 MHz, VHF 144-148 MHz)"},
+        {good + "\n\n2,,435.000000,,0,Tone,40.0,,,,,,,,,,,,,,\n", "line 5: unknown tone \"40.0\" in rToneFreq"},
+        {"2,,435.000000,,0,TSQL,88.5,300.0,,,,,,,,,,,,,\n", "line 2: unknown tone \"300.0\" in cToneFreq"},
+        {"2,,435.000000,,0,DTCS,,,8,,,,,,,,,,,,\n", "line 2: unknown DCS code \"8\" in DtcsCode"},
+        {"2,,435.000000,,0,DTCS,,,023,XN,,,,,,,,,,,\n", "line 2: bad DtcsPolarity"},
+        {"2,,435.000000,,0,Cross,,,023,NN,023,Up->Down,,,,,,,,,\n", "line 2: unknown CrossMode \"Up->Down\""},
+        {"2,,435.000000,,0,TSQL-R,,,,,,,,,,,,,,,\n", "line 2: unknown Tone \"TSQL-R\""},
+        {"2,,435.000000,x,0,,,,,,,,,,,,,,,,\n", "line 2: unknown Duplex \"x\""},
+        {"2,,435.000000,+,6.000000,,,,,,,,,,,,,,,,\n", "line 2: transmit frequency 441.000000 MHz is out of band"},
+        {"2,,435.000000,+,abc,,,,,,,,,,,,,,,,\n", "line 2: bad offset \"abc\""},
+        {"2,,435.000000,-,81.000000,,,,,,,,,,,,,,,,\n", "line 2: offset 81.000000 MHz is above 80 MHz"},
+        {"2,,435.000000,split,300.0,,,,,,,,,,,,,,,,\n", "line 2: transmit frequency 300.000000 MHz is out of band"},
+        {"2,,435.000000,,0,Cross,66.0,250.0,,,,Tone->Tone,,,,,,,,,\n", "line 2: two different user CTCSS tones"},
+        {"0,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"0\" (1..200 expected)"},
+        {"201,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"201\""},
+        {"x,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"x\""},
+        {"2,ABCDEFG,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: name \"ABCDEFG\" is longer than 6 characters"},
+        {"2,A.B,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: name \"A.B\" holds a character"},
+        {"2,,435.000000,,0,,,,,,,,WFM,,,,,,,,\n", "line 2: unknown Mode \"WFM\""},
+        {"2,,435.000000,,0,,,,,,,,,7.00,,,,,,,\n", "line 2: unknown TStep \"7.00\""},
+        {"2,,435.000000,,0,,,,,,,,,,P,,,,,,\n", "line 2: unknown Skip \"P\""},
+        {"2,,435.000000,,0,,,,,,,,,,,5.0W,,,,,\n", "line 2: unknown Power \"5.0W\""},
+        {"2,\"AB,435.000000\n", "line 2: a quoted field does not end"},
+    };
+    const DataFileRecords target = NewDataRecords(0);
+    for (const Case& c : cases) {
+        const CsvImport im = ImportChannelCsv(header + c.rows, target);
+        EXPECT_FALSE(im.records) << c.rows;
+        EXPECT_NE(im.error.find(c.error), std::string::npos) << c.rows << " gave " << im.error;
+    }
+    EXPECT_NE(ImportChannelCsv("Name,Frequency\n", target).error.find("line 1: no column Location"), std::string::npos);
+    EXPECT_NE(ImportChannelCsv("Location,Name,Frequency,Name\n", target).error.find("column Name given twice"),
+              std::string::npos);
+    EXPECT_NE(ImportChannelCsv("", target).error.find("no header"), std::string::npos);
+}
+
+TEST(ChannelCsv, BandChecksFollowTheTargetFile) {
+    // 445.5 MHz, the middle of band set 1's UHF band, lies outside band set 0.
+    const std::string csv = "Location,Frequency\n1,445.500000\n";
+    EXPECT_FALSE(ImportChannelCsv(csv, NewDataRecords(0)).records);
+    EXPECT_TRUE(ImportChannelCsv(csv, NewDataRecords(1)).records);
+}
+
+TEST(ChannelCsv, QuotedFieldsAndLineNumbers) {
+    std::vector<CsvRow> rows;
+    int bad = 0;
+    ASSERT_TRUE(ParseCsv("a,\"b,c\",\"d\"\"e\"\r\n\r\n\"multi\nline\",x\ny", rows, bad));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"a", "b,c", "d\"e"}));
+    EXPECT_EQ(rows[1].line, 3);
+    EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"multi\nline", "x"}));
+    EXPECT_EQ(rows[2].line, 5);
+    EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(CsvField("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace zephil::test

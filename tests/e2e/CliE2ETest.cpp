@@ -1,0 +1,490 @@
+// The command line tool end to end: the real zephil program, started as a
+// child process, against the radio emulator on a pseudo-terminal, and on
+// files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PtyRadio.h"
+#include "ScriptedPrompter.h"
+#include "datafile/DataFile.h"
+#include "datafile/DefaultData.h"
+#include "exchange/ChannelCsv.h"
+#include "exchange/DataFileRecords.h"
+#include "exchange/DataJson.h"
+#include "exchange/Json.h"
+#include "radio/ImageCodec.h"
+
+namespace zephil::test {
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// A folder standing in for the application folder (ZEPHIL_HOME) with the
+// English language file, and the files of one test.
+class Home {
+public:
+    Home() {
+        EXPECT_TRUE(dir_.isValid());
+        QDir(dir_.path()).mkpath("language");
+        QFile::copy(QString(ZEPHIL_SOURCE_DIR) + "/resources/language/english.ini", Path("language/english.ini"));
+    }
+    QString Path(const QString& rel) const { return dir_.path() + "/" + rel; }
+    std::string P(const std::string& rel) const { return Path(QString::fromStdString(rel)).toStdString(); }
+
+    Outcome Zephil(const QStringList& args, const QByteArray& stdinData = {}) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZEPHIL_HOME", dir_.path());
+        env.remove("ZEPHIL_TRACE");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(ZEPHIL_EXE, args);
+        EXPECT_TRUE(p.waitForStarted());
+        if (!stdinData.isEmpty()) p.write(stdinData);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        Outcome r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.out = p.readAllStandardOutput().toStdString();
+        r.err = p.readAllStandardError().toStdString();
+        return r;
+    }
+
+    bool Exists(const std::string& rel) const { return QFile::exists(Path(QString::fromStdString(rel))); }
+    Bytes Read(const std::string& rel) const {
+        QFile f(Path(QString::fromStdString(rel)));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray b = f.readAll();
+        return Bytes(b.begin(), b.end());
+    }
+    void Write(const std::string& rel, const std::string& data) const {
+        QFile f(Path(QString::fromStdString(rel)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data.data(), static_cast<qint64>(data.size()));
+    }
+    void Write(const std::string& rel, const Bytes& data) const {
+        Write(rel, std::string(data.begin(), data.end()));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A data file of band set band with channels, settings, DTMF codes and a
+// book entry that all travel in the memory image.
+Bytes SampleDataFile(int band = 0) {
+    RadioData d;
+    SelectBandSet(d.identity, band);
+    SetDefaultRecords(d);
+    AddDefaultChannels(d);
+    FreData c = NewChannelRecord(10, band == 0 ? "438.125" : "448.125");
+    c.Name = "RPT10";
+    c.ShiftDir = 2;
+    c.TxFreq = "000500000";
+    c.TxToneType = 1;
+    c.TxCTCSS = 12;
+    c.RxToneType = 2;
+    c.RxDCS = 19 + 512;
+    c.TxPower = 1;
+    c.Bandwidth = 2;
+    c.ScanAdd = 0;
+    AddChannel(d.channels, c);
+    FreData c77 = NewChannelRecord(77, band == 0 ? "145.0" : "155.0");
+    c77.Name = "SIMPLX";
+    AddChannel(d.channels, c77);
+    d.signalling.DTMF.Codes[2].Code = "123";
+    d.signalling.DTMF.Codes[2].Length = 3;
+    d.signalling.Option.KeyBeep = 1;
+    d.book[4].Number = std::string_view("4711\0", 5);
+    d.book[4].BookName = "HOME";
+    Bytes b = EmptyDataFileBuffer();
+    TakeSnapshot(d, b);
+    return b;
+}
+
+// The memory image the radio should hold for a data file.
+CommImage EncodedImage(const Bytes& file) {
+    RadioData d;
+    EXPECT_TRUE(ApplySnapshot(file, d));
+    ScriptedPrompter prompter;
+    NumberTexts texts;
+    CommImage image;
+    InitCommData(image);
+    SetCommDataByAllData(d, image, UserIo{prompter, texts});
+    EXPECT_TRUE(image.CommDataOK);
+    return image;
+}
+
+struct Radio {
+    PtyRadio pty;
+    Radio() { EXPECT_TRUE(pty.Start()); }
+    QString Path() const { return QString::fromStdString(pty.SlavePath()); }
+    int Count(char kind) {
+        return pty.With([kind](RadioModel& m) { return m.Count(kind); });
+    }
+};
+
+void PutText(RadioModel& m, int offset, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) m.memory[std::size_t(0x3B00 + offset) + i] = RByte(text[i]);
+}
+
+TEST(CliE2E, WriteThenReadBackGivesTheSameRadioData) {
+    Home home;
+    Radio radio;
+    const Bytes file = SampleDataFile();
+    home.Write("a.dat", file);
+
+    const Outcome w = home.Zephil({"write", "--port", radio.Path(), "a.dat"});
+    ASSERT_EQ(w.code, 0) << w.err;
+    EXPECT_TRUE(Contains(w.err, "Data written to the radio successfully.")) << w.err;
+    EXPECT_TRUE(Contains(w.err, "100%\n")) << w.err;  // plain percentages: standard error is no terminal
+    const CommImage expected = EncodedImage(file);
+    radio.pty.With([&](RadioModel& m) {
+        for (int a : {0, 9 * 32, 76 * 32, 6400, 6464, 6496, 0x1990, 0x28E0, 0x2CE0, 12928})
+            for (int i = 0; i < 32; ++i)
+                EXPECT_EQ(m.memory[std::size_t(a + i)], expected.CommData[std::size_t(a + i)]) << a + i;
+    });
+
+    const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "b.dat", "--image", "b.bin"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "saved b.dat: 7 channels, band set 0")) << r.err;
+    const Bytes back = home.Read("b.dat");
+    ASSERT_EQ(back.size(), kDataFileSize);
+    const CommImage again = EncodedImage(back);
+    for (std::size_t a = 0; a < kCommDataSize; ++a)
+        ASSERT_EQ(again.CommData[a], expected.CommData[a]) << "address " << a;
+    const Bytes image = home.Read("b.bin");
+    ASSERT_EQ(image.size(), kCommDataSize);
+    EXPECT_TRUE(std::equal(image.begin() + 9 * 32, image.begin() + 10 * 32, expected.CommData.begin() + 9 * 32));
+}
+
+TEST(CliE2E, ReadAdoptsTheBandOfTheRadioAndWritesTheTrace) {
+    Home home;
+    Radio radio;
+    const CommImage image = EncodedImage(SampleDataFile(1));
+    radio.pty.With([&](RadioModel& m) {
+        std::copy(image.CommData.begin(), image.CommData.end(), m.memory.begin());
+        m.band = 1;
+    });
+    const Outcome r = home.Zephil(
+        {"read", "--port", radio.Path(), "--output", "r.dat", "--quiet", "--trace", home.Path("trace.txt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // --quiet: no progress, no success message
+    const DataFileRecords records = DecodeDataFile(home.Read("r.dat"));
+    EXPECT_EQ(records.BandIndex, 1);
+    EXPECT_EQ(records.UFreDataCount, 7);
+    const Bytes trace = home.Read("trace.txt");
+    const std::string t(trace.begin(), trace.end());
+    EXPECT_TRUE(Contains(t, "Handshake TX 50 52 4F 47 52 41 4D")) << t;
+    EXPECT_TRUE(Contains(t, "Closing TX 45 4E 44")) << t;
+}
+
+TEST(CliE2E, ReadKeepsAnExistingFileUnlessForced) {
+    Home home;
+    Radio radio;
+    home.Write("keep.dat", std::string("old"));
+    const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "keep.dat"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(Contains(r.err, "keep.dat exists; give --force to overwrite it")) << r.err;
+    EXPECT_EQ(radio.Count('P'), 0);  // the radio was not even called
+    const Outcome f = home.Zephil({"read", "--port", radio.Path(), "--output", "keep.dat", "--force", "--quiet"});
+    EXPECT_EQ(f.code, 0) << f.err;
+    EXPECT_EQ(home.Read("keep.dat").size(), kDataFileSize);
+}
+
+TEST(CliE2E, PasswordOfTheRadio) {
+    Home home;
+    Radio radio;
+    radio.pty.With([](RadioModel& m) { m.SetPassword("1234"); });
+
+    const Outcome none = home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(Contains(none.err, "zephil: the radio has a programming password; give it with --password\n"))
+        << none.err;
+    EXPECT_TRUE(Contains(none.err, "zephil: Failed to read data from the radio.\n")) << none.err;
+    EXPECT_FALSE(home.Exists("a.dat"));
+
+    const Outcome wrong = home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--password", "9999"});
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_TRUE(Contains(wrong.err, "the programming password given with --password is not the radio's"))
+        << wrong.err;
+    EXPECT_FALSE(home.Exists("a.dat"));
+
+    const Outcome right = home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--password=1234"});
+    EXPECT_EQ(right.code, 0) << right.err;
+    EXPECT_TRUE(home.Exists("a.dat"));
+
+    home.Write("w.dat", SampleDataFile());
+    const Outcome write = home.Zephil({"write", "--port", radio.Path(), "w.dat"});
+    EXPECT_EQ(write.code, 1);
+    EXPECT_TRUE(Contains(write.err, "Failed to write data to the radio.")) << write.err;
+    EXPECT_EQ(radio.Count('W'), 0);
+}
+
+TEST(CliE2E, WrongModelAndWrongBandAreRefused) {
+    Home home;
+    Radio radio;
+    radio.pty.With([](RadioModel& m) { m.model = "OTHERXX"; });
+    const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, "zephil: the radio reports the model \"OTHERXX\", not ZEPHILP\n")) << r.err;
+    EXPECT_FALSE(home.Exists("a.dat"));
+
+    radio.pty.With([](RadioModel& m) {
+        m.model = "ZEPHILP";
+        m.band = 2;
+    });
+    home.Write("w.dat", SampleDataFile(0));
+    const Outcome w = home.Zephil({"write", "--port", radio.Path(), "w.dat"});
+    EXPECT_EQ(w.code, 1);
+    EXPECT_TRUE(Contains(w.err, "the radio has band set 2")) << w.err;
+    EXPECT_TRUE(Contains(w.err, "but w.dat is for band set 0")) << w.err;
+    EXPECT_EQ(radio.Count('W'), 0);
+}
+
+TEST(CliE2E, SilentRadioFailsAndLeavesNoFile) {
+    Home home;
+    Radio radio;
+    radio.pty.With([](RadioModel& m) { m.faults.silent = true; });
+    const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--image", "a.bin"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, "zephil: The radio does not respond.")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "zephil: Failed to read data from the radio.\n")) << r.err;
+    EXPECT_FALSE(home.Exists("a.dat"));
+    EXPECT_FALSE(home.Exists("a.bin"));
+    EXPECT_EQ(radio.Count('P'), 3);  // the handshake three times, then Cancel
+}
+
+TEST(CliE2E, PortFailuresNameTheReason) {
+    Home home;
+    const Outcome missing = home.Zephil({"read", "--port", "/dev/zephil-no-such-port", "--output", "a.dat"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(Contains(missing.err, "/dev/zephil-no-such-port")) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, "Cannot open the communication port")) << missing.err;
+    EXPECT_FALSE(home.Exists("a.dat"));
+
+    const Outcome unknown = home.Zephil({"info", "--port", "COM42"});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_EQ(unknown.err, "zephil: there is no serial port COM42 on this machine (see 'zephil ports')\n");
+
+    const Outcome bad = home.Zephil({"info", "--port", "ttyS0"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(Contains(bad.err, "\"ttyS0\" is no port")) << bad.err;
+}
+
+TEST(CliE2E, InfoPrintsTheEmbeddedInformation) {
+    Home home;
+    Radio radio;
+    radio.pty.With([](RadioModel& m) {
+        PutText(m, 0, "ZEPHILP");
+        m.memory[0x3B00 + 11] = 0x01;
+        m.memory[0x3B00 + 12] = 0x05;
+        m.memory[0x3B00 + 13] = 0x1A;
+        m.memory[0x3B00 + 15] = 1;
+        PutText(m, 20, "PTVK");
+        PutText(m, 32, "2024050100000001");
+        PutText(m, 96, "DEALER");
+        PutText(m, 144, "\xD5\xC5\xC8\xFD");  // GBK: 张三
+    });
+    const Outcome j = home.Zephil({"info", "--port", radio.Path(), "--json"});
+    ASSERT_EQ(j.code, 0) << j.err;
+    const auto parsed = ParseJson(j.out);
+    ASSERT_TRUE(parsed.value) << parsed.error << j.out;
+    const JsonValue& v = *parsed.value;
+    EXPECT_EQ(v.find("ModelName")->asString(), "ZEPHILP");
+    EXPECT_EQ(v.find("RfFw")->asString(), "V1.05");
+    EXPECT_EQ(v.find("LcdFw")->asString(), "V1A.00");
+    EXPECT_EQ(v.find("BandIndex")->asInteger(), 1);
+    EXPECT_EQ(v.find("UserCode")->asString(), "PTVK");
+    EXPECT_EQ(v.find("SerialNumber")->asString(), "2024050100000001");
+    EXPECT_EQ(v.find("DealerCode")->asString(), "DEALER");
+    EXPECT_EQ(v.find("Seller")->asString(), "张三");
+    EXPECT_EQ(radio.Count('R'), 16);  // the 256-byte block, no password block
+    EXPECT_EQ(j.err, "");
+
+    const Outcome t = home.Zephil({"info", "--port", radio.Path()});
+    ASSERT_EQ(t.code, 0) << t.err;
+    EXPECT_TRUE(Contains(t.out, "Serial Number     2024050100000001\n")) << t.out;
+    EXPECT_TRUE(Contains(t.out, "Frequency         Band 2: UHF")) << t.out;
+}
+
+TEST(CliE2E, PortsAreNumberedLikeThePortDialog) {
+    Home home;
+    Radio radio;
+    home.Write("language/mysetup.ini", "[ports]\r\nCOM7=" + radio.pty.SlavePath() + "\r\n");
+    const Outcome ports = home.Zephil({"ports"});
+    ASSERT_EQ(ports.code, 0) << ports.err;
+    EXPECT_TRUE(Contains(ports.out, "COM7    " + radio.pty.SlavePath())) << ports.out;
+    for (const char* port : {"COM7", "com7", "7"}) {
+        const Outcome r = home.Zephil({"info", "--port", port});
+        EXPECT_EQ(r.code, 0) << port << r.err;
+    }
+}
+
+TEST(CliE2E, UsageErrorsAndHelp) {
+    Home home;
+    struct Case {
+        QStringList args;
+        int code;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{}, 2, "Usage: zephil COMMAND"},
+        {{"frobnicate"}, 2, "zephil: unknown command 'frobnicate'\nTry 'zephil --help'.\n"},
+        {{"read", "--output", "a.dat"}, 2, "zephil: 'read' needs --port\nTry 'zephil read --help'.\n"},
+        {{"read", "--port"}, 2, "--port needs a value"},
+        {{"show"}, 2, "'show' needs a file"},
+        {{"show", "a", "b"}, 2, "unexpected argument \"b\""},
+        {{"show", "a.dat", "--colour"}, 2, "unknown option --colour for 'show'"},
+        {{"new", "--band", "3", "--output", "x.dat"}, 2, "--band takes 0, 1 or 2"},
+        {{"show", "--json=yes", "a.dat"}, 2, "--json takes no value"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = home.Zephil(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(Contains(r.err, c.err)) << c.args.join(' ').toStdString() << " gave " << r.err;
+    }
+    EXPECT_EQ(home.Zephil({"--version"}).out, "zephil 2.0.0\n");
+    for (const char* command :
+         {"ports", "read", "write", "info", "new", "show", "load", "export-csv", "import-csv", "diff"}) {
+        const Outcome r = home.Zephil({command, "--help"});
+        EXPECT_EQ(r.code, 0) << command;
+        EXPECT_TRUE(Contains(r.out, std::string("Usage: zephil ") + command)) << r.out;
+        EXPECT_TRUE(Contains(r.out, "Example:")) << r.out;
+    }
+    EXPECT_TRUE(Contains(home.Zephil({"--help"}).out, "import-csv"));
+}
+
+// ---- files ---------------------------------------------------------------------
+
+TEST(CliFiles, NewShowLoadRoundTrip) {
+    Home home;
+    ASSERT_EQ(home.Zephil({"new", "--band", "2", "--output", "n.dat"}).code, 0);
+    const Bytes created = home.Read("n.dat");
+    ASSERT_EQ(created.size(), kDataFileSize);
+    EXPECT_EQ(DecodeDataFile(created).BandIndex, 2);
+    EXPECT_EQ(DecodeDataFile(created).UFreDataCount, 5);
+
+    const Outcome json = home.Zephil({"show", "n.dat", "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    home.Write("n.json", json.out);
+    ASSERT_EQ(home.Zephil({"load", "n.json", "--output", "m.dat"}).code, 0);
+    EXPECT_EQ(home.Read("m.dat"), created);
+
+    const Outcome text = home.Zephil({"show", "n.dat"});
+    EXPECT_EQ(text.code, 0);
+    EXPECT_TRUE(Contains(text.out, "Band set 2:")) << text.out;
+    EXPECT_TRUE(Contains(text.out, "145.50000")) << text.out;
+}
+
+TEST(CliFiles, EveryByteSurvivesShowAndLoad) {
+    Home home;
+    Bytes file = SampleDataFile();
+    // Leftover channel records and reserved fields with something in them.
+    for (std::size_t i = ChannelRecordOffset(150); i < file.size(); ++i) file[i] = Byte(i * 7);
+    file[DataFileOffset::Reserved] = 0x5A;
+    file[DataFileOffset::Option + 200] = 0xFF;  // OptionRecord.ReservedRest
+    home.Write("x.dat", file);
+    const Outcome json = home.Zephil({"show", "x.dat", "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    home.Write("x.json", json.out);
+    const Outcome load = home.Zephil({"load", "x.json", "--output", "y.dat"});
+    ASSERT_EQ(load.code, 0) << load.err;
+    EXPECT_EQ(home.Read("y.dat"), file);
+}
+
+TEST(CliFiles, BadFilesAreFileErrors) {
+    Home home;
+    home.Write("short.dat", std::string(100, 'x'));
+    home.Write("bad.json", std::string("{\"BandIndex\": 7}"));
+    struct Case {
+        QStringList args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"show", "missing.dat"}, "zephil: cannot read missing.dat: No such file or directory\n"},
+        {{"show", "short.dat"}, "zephil: short.dat is not a data file: 46363 bytes expected, it has 100\n"},
+        {{"load", "bad.json", "--output", "o.dat"}, "zephil: bad.json: BandIndex 7 is not a band set (0, 1 or 2)\n"},
+        {{"diff", "short.dat", "short.dat"}, "is not a data file"},
+        {{"new", "--output", "no/such/folder/n.dat"}, "cannot write no/such/folder/n.dat"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = home.Zephil(c.args);
+        EXPECT_EQ(r.code, 3) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(Contains(r.err, c.err)) << c.args.join(' ').toStdString() << " gave " << r.err;
+    }
+    EXPECT_FALSE(home.Exists("o.dat"));
+}
+
+TEST(CliFiles, CsvExportImportAndErrors) {
+    Home home;
+    const Bytes file = SampleDataFile();
+    home.Write("a.dat", file);
+    const Outcome e = home.Zephil({"export-csv", "a.dat"});
+    ASSERT_EQ(e.code, 0) << e.err;
+    EXPECT_TRUE(Contains(e.out, "10,RPT10,438.125000,-,5.000000,Cross,97.4,62.5,021,NR,023,Tone->DTCS,FM,5.00,S,Middle,,,,,\r\n"))
+        << e.out;
+    ASSERT_EQ(home.Zephil({"export-csv", "a.dat", "--output", "a.csv"}).code, 0);
+    const Outcome same = home.Zephil({"import-csv", "a.csv", "--into", "a.dat", "--output", "b.dat"});
+    ASSERT_EQ(same.code, 0) << same.err;
+    EXPECT_TRUE(Contains(same.err, "4 channels from a.csv written to b.dat")) << same.err;
+    EXPECT_EQ(home.Read("b.dat"), file);
+
+    struct Case {
+        std::string row;
+        std::string err;
+    };
+    const std::string header = std::string(kChannelCsvHeader) + "\n1,,435.000000,,0,,,,,,,,,,,,,,,,\n";
+    const std::vector<Case> cases = {
+        {"2,,43x.5,,0,,,,,,,,,,,,,,,,", "line 3: bad frequency \"43x.5\""},
+        {"2,,470.000000,,0,,,,,,,,,,,,,,,,", "line 3: frequency 470.000000 MHz is out of band"},
+        {"2,,435.000000,,0,Tone,300.0,,,,,,,,,,,,,,", "line 3: unknown tone \"300.0\" in rToneFreq"},
+        {"1,,435.000000,,0,,,,,,,,,,,,,,,,", "line 3: Location 1 used twice (first on line 2)"},
+    };
+    for (const Case& c : cases) {
+        home.Write("bad.csv", header + c.row + "\n");
+        const Outcome r = home.Zephil({"import-csv", "bad.csv", "--into", "a.dat"});
+        EXPECT_EQ(r.code, 3) << c.row;
+        EXPECT_TRUE(Contains(r.err, "zephil: bad.csv " + c.err)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "; nothing was written\n")) << r.err;
+        EXPECT_EQ(home.Read("a.dat"), file);  // the target stays as it was
+    }
+}
+
+TEST(CliFiles, DiffListsTheChangedFields) {
+    Home home;
+    const Bytes a = SampleDataFile();
+    DataFileRecords r = DecodeDataFile(a);
+    for (int k = 0; k < r.UFreDataCount; ++k)
+        if (r.Records[std::size_t(k)].ChannelNo == 10) r.Records[std::size_t(k)].RxFreq = "043802500";
+    r.signalling.Option.KeyBeep = 0;
+    home.Write("a.dat", a);
+    home.Write("b.dat", EncodeDataFile(r));
+    const Outcome d = home.Zephil({"diff", "a.dat", "b.dat"});
+    EXPECT_EQ(d.code, 0) << d.err;
+    EXPECT_EQ(d.out, "channel 10 RxFreq: 438.12500 -> 438.02500\nOption KeyBeep: 1 -> 0\n");
+    EXPECT_EQ(home.Zephil({"diff", "a.dat", "a.dat"}).out, "");
+}
+
+}  // namespace
+}  // namespace zephil::test
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
