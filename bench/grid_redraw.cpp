@@ -4,6 +4,7 @@
 // slowest of the runs in milliseconds. Target: ShowListByData + paint < 5 ms.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,7 +152,9 @@ TEST(CliE2E, WriteThenReadBackGivesTheSameRadioData) {
     const Outcome w = home.Zephil({"write", "--port", radio.Path(), "a.dat"});
     ASSERT_EQ(w.code, 0) << w.err;
     EXPECT_TRUE(Contains(w.err, "Data written to the radio successfully.")) << w.err;
-    EXPECT_TRUE(Contains(w.err, "100%\n")) << w.err;  // plain percentages: standard error is no terminal
+    // Plain percentages: standard error is no terminal.
+    EXPECT_TRUE(Contains(w.err, "Write data to radio: 0%\nWrite data to radio: 10%\n")) << w.err;
+    EXPECT_TRUE(Contains(w.err, "Write data to radio: 100%\n")) << w.err;
     const CommImage expected = EncodedImage(file);
     radio.pty.With([&](RadioModel& m) {
         for (int a : {0, 9 * 32, 76 * 32, 6400, 6464, 6496, 0x1990, 0x28E0, 0x2CE0, 12928})
@@ -165,8 +168,13 @@ TEST(CliE2E, WriteThenReadBackGivesTheSameRadioData) {
     const Bytes back = home.Read("b.dat");
     ASSERT_EQ(back.size(), kDataFileSize);
     const CommImage again = EncodedImage(back);
+    // The TRF slot reads back with ShiftDir 3 (its transmit frequency taken as
+    // a frequency of its own), which the radio's decoding rules give it.
+    constexpr std::size_t kTrfShiftByte = 12928 + 9;
     for (std::size_t a = 0; a < kCommDataSize; ++a)
-        ASSERT_EQ(again.CommData[a], expected.CommData[a]) << "address " << a;
+        if (a != kTrfShiftByte) {
+            ASSERT_EQ(again.CommData[a], expected.CommData[a]) << "address " << a;
+        }
     const Bytes image = home.Read("b.bin");
     ASSERT_EQ(image.size(), kCommDataSize);
     EXPECT_TRUE(std::equal(image.begin() + 9 * 32, image.begin() + 10 * 32, expected.CommData.begin() + 9 * 32));
@@ -256,6 +264,19 @@ TEST(CliE2E, WrongModelAndWrongBandAreRefused) {
     EXPECT_EQ(radio.Count('W'), 0);
 }
 
+TEST(CliE2E, DataThatCannotBeEncodedAreNotSent) {
+    Home home;
+    Radio radio;
+    DataFileRecords r = DecodeDataFile(SampleDataFile());
+    r.Records[5].Name = "\xD6\xD0";  // a GBK character: the radio's names are single-byte
+    home.Write("bad.dat", EncodeDataFile(r));
+    const Outcome w = home.Zephil({"write", "--port", radio.Path(), "bad.dat"});
+    EXPECT_EQ(w.code, 3);
+    EXPECT_TRUE(Contains(w.err, "zephil: SetCommDataByFrequencyError\n")) << w.err;
+    EXPECT_TRUE(Contains(w.err, "zephil: the data of bad.dat cannot be encoded for the radio\n")) << w.err;
+    EXPECT_EQ(radio.Count('P'), 0);
+}
+
 TEST(CliE2E, SilentRadioFailsAndLeavesNoFile) {
     Home home;
     Radio radio;
@@ -275,6 +296,8 @@ TEST(CliE2E, PortFailuresNameTheReason) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(Contains(missing.err, "/dev/zephil-no-such-port")) << missing.err;
     EXPECT_TRUE(Contains(missing.err, "Cannot open the communication port")) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, "No such file or directory. ")) << missing.err;
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;  // one line
     EXPECT_FALSE(home.Exists("a.dat"));
 
     const Outcome unknown = home.Zephil({"info", "--port", "COM42"});

@@ -36,7 +36,9 @@ void Modify(Workspace& ws, const char* name = "EDIT") {
     QVERIFY(ws.IsModified());
 }
 
-qint64 FileSize(const std::string& path) { return QFile(QString::fromStdString(path)).size(); }
+qint64 FileSize(const std::string& path) {
+    return QFile(QString::fromStdString(path)).size();
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ private slots:
         Modify(env.workspace);
         env.prompter.answers = {Answer::Cancel};
         env.main->Action("mnuFileSave")->trigger();
-        QCOMPARE(env.prompter.shown.back().text, std::string("\"radio.dat\"file will be Overwrite,Continue?"));
+        QCOMPARE(env.prompter.shown.back().text,
+                 std::string("\"radio.dat\"file will be Overwrite,Continue?"));
         QCOMPARE(env.prompter.shown.back().buttons, Buttons::OkCancel);
         QVERIFY(env.workspace.IsModified());
         env.prompter.answers = {Answer::Ok};

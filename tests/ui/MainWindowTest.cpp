@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -16,7 +17,6 @@
 
 #include "MainWindowTestEnv.h"
 #include "image/Identity.h"
-#include <QTableView>
 
 using namespace zephil;
 using zephil::test::MainEnv;
@@ -45,11 +45,13 @@ void DragHandle(QSplitter* splitter, int toX) {
     const QPoint fromGlobal = handle->mapToGlobal(from);
     const QPoint toGlobal = splitter->mapToGlobal(QPoint(toX, from.y()));
     const QPoint to = handle->mapFromGlobal(toGlobal);
-    QMouseEvent press(QEvent::MouseButtonPress, from, fromGlobal, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, from, fromGlobal, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(handle, &press);
     QMouseEvent move(QEvent::MouseMove, to, toGlobal, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, toGlobal, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, toGlobal, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(handle, &release);
 }
 
@@ -92,8 +94,8 @@ private slots:
         QCOMPARE(root->data(0, Qt::UserRole).toString(), QStringLiteral("N0"));
         QVERIFY(root->isExpanded());
         const QStringList keys = {"N1", "N4", "N16", "N5", "N7", "N8", "N9"};
-        const QStringList texts = {"CH", "Optional Features", "Programmable Keys", "DTMF", "5Tone",
-                                   "Contact List", "Embedded Message"};
+        const QStringList texts = {"CH",    "Optional Features", "Programmable Keys", "DTMF",
+                                   "5Tone", "Contact List",      "Embedded Message"};
         QCOMPARE(root->childCount(), keys.size());
         for (int i = 0; i < keys.size(); ++i) {
             QCOMPARE(root->child(i)->data(0, Qt::UserRole).toString(), keys[i]);
@@ -127,12 +129,14 @@ private slots:
         QTest::mouseClick(main.tvTreeView()->viewport(), Qt::LeftButton, {},
                           main.tvTreeView()->visualItemRect(Node(main, "N5")).center());
         main.Action("MnuViewDTMF")->trigger();
-        QCOMPARE(runs, 2);
+        main.tvTreeView()->setCurrentItem(Node(main, "N5"));
+        QTest::keyClick(main.tvTreeView(), Qt::Key_Return);
+        QCOMPARE(runs, 3);
         // Unwired again: nothing runs.
         main.SetCommand("MnuViewDTMF", {});
         QVERIFY(!(Node(main, "N5")->flags() & Qt::ItemIsEnabled));
         main.NodeClick("N5");
-        QCOMPARE(runs, 2);
+        QCOMPARE(runs, 3);
     }
 
     void menusToolBarAndHooks() {
@@ -189,7 +193,8 @@ private slots:
         QCOMPARE(main.Action("TCommRead")->toolTip(), QStringLiteral("Read from Radio"));
         QCOMPARE(main.Action("TCommPort")->toolTip(), QString());
         QCOMPARE(main.Action("TAbout")->toolTip(), QStringLiteral("About..."));
-        for (const char* key : {"TNewFile", "TOpenFile", "TSaveFile", "TCommRead", "TCommPort", "TCommWrite", "TAbout"})
+        for (const char* key :
+             {"TNewFile", "TOpenFile", "TSaveFile", "TCommRead", "TCommPort", "TCommWrite", "TAbout"})
             QVERIFY2(!main.Action(key)->icon().isNull(), key);
         QVERIFY(main.Action("TNewFile")->isEnabled());
         QVERIFY(!main.Action("TCommRead")->isEnabled());
@@ -217,12 +222,16 @@ private slots:
     void toolTipTexts_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("leading") << "&New" << "New";
-        QTest::newRow("inside") << "Save &As..." << "Save As...";
+        QTest::newRow("leading") << "&New"
+                                 << "New";
+        QTest::newRow("inside") << "Save &As..."
+                                << "Save As...";
         QTest::newRow("chinese") << QStringLiteral("打开(&O)...") << QStringLiteral("打开...");
         QTest::newRow("chinese digit") << QStringLiteral("两音(&2)...") << QStringLiteral("两音...");
-        QTest::newRow("literal ampersand") << "R&&D" << "R&D";
-        QTest::newRow("none") << "DTMF" << "DTMF";
+        QTest::newRow("literal ampersand") << "R&&D"
+                                           << "R&D";
+        QTest::newRow("none") << "DTMF"
+                              << "DTMF";
     }
     void toolTipTexts() {
         QFETCH(QString, menu);
@@ -317,7 +326,8 @@ private slots:
         QVERIFY(main.Action("MnuViewToolBar")->isChecked());
         QTRY_COMPARE(tree->mapTo(&main, QPoint(0, 0)).y(), top);
         QTRY_COMPARE(tree->height(), height);
-        QCOMPARE(main.sbStatusBar()->findChild<QLabel*>("sbStatusBarPanel1")->text(), QStringLiteral("Status"));
+        QCOMPARE(main.sbStatusBar()->findChild<QLabel*>("sbStatusBarPanel1")->text(),
+                 QStringLiteral("Status"));
     }
 
     void placementRoundTrip() {

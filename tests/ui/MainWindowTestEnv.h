@@ -31,7 +31,8 @@ inline void RedirectSettingsStore(const QString& folder) {
 class AppFolder {
 public:
     AppFolder() {
-        const QString source = qEnvironmentVariable("ZEPHIL_SOURCE_DIR") + QStringLiteral("/resources/language");
+        const QString source =
+            qEnvironmentVariable("ZEPHIL_SOURCE_DIR") + QStringLiteral("/resources/language");
         QDir().mkpath(dir_.path() + QStringLiteral("/language"));
         for (const QString& name : QDir(source).entryList(QDir::Files))
             QFile::copy(source + QLatin1Char('/') + name, dir_.path() + QStringLiteral("/language/") + name);

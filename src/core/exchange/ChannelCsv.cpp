@@ -175,10 +175,12 @@ class RowReader {
 public:
     RowReader(const std::array<int, kColumnCount>& index, const CsvRow& row) : index_(index), row_(row) {}
     bool Has(Column c) const { return index_[c] >= 0; }
-    std::string Cell(Column c) const {
+    std::string Cell(Column c) const { return TrimBlanks(RawCell(c)); }
+    // Names may begin with a blank.
+    std::string RawCell(Column c) const {
         const int i = index_[c];
         if (i < 0 || i >= static_cast<int>(row_.cells.size())) return {};
-        return TrimBlanks(row_.cells[static_cast<std::size_t>(i)]);
+        return row_.cells[static_cast<std::size_t>(i)];
     }
 
 private:
@@ -344,14 +346,15 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     if (const auto e = ApplyTone(row, c)) return e;
 
     if (row.Has(kName)) {
-        std::string name = row.Cell(kName);
+        std::string name = TrimRight(row.RawCell(kName));
         if (name != NameText(c)) {
             if (name.size() > 6) return RowError{"name \"" + name + "\" is longer than 6 characters"};
             for (char& ch : name) {
                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
                 if (!std::isdigit(static_cast<unsigned char>(ch)) && !(ch >= 'A' && ch <= 'Z') && ch != '-' &&
                     ch != ' ')
-                    return RowError{"name \"" + row.Cell(kName) + "\" holds a character other than 0-9, A-Z, - and blank"};
+                    return RowError{"name \"" + TrimRight(row.RawCell(kName)) +
+                                    "\" holds a character other than 0-9, A-Z, - and blank"};
             }
             if (name != NameText(c)) c.Name = name;
         }

@@ -377,7 +377,7 @@ int CmdInfo(const Command&, const std::map<std::string, std::string>& o, const s
     };
     for (const auto& [label, value] : rows) {
         std::string l = label;
-        l.resize(18, ' ');
+        if (!value.empty()) l.resize(18, ' ');
         ctx.out << l << value << "\n";
     }
     return kExitOk;

@@ -13,17 +13,21 @@ namespace zephil::cli {
 
 namespace {
 
-// Line breaks (CR LF, LF, blank lines) become single blanks.
+// Line breaks (CR LF, LF, blank lines) become a blank, after a full stop
+// where the line ended without one.
 std::string OneLine(const std::string& text) {
     std::string out;
-    bool pendingBlank = false;
+    bool pendingBreak = false;
     for (const char c : text) {
         if (c == '\r' || c == '\n') {
-            pendingBlank = !out.empty();
+            pendingBreak = !out.empty();
             continue;
         }
-        if (pendingBlank && c != ' ') out += ' ';
-        pendingBlank = false;
+        if (pendingBreak && c != ' ') {
+            const char last = out.back();
+            out += (last == '.' || last == '!' || last == '?' || last == ':' || last == ';') ? " " : ". ";
+        }
+        pendingBreak = false;
         out += c;
     }
     return out;
@@ -104,6 +108,7 @@ void ConsoleProgress::ShowProgress(const std::string& title, const std::string&)
     shown_ = true;
     title_ = title;
     percent_ = -1;
+    printed_ = -1;
     SetProgressValue(0);
 }
 
@@ -121,15 +126,22 @@ void ConsoleProgress::Draw() {
                           std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " +
                           std::to_string(percent_) + "%";
         err_.Bar(bar);
-    } else {
-        err_.Raw() << percent_ << "%\n";
-        err_.Raw().flush();
+    } else if (printed_ < 0 || percent_ / 10 > printed_ / 10) {
+        // A log gets a line every ten percent, not a hundred lines.
+        PrintPlain();
     }
+}
+
+void ConsoleProgress::PrintPlain() {
+    printed_ = percent_;
+    err_.Raw() << title_ << ": " << percent_ << "%\n";
+    err_.Raw().flush();
 }
 
 void ConsoleProgress::CloseProgress() {
     if (!shown_) return;
     shown_ = false;
+    if (!err_.Terminal() && printed_ != percent_) PrintPlain();
     err_.EndBar();
 }
 

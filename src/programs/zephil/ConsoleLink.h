@@ -70,7 +70,8 @@ public:
     Answer ask(const std::string&, Buttons buttons, Icon, const std::string&) override;
 };
 
-// A bar on a terminal, plain percentages otherwise; nothing when quiet.
+// A bar on a terminal; otherwise a plain line every ten percent and one for
+// the last value. Nothing when quiet.
 class ConsoleProgress : public ProgressSink {
 public:
     ConsoleProgress(ErrorStream& err, bool quiet) : err_(err), quiet_(quiet) {}
@@ -80,11 +81,13 @@ public:
 
 private:
     void Draw();
+    void PrintPlain();
     ErrorStream& err_;
     bool quiet_;
     bool shown_ = false;
     std::string title_;
     int percent_ = -1;
+    int printed_ = -1;
 };
 
 // The password dialog: never asks; tells why the radio refused.

@@ -40,7 +40,8 @@ QIcon ApplicationIcon() {
 
 QIcon ThemeIcon(const char* themeName, QStyle* style, int standardPixmap) {
     QIcon icon = QIcon::fromTheme(QLatin1String(themeName));
-    if (icon.isNull() && style) icon = style->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap));
+    if (icon.isNull() && style)
+        icon = style->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap));
     return icon;
 }
 

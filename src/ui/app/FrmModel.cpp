@@ -1,7 +1,6 @@
 #include "ui/app/FrmModel.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "datafile/Workspace.h"
 #include "image/Identity.h"
@@ -103,8 +103,9 @@ void FrmModel::accept() {
     const int chosen = combo1_1_->currentIndex();
     RadioIdentity& identity = workspace_.data.identity;
     if (chosen >= 0 && chosen < kBandSetCount && chosen != identity.BandIndex) {
-        const Answer answer = io_.prompter.ask(io_.texts.BiText(BiTextId::BandChangeQuestion), Buttons::OkCancel,
-                                               Icon::Warning, io_.texts.BiText(BiTextId::WarningTitle));
+        const Answer answer =
+            io_.prompter.ask(io_.texts.BiText(BiTextId::BandChangeQuestion), Buttons::OkCancel, Icon::Warning,
+                             io_.texts.BiText(BiTextId::WarningTitle));
         if (answer == Answer::Ok) {
             SelectBandSet(identity, chosen);
             workspace_.NewData();

@@ -21,7 +21,8 @@ class FrmModel : public QDialog {
 public:
     // onNewData runs after the band changed and new data are in place (the
     // main window redraws there).
-    FrmModel(Workspace& workspace, const UserIo& io, std::function<void()> onNewData, QWidget* parent = nullptr);
+    FrmModel(Workspace& workspace, const UserIo& io, std::function<void()> onNewData,
+             QWidget* parent = nullptr);
 
     QComboBox* Combo1(int index) const { return index == 0 ? combo1_0_ : combo1_1_; }
     QPlainTextEdit* Text1() const { return text1_; }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -33,7 +32,6 @@ namespace zephil {
 
 namespace {
 
-// Window metrics in twips.
 const char kRootKey[] = "N0";
 
 enum FileCommandId { kNew, kOpen, kSave, kSaveAs, kInitialise };
@@ -75,7 +73,9 @@ constexpr ToolButton kToolButtons[] = {
     {"TAbout", "MnuHelpAbout", 1052, "help-about", QStyle::SP_MessageBoxInformation},
 };
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -388,7 +388,9 @@ void frmMain::ShowListByData() {
     grid_->ShowListByData();
 }
 
-void frmMain::ReShowGrid(int channelNo) { grid_->ReShowGrid(channelNo); }
+void frmMain::ReShowGrid(int channelNo) {
+    grid_->ReShowGrid(channelNo);
+}
 
 void frmMain::NodeClick(const QString& key) {
     if (key == QLatin1String("N1")) {
@@ -426,7 +428,9 @@ void frmMain::RunCommand(const QString& name) {
     }
 }
 
-QStringList frmMain::CommandNames() const { return actionOrder_; }
+QStringList frmMain::CommandNames() const {
+    return actionOrder_;
+}
 
 QAction* frmMain::Action(const QString& name) const {
     const auto it = actions_.find(name);
@@ -438,7 +442,9 @@ QAction* frmMain::Action(const QString& name) const {
     return nullptr;
 }
 
-void frmMain::SetTestMarkerFound(bool found) { Action(QStringLiteral("MnuHelpAutoTest"))->setVisible(found); }
+void frmMain::SetTestMarkerFound(bool found) {
+    Action(QStringLiteral("MnuHelpAutoTest"))->setVisible(found);
+}
 
 void frmMain::UpdateCommandStates() {
     for (const auto& [name, action] : actions_) action->setEnabled(HasCommand(name));
@@ -450,31 +456,51 @@ void frmMain::UpdateCommandStates() {
             QTreeWidgetItem* item = root->child(c);
             const QString command = TreeNodeCommand(item->data(0, Qt::UserRole).toString());
             const bool enabled = command.isEmpty() || HasCommand(command);
-            item->setFlags(enabled ? (item->flags() | Qt::ItemIsEnabled) : (item->flags() & ~Qt::ItemIsEnabled));
+            item->setFlags(enabled ? (item->flags() | Qt::ItemIsEnabled)
+                                   : (item->flags() & ~Qt::ItemIsEnabled));
         }
     }
 }
 
 // --- Services -----------------------------------------------------------------
 
-FileChooser& frmMain::fileChooser() { return *files_; }
+FileChooser& frmMain::fileChooser() {
+    return *files_;
+}
 
-QTableView* frmMain::gridView() const { return grid_; }
+QTableView* frmMain::gridView() const {
+    return grid_;
+}
 
-void frmMain::SetPrompter(Prompter* prompter) { relay_.setTarget(prompter ? prompter : messageBoxes_.get()); }
+void frmMain::SetPrompter(Prompter* prompter) {
+    relay_.setTarget(prompter ? prompter : messageBoxes_.get());
+}
 
-void frmMain::SetFileChooser(FileChooser* chooser) { files_ = chooser ? chooser : fileDialogs_.get(); }
+void frmMain::SetFileChooser(FileChooser* chooser) {
+    files_ = chooser ? chooser : fileDialogs_.get();
+}
 
 void frmMain::FileCommand(int which) {
     const UserIo userIo = io();
     CommandOutcome outcome;
     switch (which) {
-        case kNew: outcome = CommandNew(workspace_, userIo, *files_); break;
-        case kOpen: outcome = CommandOpen(workspace_, userIo, *files_); break;
-        case kSave: outcome = CommandSave(workspace_, userIo, *files_); break;
-        case kSaveAs: outcome = CommandSaveAs(workspace_, userIo, *files_); break;
-        case kInitialise: outcome = CommandInitialise(workspace_, userIo, *files_); break;
-        default: return;
+        case kNew:
+            outcome = CommandNew(workspace_, userIo, *files_);
+            break;
+        case kOpen:
+            outcome = CommandOpen(workspace_, userIo, *files_);
+            break;
+        case kSave:
+            outcome = CommandSave(workspace_, userIo, *files_);
+            break;
+        case kSaveAs:
+            outcome = CommandSaveAs(workspace_, userIo, *files_);
+            break;
+        case kInitialise:
+            outcome = CommandInitialise(workspace_, userIo, *files_);
+            break;
+        default:
+            return;
     }
     // New data empty the grid's clipboard too.
     if (outcome.done && (which == kNew || which == kInitialise)) grid_->ClearClipboardFlag();
@@ -492,8 +518,10 @@ bool frmMain::AskSaveModified() {
             if (saved.redraw) ShowListByData();
             return saved.done;
         }
-        case Answer::No: return true;
-        default: return false;
+        case Answer::No:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -504,7 +532,8 @@ void frmMain::AfterNewData() {
 }
 
 void frmMain::MnuModelInfo_Click() {
-    FrmModel dialog(workspace_, io(), [this] { AfterNewData(); }, this);
+    FrmModel dialog(
+        workspace_, io(), [this] { AfterNewData(); }, this);
     dialog.exec();
 }
 

@@ -28,7 +28,9 @@ void frmMain::SetWindowLimits() {
     tvTreeView_->setMinimumWidth(TwipsToPixels(kSplitterMinTwips));
 }
 
-int frmMain::SplitterPosition() const { return PixelsToTwips(tvTreeView_->width()); }
+int frmMain::SplitterPosition() const {
+    return PixelsToTwips(tvTreeView_->width());
+}
 
 void frmMain::SizeControls(int xTwips) {
     const int windowTwips = PixelsToTwips(imgSplitter_->width());
@@ -53,11 +55,13 @@ void frmMain::RestorePlacement() {
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const WindowPlacement p =
         store_.ReadMainPlacement(PixelsToTwips(screenRect.width()), PixelsToTwips(screenRect.height()));
-    QRect wanted(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
+    QRect wanted(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width),
+                 TwipsToPixels(p.height));
     if (wanted.width() < 1 || wanted.height() < 1) wanted.setSize(screenRect.size());
     // A placement saved on a screen that is gone would hide the window.
     bool onScreen = false;
-    for (const QScreen* s : QGuiApplication::screens()) onScreen = onScreen || s->geometry().intersects(wanted);
+    for (const QScreen* s : QGuiApplication::screens())
+        onScreen = onScreen || s->geometry().intersects(wanted);
     if (!onScreen) wanted.moveTopLeft(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
     move(wanted.topLeft());
     resize(wanted.size());
@@ -66,7 +70,8 @@ void frmMain::RestorePlacement() {
 }
 
 void frmMain::SavePlacement() {
-    store_.WriteMainPlacement({PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()), PixelsToTwips(height())});
+    store_.WriteMainPlacement(
+        {PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()), PixelsToTwips(height())});
 }
 
 }  // namespace zephil

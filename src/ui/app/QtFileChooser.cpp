@@ -20,15 +20,18 @@ QString DialogStartPath(const std::string& presetName, const QString& lastFolder
     return preset.isEmpty() ? folder : QDir(folder).filePath(preset);
 }
 
-std::optional<std::string> QtFileChooser::ChooseOpenFile(const std::string& presetName, const std::string& filter) {
+std::optional<std::string> QtFileChooser::ChooseOpenFile(const std::string& presetName,
+                                                         const std::string& filter) {
     return Choose(false, presetName, filter);
 }
 
-std::optional<std::string> QtFileChooser::ChooseSaveFile(const std::string& presetName, const std::string& filter) {
+std::optional<std::string> QtFileChooser::ChooseSaveFile(const std::string& presetName,
+                                                         const std::string& filter) {
     return Choose(true, presetName, filter);
 }
 
-std::optional<std::string> QtFileChooser::Choose(bool save, const std::string& presetName, const std::string& filter) {
+std::optional<std::string> QtFileChooser::Choose(bool save, const std::string& presetName,
+                                                 const std::string& filter) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -15,8 +15,10 @@ public:
 
     void setParentWidget(QWidget* parent) { parent_ = parent; }
 
-    std::optional<std::string> ChooseOpenFile(const std::string& presetName, const std::string& filter) override;
-    std::optional<std::string> ChooseSaveFile(const std::string& presetName, const std::string& filter) override;
+    std::optional<std::string> ChooseOpenFile(const std::string& presetName,
+                                              const std::string& filter) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& presetName,
+                                              const std::string& filter) override;
 
     const QString& LastFolder() const { return lastFolder_; }
     void SetLastFolder(const QString& folder) { lastFolder_ = folder; }

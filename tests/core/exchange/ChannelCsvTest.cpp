@@ -26,7 +26,7 @@ DataFileRecords Sample() {
     DeleteChannel(list, 2);
     std::vector<FreData> cs;
     FreData c = Ch(1, "043501250");
-    c.Name = "ALPHA";
+    c.Name = " ALPHA";
     cs.push_back(c);
     c = Ch(2, "014550000");  // -0.6, transmit CTCSS 88.5, 25 kHz, not scanned, low power
     c.ShiftDir = 2, c.TxFreq = "000060000", c.TxToneType = 1, c.TxCTCSS = 9, c.Bandwidth = 2, c.ScanAdd = 0,
@@ -89,7 +89,7 @@ TEST(ChannelCsv, ExportsTheMemoryChannelsInOrder) {
     ASSERT_EQ(lines.size(), 14u);  // header + 13 memory channels; VFO1, VFO2 and TRF are left out
     EXPECT_EQ(lines[0], kChannelCsvHeader);
     const std::vector<std::string> expected = {
-        "1,ALPHA,435.012500,,0.000000,,62.5,62.5,021,NN,021,,NFM,5.00,,High,,,,,",
+        "1, ALPHA,435.012500,,0.000000,,62.5,62.5,021,NN,021,,NFM,5.00,,High,,,,,",
         "2,,145.500000,-,0.600000,Tone,88.5,62.5,021,NN,021,,FM,6.25,S,Low,,,,,",
         "3,,436.000000,+,2.000000,TSQL,100.0,100.0,021,NN,021,,FM,12.50,,Middle,,,,,",
         "4,,439.000000,split,145.000000,DTCS,62.5,62.5,023,NR,023,,NFM,5.00,,High,,,,,",
@@ -266,6 +266,31 @@ TEST(ChannelCsv, QuotedFieldsAndLineNumbers) {
     EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
     EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(CsvField("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace zephil::test
+
+namespace zephil::test {
+namespace {
+
+TEST(ChannelCsv, DamagedFilesAreRefusedOrReadNeverCrash) {
+    const DataFileRecords r = Sample();
+    const std::string csv = ExportChannelCsv(r).text;
+    std::uint32_t x = 7;
+    for (int i = 0; i < 300; ++i) {
+        std::string damaged = csv;
+        for (int k = 0; k < 2; ++k) {
+            x = x * 1103515245u + 12345u;
+            damaged[(x >> 4) % damaged.size()] = static_cast<char>(x >> 24);
+        }
+        const CsvImport im = ImportChannelCsv(damaged, r);
+        if (im.records) {
+            EXPECT_EQ(CheckDataFileBuffer(EncodeDataFile(*im.records)), DataFileCheck::Ok);
+        } else {
+            EXPECT_GT(im.line, 0) << im.error;
+        }
+    }
 }
 
 }  // namespace

@@ -160,3 +160,31 @@ TEST(DataJson, RefusesWhatIsNoDataFile) {
 
 }  // namespace
 }  // namespace zephil::test
+
+namespace zephil::test {
+namespace {
+
+TEST(DataJson, DamagedDocumentsAreRefusedOrReadNeverCrash) {
+    const std::string json = DataFileToJsonText(DecodeDataFile(NoiseDataFile(3, 4)));
+    std::uint32_t x = 99;
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string damaged = json;
+        for (int k = 0; k < 3; ++k) {
+            x = x * 1103515245u + 12345u;
+            const std::size_t at = (x >> 4) % damaged.size();
+            damaged[at] = static_cast<char>(x >> 24);
+        }
+        const DataJsonLoad load = DataFileFromJsonText(damaged);
+        if (!load.records) {
+            ++refused;
+            EXPECT_FALSE(load.error.empty());
+        } else {
+            EXPECT_EQ(CheckDataFileBuffer(EncodeDataFile(*load.records)), DataFileCheck::Ok);
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace zephil::test
