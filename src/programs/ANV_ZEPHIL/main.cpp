@@ -1,7 +1,13 @@
 // ANV_ZEPHIL: the programming application.
 #include <QApplication>
+#include <utility>
 
+#include "text/Language.h"
+#include "text/Startup.h"
+#include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/link/LinkController.h"
+#include "ui/link/PortCheck.h"
 
 int main(int argc, char** argv) {
     // The usage text needs no display.
@@ -10,5 +16,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
-    return zephil::RunProgrammingApplication(app);
+
+    zephil::ProgramExtensions extensions;
+    // The configured port is checked against the ports present at start-up.
+    extensions.beforeStartup = [](zephil::ProgramContext& c) {
+        const QString mySetup = QString::fromStdString(c.texts.AppFolder() + zephil::kMySetupFile);
+        c.hooks.checkComPort = [mySetup](int configured) { return zephil::CheckComPort(configured, mySetup); };
+    };
+    // Read, write, embedded information and the port dialog run through the link controller,
+    // which the main window owns as a child.
+    extensions.afterMainWindow = [](zephil::ProgramContext& c) {
+        zephil::frmMain* w = c.main;
+        auto* link = new zephil::LinkController(
+            c.workspace, c.texts, w->prompter(), [w]() -> zephil::FileChooser& { return w->fileChooser(); },
+            QString::fromStdString(c.texts.AppFolder() + zephil::kMySetupFile), w->startup().setup.comPort, w);
+        link->SetShowListByData([w] { w->ShowListByData(); });
+        zephil::InstallLinkCommands(
+            *link, [w](const QString& n, std::function<void()> f) { w->SetCommand(n, std::move(f)); });
+    };
+    return zephil::RunProgrammingApplication(app, extensions);
 }

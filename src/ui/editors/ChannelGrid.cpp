@@ -49,14 +49,14 @@ constexpr int kColumnTwips[kChannelGridColumns] = {1400, 1400, 1000, 0, 1500, 80
 constexpr int kLabelColumnTwips = 600;
 constexpr int kHeadingRowTwips = 500;
 
-QString ToneText(int type, int ctcss, int dcs, int userCTCSS, const Texts& texts) {
+QString ToneText(int type, int ctcss, int dcs, int userCTCSS, const QString& offText) {
     switch (type) {
         case 1:
             return Q(CTCSSDisplay(ctcss, userCTCSS));
         case 2:
             return Q(DCSDisplay(dcs));
         default:
-            return Q(texts.LangText(kTextOff));
+            return offText;
     }
 }
 
@@ -121,20 +121,20 @@ QString ChannelGridModel::CellText(int channelNo, int column) const {
         case kColBandwidth:
             return Q(ListItemOr(r.Bandwidth, BandwidthNames(), -1));
         case kColScan:
-            if (r.ScanAdd == 0) return Q(texts_.LangText(kTextScanSkip));
-            if (r.ScanAdd == 1) return Q(texts_.LangText(kTextScanAdd));
+            if (r.ScanAdd == 0) return Text(kTextScanSkip);
+            if (r.ScanAdd == 1) return Text(kTextScanAdd);
             return {};
         case kColPower:
-            if (r.TxPower >= 0 && r.TxPower <= 2) return Q(texts_.LangText(kPowerTexts[r.TxPower]));
+            if (r.TxPower >= 0 && r.TxPower <= 2) return Text(kPowerTexts[r.TxPower]);
             return {};
         case kColRxTone:
-            return ToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, texts_);
+            return ToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, Text(kTextOff));
         case kColTxTone:
-            return ToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, texts_);
+            return ToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, Text(kTextOff));
         case kColSignal:
             if (r.OptSignal == 1) return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);
             if (r.OptSignal == 3) return QStringLiteral("5tone ") + QString::number(r.FiveToneID);
-            return Q(texts_.LangText(kTextOff));
+            return Text(kTextOff);
         default:
             return {};
     }
@@ -162,9 +162,9 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
         if (section < 0 || section >= kChannelGridColumns) return {};
         switch (role) {
             case Qt::DisplayRole: {
-                QString heading = Q(texts_.LangText(kHeadingText[section]));
-                if (section == kColRxTone) heading += "\n" + Q(texts_.LangText(kTextDecode));
-                if (section == kColTxTone) heading += "\n" + Q(texts_.LangText(kTextEncode));
+                QString heading = Text(kHeadingText[section]);
+                if (section == kColRxTone) heading += "\n" + Text(kTextDecode);
+                if (section == kColTxTone) heading += "\n" + Text(kTextEncode);
                 return heading;
             }
             case Qt::ForegroundRole:
@@ -188,7 +188,16 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
+QString ChannelGridModel::Text(int number) const {
+    // A redraw asks for the same few texts thousands of times; each lookup reads
+    // the language file, so they are kept until the next full refresh.
+    auto it = textCache_.find(number);
+    if (it == textCache_.end()) it = textCache_.emplace(number, Q(texts_.LangText(number))).first;
+    return it->second;
+}
+
 void ChannelGridModel::Refresh() {
+    textCache_.clear();
     emit headerDataChanged(Qt::Horizontal, 0, kChannelGridColumns - 1);
     emit headerDataChanged(Qt::Vertical, 0, kChannelGridRows - 1);
     emit dataChanged(index(0, 0), index(kChannelGridRows - 1, kChannelGridColumns - 1));

@@ -12,19 +12,16 @@
 #include <QColor>
 #include <QTableView>
 #include <functional>
+#include <unordered_map>
 
 #include "base/Texts.h"
 #include "image/Channel.h"
+#include "qt/SettingsStore.h"
 #include "ui/editors/FrmCHEdit.h"
 
 namespace zephil {
 
 struct RadioData;
-
-// Lengths of the window layer are kept in twips.
-constexpr int TwipsToPixels(int twips) {
-    return twips / 15;
-}
 
 // Model column c is grid column c + 1 (grid column 0 is the row labels).
 enum ChannelGridColumn {
@@ -70,6 +67,8 @@ public:
     void RefreshRow(int channelNo);
 
 private:
+    QString Text(int number) const;
+    mutable std::unordered_map<int, QString> textCache_;
     RadioData& data_;
     const Texts& texts_;
 };

@@ -86,5 +86,14 @@ TEST(DataListing, ShowsEveryRecord) {
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6);  // 5 rows + header, + the reserved line
 }
 
+TEST(DataListing, AnyBytesCanBeListedAndCompared) {
+    const DataFileRecords a = DecodeDataFile(NoiseDataFile(1, 50));
+    const DataFileRecords b = DecodeDataFile(NoiseDataFile(2, 203));
+    EXPECT_NE(ShowDataFile(a).find("[ToneTips]"), std::string::npos);
+    const auto lines = DiffDataFiles(a, b);
+    EXPECT_GT(lines.size(), 1000u);
+    EXPECT_TRUE(DiffDataFiles(b, b).empty());
+}
+
 }  // namespace
 }  // namespace zephil::test

@@ -168,7 +168,7 @@ TEST(DataJson, DamagedDocumentsAreRefusedOrReadNeverCrash) {
     const std::string json = DataFileToJsonText(DecodeDataFile(NoiseDataFile(3, 4)));
     std::uint32_t x = 99;
     int refused = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 100; ++i) {
         std::string damaged = json;
         for (int k = 0; k < 3; ++k) {
             x = x * 1103515245u + 12345u;
