@@ -168,13 +168,7 @@ TEST(CliE2E, WriteThenReadBackGivesTheSameRadioData) {
     const Bytes back = home.Read("b.dat");
     ASSERT_EQ(back.size(), kDataFileSize);
     const CommImage again = EncodedImage(back);
-    // The TRF slot reads back with ShiftDir 3 (its transmit frequency taken as
-    // a frequency of its own), which the radio's decoding rules give it.
-    constexpr std::size_t kTrfShiftByte = 12928 + 9;
-    for (std::size_t a = 0; a < kCommDataSize; ++a)
-        if (a != kTrfShiftByte) {
-            ASSERT_EQ(again.CommData[a], expected.CommData[a]) << "address " << a;
-        }
+    for (std::size_t a = 0; a < kCommDataSize; ++a) ASSERT_EQ(again.CommData[a], expected.CommData[a]) << "address " << a;
     const Bytes image = home.Read("b.bin");
     ASSERT_EQ(image.size(), kCommDataSize);
     EXPECT_TRUE(std::equal(image.begin() + 9 * 32, image.begin() + 10 * 32, expected.CommData.begin() + 9 * 32));

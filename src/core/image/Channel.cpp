@@ -271,12 +271,16 @@ void DecodeChannel(FreData& r, const CommImage& image, int address) {
     const std::string tx = BcdDigits(slot + 4);
     r.TxFreq = tx.empty() ? std::string("000000000") : "0" + tx;
 
-    // The TRF slot has no direction bits of its own: a transmit frequency
-    // present means a separate one.
-    if (r.ChannelNo == kChannelTRF)
-        r.ShiftDir = tx.empty() ? 0 : 3;
-    else
+    // The radio keeps no direction of its own in the TRF slot: a transmit
+    // frequency present means a separate one. An offset direction that this
+    // program wrote (1 or 2) is kept, so the default TRF channel's +1 MHz offset
+    // does not come back as a transmit frequency of 1 MHz.
+    if (r.ChannelNo == kChannelTRF) {
+        const int bits = slot[9] & 3;
+        r.ShiftDir = tx.empty() ? 0 : (bits == 1 || bits == 2) ? bits : 3;
+    } else {
         r.ShiftDir = slot[9] & 3;
+    }
     r.TxPower = slot[9] >> 2 & 3;
     r.Scrambler = slot[9] >> 4 & 1;
     r.TalkAround = slot[9] >> 7 & 1;

@@ -59,8 +59,8 @@ public:
     virtual ~LinkHost() = default;
     // Working data modified since loaded or saved (asked before a read).
     virtual bool IsModified() = 0;
-    // The save command; runs its own dialogs.
-    virtual void SaveData() = 0;
+    // The save command; runs its own dialogs. False when it was cancelled or failed.
+    virtual bool SaveData() = 0;
     // Identity rules for the reply just received; shows its own messages.
     // The host takes the model, version and band of the radio from reply.
     virtual bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) = 0;

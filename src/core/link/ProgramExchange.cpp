@@ -44,8 +44,10 @@ bool ProgramExchange::ReadCommand() {
         const Answer a = Ask(saveQuestion, Buttons::YesNoCancel, Icon::Warning);
         if (a == Answer::Cancel) return false;
         if (a == Answer::Yes) {
+            // A save that was cancelled or failed stops the read, so the
+            // unsaved work is not replaced by the radio's data.
             BusyScope busy(busy_);
-            host_.SaveData();
+            if (!host_.SaveData()) return false;
         }
     }
     LinkOperation_ = LinkOperation::Read;

@@ -110,7 +110,7 @@ public:
         : ws_(ws), image_(image), io_(io), err_(err), dataName_(std::move(dataName)) {}
 
     bool IsModified() override { return false; }
-    void SaveData() override {}
+    bool SaveData() override { return true; }
     bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override;
     void EncodeAllData(CommImage& image) override;
     std::set<int> ChannelNumbers() override;

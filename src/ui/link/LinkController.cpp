@@ -66,10 +66,11 @@ bool LinkController::IsModified() {
     return ws_.IsModified();
 }
 
-void LinkController::SaveData() {
+bool LinkController::SaveData() {
     const CommandOutcome outcome = CommandSave(ws_, UserIo{prompter_, texts_}, files_());
     // A Save As names the data anew; the title shows it.
     if (outcome.redraw || outcome.done) Redraw();
+    return outcome.done;
 }
 
 bool LinkController::CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) {

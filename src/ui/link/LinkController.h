@@ -76,7 +76,7 @@ signals:
 public:
     // LinkHost.
     bool IsModified() override;
-    void SaveData() override;
+    bool SaveData() override;
     bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override;
     void EncodeAllData(CommImage& image) override;
     std::set<int> ChannelNumbers() override;

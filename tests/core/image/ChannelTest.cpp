@@ -303,6 +303,27 @@ TEST(Channel, EncodeDecodeEncodeIsStable) {
         ASSERT_EQ(first.CommData[a], second.CommData[a]) << "address " << a;
 }
 
+TEST(Channel, TrfSlotKeepsAnOffsetWrittenByTheProgram) {
+    // The default TRF channel: +1 MHz offset. Read back it must stay an offset,
+    // not become a transmit frequency of 1 MHz.
+    ChannelList list = ListOf({203});
+    list.UFreData[0].RxFreq = "043550000";
+    list.UFreData[0].TxFreq = "000100000";
+    list.UFreData[0].ShiftDir = 1;
+    CommImage image;
+    ASSERT_TRUE(SetCommDataByFrequency(list, image));
+    ChannelList read;
+    SetFrequencyByCommData(read, image);
+    const int trf = FindChannelIndex(read, 203);
+    ASSERT_GE(trf, 0);
+    EXPECT_EQ(read.UFreData[trf].ShiftDir, 1);
+    EXPECT_EQ(read.UFreData[trf].TxFreq.str(), "000100000");
+    // Direction bits 0 with a transmit frequency, as the radio keeps it: a separate one.
+    image.CommData[12928 + 9] = static_cast<Byte>(image.CommData[12928 + 9] & ~3);
+    SetFrequencyByCommData(read, image);
+    EXPECT_EQ(read.UFreData[FindChannelIndex(read, 203)].ShiftDir, 3);
+}
+
 TEST(Channel, SetCommDataByFrequencyFailures) {
     for (auto breaker : std::vector<void (*)(FreData&)>{
              [](FreData& r) { r.Present = -1; }, [](FreData& r) { r.ScanAdd = 2; },

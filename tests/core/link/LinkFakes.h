@@ -103,7 +103,11 @@ struct FakeHost : LinkHost {
     int embeddedSucceeded = 0;
 
     bool IsModified() override { return modified; }
-    void SaveData() override { ++saves; }
+    bool SaveData() override {
+        ++saves;
+        return saveSucceeds;
+    }
+    bool saveSucceeds = true;
     bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override {
         return TakeRadioIdentity(identity, reply, op, io);
     }

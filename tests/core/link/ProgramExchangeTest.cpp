@@ -148,6 +148,17 @@ TEST(ProgramExchange, ModifiedDataQuestionBeforeRead) {
         EXPECT_EQ(b.host.saves, 1);
         EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
     }
+    {
+        // Yes, but the save was cancelled: the read does not start.
+        LinkBench b;
+        b.host.modified = true;
+        b.host.saveSucceeds = false;
+        b.prompter.answers = {Answer::Yes};
+        EXPECT_FALSE(b.exchange.ReadCommand());
+        EXPECT_EQ(b.host.saves, 1);
+        EXPECT_EQ(b.port.opens, 0);
+        EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{"msg 9001"}));
+    }
 }
 
 TEST(ProgramExchange, PortThatCannotBeOpened) {
