@@ -79,9 +79,14 @@ const std::vector<std::string>& FreqStepNames() {
 }
 
 bool SetCommDataByOption(const OptionRecord& option, std::int16_t sendTime, CommImage& image) {
-    if (Encode(option, sendTime, image)) return true;
-    image.CommDataOK = false;
-    return false;
+    if (!Encode(option, sendTime, image)) {
+        image.CommDataOK = false;
+        return false;
+    }
+    // A running production export records the blocks of this group.
+    MarkExportRange(image, ExportGroup::Functions, static_cast<int>(kPowerOnTextAddr), 16);
+    MarkExportRange(image, ExportGroup::Functions, 0x3200, 112);
+    return true;
 }
 
 void GetCommDataByOption(const CommImage& image, OptionRecord& option, std::int16_t& sendTime) {

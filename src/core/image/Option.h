@@ -87,7 +87,8 @@ const std::vector<std::string>& FreqStepNames();
 
 // Writes the record and the DTMF send-time index into the image. A value that
 // does not fit in a byte stops the encoding: false, CommDataOK cleared, and the
-// bytes written before the fault stay.
+// bytes written before the fault stay. On success a running production export
+// gets the whole-unit functions ranges 0x1980 (16 bytes) and 0x3200 (112).
 bool SetCommDataByOption(const OptionRecord& option, std::int16_t sendTime, CommImage& image);
 
 // Fills the record and the send-time index from the image; cannot fail.

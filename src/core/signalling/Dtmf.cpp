@@ -129,9 +129,14 @@ std::string DTMFCodeToText(std::string_view text) {
 }
 
 bool SetCommDataByDTMF(DTMFData& dtmf, CommImage& image) {
-    if (Encode(dtmf, image)) return true;
-    image.CommDataOK = false;
-    return false;
+    if (!Encode(dtmf, image)) {
+        image.CommDataOK = false;
+        return false;
+    }
+    // A running production export records the blocks of this group.
+    MarkExportRange(image, ExportGroup::DTMF, static_cast<int>(kDTMFCodeMapAddr), 2);
+    MarkExportRange(image, ExportGroup::DTMF, static_cast<int>(kCodesAddr), 336);
+    return true;
 }
 
 void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf) {

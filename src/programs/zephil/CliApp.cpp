@@ -83,21 +83,21 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const Command& comman
             name = a.substr(0, eq);
             value = a.substr(eq + 1);
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         for (const OptionSpec& s : command.options)
-            if (name == s.name) spec = &s;
-        if (!spec) {
+            if (name == s.name) known = &s;
+        if (!known) {
             p.error = "unknown option " + name + " for '" + command.name + "'";
             return p;
         }
-        if (spec->takesValue && !value) {
+        if (known->takesValue && !value) {
             if (i + 1 >= args.size()) {
                 p.error = name + " needs a value";
                 return p;
             }
             value = args[++i];
         }
-        if (!spec->takesValue && value) {
+        if (!known->takesValue && value) {
             p.error = name + " takes no value";
             return p;
         }

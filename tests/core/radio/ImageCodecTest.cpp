@@ -122,5 +122,29 @@ TEST_F(ImageCodecTest, RunningExportSeesBitMapsAndMemoryChannels) {
     EXPECT_NE(std::get<0>(sink.marks[6]), ExportGroup::Channels);
 }
 
+TEST_F(ImageCodecTest, RunningExportSeesTheRangesOfEveryGroup) {
+    RecordingSink sink;
+    image.exportSink = &sink;
+    PrepareWrite();
+    RadioData data = SampleData();
+    data.signalling.Tone5.List[3].Empty = 0;
+    SetCommDataByAllData(data, image, io);
+    ASSERT_TRUE(image.CommDataOK);
+    std::vector<std::tuple<ExportGroup, int, int>> others;
+    for (const auto& m : sink.marks)
+        if (std::get<0>(m) != ExportGroup::Channels) others.push_back(m);
+    using M = std::tuple<ExportGroup, int, int>;
+    EXPECT_EQ(others, (std::vector<M>{
+                          M{ExportGroup::Functions, 0x1980, 16},
+                          M{ExportGroup::Functions, 0x3200, 112},
+                          M{ExportGroup::FiveTone, 0x1AE0, 384},
+                          M{ExportGroup::FiveTone, 0x30E0, 16},
+                          M{ExportGroup::FiveTone, 0x1C60 + 3 * 32, 32},
+                          M{ExportGroup::DTMF, 0x326E, 2},
+                          M{ExportGroup::DTMF, 0x1990, 336},
+                          M{ExportGroup::Book, 0x28E0, 2048},
+                      }));
+}
+
 }  // namespace
 }  // namespace zephil
