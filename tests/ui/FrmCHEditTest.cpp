@@ -297,6 +297,9 @@ void FrmCHEditTest::deletingLastMemoryChannelIsRefused() {
     Box(dlg, "Text1_0")->clear();
     dlg.accept();
     QCOMPARE(e.prompter.texts(), std::vector<std::string>{"Leave at least one normal channel!"});
+    // A plain notice: OK button, no icon.
+    QCOMPARE(int(e.prompter.shown[0].buttons), int(Buttons::Ok));
+    QCOMPARE(int(e.prompter.shown[0].icon), int(Icon::None));
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(e.find(5));
     QCOMPARE(e.fixCalls, 0);
@@ -312,6 +315,8 @@ void FrmCHEditTest::vfoCannotBeEmptied() {
         Box(dlg, "Text1_0")->clear();
         dlg.accept();
         QCOMPARE(e.prompter.texts(), std::vector<std::string>{"VFO can't be null!"});
+        QCOMPARE(int(e.prompter.shown[0].buttons), int(Buttons::Ok));
+        QCOMPARE(int(e.prompter.shown[0].icon), int(Icon::None));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
     QVERIFY(e.find(201));

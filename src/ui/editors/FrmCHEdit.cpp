@@ -623,13 +623,13 @@ void FrmCHEdit::accept() {
     // corrected like any other frequency.
     if (text1(kReceiveBox)->text().trimmed().isEmpty()) {
         if (channelNo_ > kMemoryChannelCount) {
-            io_.prompter.message(kVfoNullMessage, Icon::Warning);
+            io_.prompter.message(kVfoNullMessage);
             text1(kReceiveBox)->setFocus();
             return;
         }
         if (exists) {
             if (!OtherMemoryChannelExists()) {
-                io_.prompter.message(kLastChannelMessage, Icon::Warning);
+                io_.prompter.message(kLastChannelMessage);
                 text1(kReceiveBox)->setFocus();
                 return;
             }
