@@ -27,7 +27,8 @@ int ProbeOpenError(const QString& devicePath) {
 
 QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langIndex) {
     CloseRadioPort(port);
-    if (devicePath.isEmpty()) return {};
+    // No device is a failure like any other: the caller must not go on with a closed port.
+    if (devicePath.isEmpty()) return QString::fromStdString(PortOpenHint(ENOENT, langIndex));
     port.setPortName(devicePath);
     port.setBaudRate(QSerialPort::Baud9600);
     port.setDataBits(QSerialPort::Data8);

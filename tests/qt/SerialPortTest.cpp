@@ -136,6 +136,10 @@ private slots:
         // No device given for the number at all.
         port.SetDevice({}, 5);
         QVERIFY(QString::fromStdString(port.Open()).startsWith("COM5: "));
+        // The helper itself does not report an empty device as opened.
+        QSerialPort raw;
+        QVERIFY(!zephil::OpenRadioPort(raw, QString()).isEmpty());
+        QVERIFY(!raw.isOpen());
 
         // A plain file is no serial port: the system's reason, no hint.
         QTemporaryDir dir;
