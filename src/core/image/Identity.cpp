@@ -113,7 +113,10 @@ bool CheckRadioIdentity(const RadioIdentity& identity, bool isWrite, const UserI
     }
     // The band rule is checked even after a wrong model or version, so its
     // message may follow theirs.
-    if (isWrite && identity.RadioBandIndex != identity.BandIndex) {
+    // A band byte outside the three band sets is refused for a read too: the
+    // data would take a band without limits that no data file can hold.
+    const bool knownBand = identity.RadioBandIndex >= 0 && identity.RadioBandIndex <= 2;
+    if ((isWrite && identity.RadioBandIndex != identity.BandIndex) || !knownBand) {
         Tell(io, BiTextId::BandError);
         ok = false;
     }

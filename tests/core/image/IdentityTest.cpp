@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"AllMatchWrite", "ZEPHILP", "V100", 0, true, true, {}},
         IdentityCase{"OtherBandRead", "ZEPHILP", "V100", 1, false, true, {}},
         IdentityCase{"OtherBandWrite", "ZEPHILP", "V100", 1, true, false, {"Band Error!"}},
+        // A band byte that names no band set is refused even by a read.
+        IdentityCase{"UnknownBandRead", "ZEPHILP", "V100", 5, false, false, {"Band Error!"}},
+        IdentityCase{"NegativeBandRead", "ZEPHILP", "V100", -1, false, false, {"Band Error!"}},
         IdentityCase{"WrongVersion", "ZEPHILP", "V101", 0, false, false, {"Version is wrong."}},
         IdentityCase{"WrongModel", "ZEPHILX", "V100", 0, true, false, {"Model type is wrong. Overwrite?"}},
         // A wrong model hides the version rule, but the band rule still speaks.
