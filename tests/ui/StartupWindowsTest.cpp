@@ -68,6 +68,35 @@ private slots:
         QCOMPARE(finished.count(), 1);
     }
 
+    // The main window comes up however the splash ends, even when it ended
+    // before the main window was waiting for it.
+    void mainWindowFollowsTheSplashWhateverEndsIt() {
+        QTemporaryDir dir;
+        {
+            FrmSplash splash(dir.path(), 1);
+            QWidget main;
+            splash.show();
+            ShowWhenSplashEnds(&splash, &main);
+            QVERIFY(!main.isVisible());
+            splash.close();  // by the window manager
+            QVERIFY(main.isVisible());
+            QVERIFY(!splash.Timer1()->isActive());
+        }
+        {
+            FrmSplash splash(dir.path(), 1);
+            QSignalSpy finished(&splash, &FrmSplash::finished);
+            splash.show();
+            splash.Finish();
+            QWidget main;
+            ShowWhenSplashEnds(&splash, &main);
+            QVERIFY(main.isVisible());
+            QCOMPARE(finished.count(), 1);
+        }
+        QWidget alone;
+        ShowWhenSplashEnds(nullptr, &alone);
+        QVERIFY(alone.isVisible());
+    }
+
     void splashLoadsThePictureOfTheLanguage() {
         QTemporaryDir dir;
         QImage small(40, 30, QImage::Format_RGB32);

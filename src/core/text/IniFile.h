@@ -59,13 +59,14 @@ private:
     bool loaded_ = false;
 };
 
-// The value as the profile reader hands it to a caller buffer of bufferSize
-// characters: absent gives def; the result is cut to bufferSize - 1
-// characters (whole UTF-8 characters, never half of one).
 // The value of key in section of an INI text, by the rules above.
 std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key);
+// value cut to bufferSize - 1 characters (whole UTF-8 characters, never half
+// of one), as a caller buffer of bufferSize characters receives it.
 std::string CutToProfileBuffer(std::string_view value, std::size_t bufferSize);
+// The value as the profile reader hands it to a caller buffer of bufferSize
+// characters: absent (or the file missing) gives def; then cut as above.
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view def, std::size_t bufferSize);
 // Loads, sets and saves atomically; false when the file could not be written.

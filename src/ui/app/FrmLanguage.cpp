@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "text/Language.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Language.h"
 
 namespace zephil {
@@ -20,22 +20,16 @@ FrmLanguage::FrmLanguage(LanguageTexts& texts, std::function<void()> onChanged, 
     label1_->setObjectName(QStringLiteral("Label1"));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    commandOK_ = new QPushButton(this);
-    commandOK_->setObjectName(QStringLiteral("CommandOK"));
-    commandOK_->setDefault(true);
-    commandCancel_ = new QPushButton(this);
-    commandCancel_->setObjectName(QStringLiteral("CommandCancel"));
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    commandOK_ = buttons.CommandOK;
+    commandCancel_ = buttons.CommandCancel;
 
     auto* row = new QHBoxLayout;
     row->addWidget(label1_);
     row->addWidget(combo1_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(commandOK_);
-    buttons->addWidget(commandCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
     const QString title = LangQText(texts_, 1503);
     setWindowTitle(title);
@@ -46,8 +40,6 @@ FrmLanguage::FrmLanguage(LanguageTexts& texts, std::function<void()> onChanged, 
     combo1_->setCurrentIndex(texts_.LangIndex() - 1);
     combo1_->setMinimumWidth(160);
 
-    connect(commandOK_, &QPushButton::clicked, this, &FrmLanguage::accept);
-    connect(commandCancel_, &QPushButton::clicked, this, &FrmLanguage::reject);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -3,16 +3,15 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "datafile/Workspace.h"
 #include "image/Identity.h"
 #include "qt/SettingsStore.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Language.h"
 
 namespace zephil {
@@ -45,11 +44,9 @@ FrmModel::FrmModel(Workspace& workspace, const UserIo& io, std::function<void()>
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setContextMenuPolicy(Qt::NoContextMenu);
-    commandOK_ = new QPushButton(this);
-    commandOK_->setObjectName(QStringLiteral("CommandOK"));
-    commandOK_->setDefault(true);
-    commandCancel_ = new QPushButton(this);
-    commandCancel_->setObjectName(QStringLiteral("CommandCancel"));
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    commandOK_ = buttons.CommandOK;
+    commandCancel_ = buttons.CommandCancel;
     SetOKCancelCaptions(this, io_.texts);
 
     const RadioIdentity& identity = workspace_.data.identity;
@@ -79,18 +76,11 @@ FrmModel::FrmModel(Workspace& workspace, const UserIo& io, std::function<void()>
     grid->addWidget(combo1_1_, 1, 1);
     grid->addWidget(text1_, 2, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(commandOK_);
-    buttons->addWidget(commandCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(commandOK_, &QPushButton::clicked, this, &FrmModel::accept);
-    connect(commandCancel_, &QPushButton::clicked, this, &FrmModel::reject);
 }
 
 void FrmModel::ShowBandDescription(int index) {

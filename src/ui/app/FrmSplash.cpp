@@ -1,5 +1,6 @@
 #include "ui/app/FrmSplash.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -53,6 +54,17 @@ bool FrmSplash::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void FrmSplash::closeEvent(QCloseEvent* event) {
+    if (!done_) {
+        // The main window must appear before the last window goes, or the
+        // program would end without ever showing it.
+        done_ = true;
+        timer1_->stop();
+        emit finished();
+    }
+    QWidget::closeEvent(event);
+}
+
 void FrmSplash::Finish() {
     if (done_) return;
     done_ = true;
@@ -61,6 +73,14 @@ void FrmSplash::Finish() {
     // has no window at all.
     emit finished();
     close();
+}
+
+void ShowWhenSplashEnds(FrmSplash* splash, QWidget* window) {
+    if (!splash || splash->Finished()) {
+        window->show();
+        return;
+    }
+    QObject::connect(splash, &FrmSplash::finished, window, &QWidget::show);
 }
 
 }  // namespace zephil

@@ -20,12 +20,15 @@ public:
 
     // Closes the window and emits finished(); later calls do nothing.
     void Finish();
+    bool Finished() const { return done_; }
 
 signals:
     void finished();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closed some other way (the window manager): the start goes on all the same.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -33,5 +36,10 @@ private:
     QTimer* timer1_;
     bool done_ = false;
 };
+
+// Shows window once splash has finished, at once when it already has (a
+// nested event loop during start-up may let its timer run out early) or when
+// there is no splash.
+void ShowWhenSplashEnds(FrmSplash* splash, QWidget* window);
 
 }  // namespace zephil

@@ -126,11 +126,7 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
 
     QuitAfterFirstPaint quitter;
     if (quitAfterShow) main.installEventFilter(&quitter);
-    if (splash) {
-        QObject::connect(splash.get(), &FrmSplash::finished, &main, [&main] { main.show(); });
-    } else {
-        main.show();
-    }
+    ShowWhenSplashEnds(splash.get(), &main);
     return app.exec();
 }
 
