@@ -12,6 +12,7 @@
 
 #include "text/IniFile.h"
 #include "text/Startup.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Language.h"
 
 namespace zephil {
@@ -55,11 +56,9 @@ FrmComSet::FrmComSet(const Texts& texts, int& comPort, QString settingsFile, QWi
     fixed.setPointSizeF(std::max(fixed.pointSizeF(), font().pointSizeF()));
     combo1_->setFont(fixed);
     label1_->setBuddy(combo1_);
-    commandOK_ = new QPushButton(this);
-    commandOK_->setObjectName(QStringLiteral("CommandOK"));
-    commandOK_->setDefault(true);
-    commandCancel_ = new QPushButton(this);
-    commandCancel_->setObjectName(QStringLiteral("CommandCancel"));
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    commandOK_ = buttons.CommandOK;
+    commandCancel_ = buttons.CommandCancel;
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("ReShowComPortTimer"));
     timer_->setInterval(kReShowComPortInterval);
@@ -67,18 +66,12 @@ FrmComSet::FrmComSet(const Texts& texts, int& comPort, QString settingsFile, QWi
     auto* row = new QHBoxLayout;
     row->addWidget(label1_);
     row->addWidget(combo1_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(commandOK_);
-    buttons->addWidget(commandCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(commandOK_, &QPushButton::clicked, this, &FrmComSet::accept);
-    connect(commandCancel_, &QPushButton::clicked, this, &FrmComSet::reject);
     connect(combo1_, &QComboBox::currentIndexChanged, this, &FrmComSet::Combo1_Click);
     connect(timer_, &QTimer::timeout, this, &FrmComSet::ReShowComPort);
 

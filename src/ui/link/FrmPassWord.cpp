@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/TextUtil.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/Language.h"
 
@@ -29,11 +30,9 @@ FrmPassWord::FrmPassWord(const Texts& texts, const std::string& ProgramPassword,
     InstallKeyFilter(text1_, AsciiAlphabet(kPasswordLength));
     text1_->setFixedWidth(text1_->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMM")) + 16);
     label1_->setBuddy(text1_);
-    commandOK_ = new QPushButton(this);
-    commandOK_->setObjectName(QStringLiteral("CommandOK"));
-    commandOK_->setDefault(true);
-    commandCancel_ = new QPushButton(this);
-    commandCancel_->setObjectName(QStringLiteral("CommandCancel"));
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    commandOK_ = buttons.CommandOK;
+    commandCancel_ = buttons.CommandCancel;
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -41,18 +40,12 @@ FrmPassWord::FrmPassWord(const Texts& texts, const std::string& ProgramPassword,
     row->addSpacing(3);  // the label ends a little left of the box
     row->addWidget(text1_);
     row->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(commandOK_);
-    buttons->addWidget(commandCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(commandOK_, &QPushButton::clicked, this, &FrmPassWord::accept);
-    connect(commandCancel_, &QPushButton::clicked, this, &FrmPassWord::reject);
 
     setWindowTitle(LangQText(texts, 3100));
     label1_->setText(LangQText(texts, 3101));
