@@ -4,6 +4,7 @@
 // file dialogs.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
@@ -31,8 +32,10 @@ inline void RedirectSettingsStore(const QString& folder) {
 class AppFolder {
 public:
     AppFolder() {
-        const QString source =
-            qEnvironmentVariable("ZEPHIL_SOURCE_DIR") + QStringLiteral("/resources/language");
+        // The test runner names the repository; run by hand, it is the one holding this file.
+        QString root = qEnvironmentVariable("ZEPHIL_SOURCE_DIR");
+        if (root.isEmpty()) root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+        const QString source = root + QStringLiteral("/resources/language");
         QDir().mkpath(dir_.path() + QStringLiteral("/language"));
         for (const QString& name : QDir(source).entryList(QDir::Files))
             QFile::copy(source + QLatin1Char('/') + name, dir_.path() + QStringLiteral("/language/") + name);
