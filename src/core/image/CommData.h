@@ -57,6 +57,13 @@ struct CommImage {
     ImageExportSink* exportSink = nullptr;
 };
 
+// Writes one value of an encoder that must fit in a byte; false when it does not.
+inline bool PutByte(CommImage& image, std::size_t addr, int value) {
+    if (value < 0 || value > 255) return false;
+    image.CommData[addr] = static_cast<Byte>(value);
+    return true;
+}
+
 // All 12960 bytes of CommData set to 0 (and a running export's records cleared).
 inline void InitCommData(CommImage& image) {
     image.CommData.fill(0);

@@ -16,13 +16,6 @@ constexpr std::size_t kPasswordAddr = 0x3240;
 constexpr std::size_t kPasswordLen = 6;
 constexpr std::size_t kKeyAssignAddr = 0x3250;
 
-// Writes one value that must fit in a byte; false when it does not.
-bool PutByte(CommImage& image, std::size_t addr, int value) {
-    if (value < 0 || value > 255) return false;
-    image.CommData[addr] = static_cast<Byte>(value);
-    return true;
-}
-
 bool IsDigit(Byte b) { return b >= '0' && b <= '9'; }
 bool IsPowerOnChar(Byte b) { return IsDigit(b) || (b >= 'A' && b <= 'Z') || b == '-'; }
 

@@ -50,39 +50,18 @@ bool ProgramExchange::ReadCommand() {
             if (!host_.SaveData()) return false;
         }
     }
-    LinkOperation_ = LinkOperation::Read;
-    if (!StartLink()) {
-        LinkOperation_ = LinkOperation::None;
-        return false;
-    }
-    if (Ask(io_.texts.BiText(BiTextId::AskRead), Buttons::OkCancel, Icon::Question) != Answer::Ok) {
-        CloseRadioPort();
-        LinkOperation_ = LinkOperation::None;
-        return false;
-    }
+    if (!BeginOperation(LinkOperation::Read) || !ConfirmOperation(BiTextId::AskRead)) return false;
     InitCommData(image_);
     plan_.PlanMode = PlanPreRead;
     plan_.SkipRanges.clear();
-    progress_.ShowProgress(ProgressTitle(1, io_.texts.LangIndex()),
-                           io_.texts.BiText(BiTextId::ProgressLabel));
-    progressShown_ = true;
-    SendHandshake();
+    ShowProgressAndHandshake(1);
     return true;
 }
 
 bool ProgramExchange::WriteCommand() {
     if (Running()) return false;
     result_ = LinkResult::None;
-    LinkOperation_ = LinkOperation::Write;
-    if (!StartLink()) {
-        LinkOperation_ = LinkOperation::None;
-        return false;
-    }
-    if (Ask(io_.texts.BiText(BiTextId::AskWrite), Buttons::OkCancel, Icon::Question) != Answer::Ok) {
-        CloseRadioPort();
-        LinkOperation_ = LinkOperation::None;
-        return false;
-    }
+    if (!BeginOperation(LinkOperation::Write) || !ConfirmOperation(BiTextId::AskWrite)) return false;
     InitCommData(image_);
     image_.CommDataOK = true;
     {
@@ -91,28 +70,48 @@ bool ProgramExchange::WriteCommand() {
     }
     BuildWritePlan(plan_, host_.ChannelNumbers());
     if (!image_.CommDataOK) {
-        CloseRadioPort();
-        LinkOperation_ = LinkOperation::None;
+        AbandonOperation();
         return false;
     }
-    progress_.ShowProgress(ProgressTitle(2, io_.texts.LangIndex()),
-                           io_.texts.BiText(BiTextId::ProgressLabel));
-    progressShown_ = true;
-    SendHandshake();
+    ShowProgressAndHandshake(2);
     return true;
 }
 
 bool ProgramExchange::ReadRMGDataFromRadio() {
     if (Running()) return false;
     result_ = LinkResult::None;
-    LinkOperation_ = LinkOperation::EmbeddedRead;
-    if (!StartLink()) {
-        LinkOperation_ = LinkOperation::None;
-        return false;
-    }
+    if (!BeginOperation(LinkOperation::EmbeddedRead)) return false;
     plan_.PlanMode = PlanDirect;
     SendHandshake();
     return true;
+}
+
+// The command's operation is set and the port opened; false (operation
+// cleared) when StartLink failed and said so.
+bool ProgramExchange::BeginOperation(LinkOperation op) {
+    LinkOperation_ = op;
+    if (StartLink()) return true;
+    LinkOperation_ = LinkOperation::None;
+    return false;
+}
+
+// The question before a read or a write; Cancel closes the port again.
+bool ProgramExchange::ConfirmOperation(BiTextId question) {
+    if (Ask(io_.texts.BiText(question), Buttons::OkCancel, Icon::Question) == Answer::Ok) return true;
+    AbandonOperation();
+    return false;
+}
+
+void ProgramExchange::AbandonOperation() {
+    CloseRadioPort();
+    LinkOperation_ = LinkOperation::None;
+}
+
+void ProgramExchange::ShowProgressAndHandshake(int operation) {
+    progress_.ShowProgress(ProgressTitle(operation, io_.texts.LangIndex()),
+                           io_.texts.BiText(BiTextId::ProgressLabel));
+    progressShown_ = true;
+    SendHandshake();
 }
 
 // ---- link steps -----------------------------------------------------------

@@ -62,6 +62,10 @@ public:
 
 private:
     bool StartLink();
+    bool BeginOperation(LinkOperation op);
+    bool ConfirmOperation(BiTextId question);
+    void AbandonOperation();
+    void ShowProgressAndHandshake(int operation);
     void SendHandshake();
     bool SendFrame(const Bytes& frame, int expectedReply, bool resend, bool handshake);
     void ResendFrame();

@@ -17,12 +17,6 @@ constexpr std::size_t kSettingsAddr = 0x1AD0;
 constexpr std::size_t kIDAddr = 0x1AD6;
 constexpr std::size_t kCodeBytes = 16;
 
-bool PutByte(CommImage& image, std::size_t addr, int value) {
-    if (value < 0 || value > 255) return false;
-    image.CommData[addr] = static_cast<Byte>(value);
-    return true;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;

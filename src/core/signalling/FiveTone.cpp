@@ -81,12 +81,6 @@ void GetCodeSlot(const CommImage& image, std::size_t addr, Tone5Code& code) {
     code.Digits = digits;
 }
 
-bool PutByte(CommImage& image, std::size_t addr, int value) {
-    if (value < 0 || value > 255) return false;
-    image.CommData[addr] = static_cast<Byte>(value);
-    return true;
-}
-
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
