@@ -14,7 +14,8 @@ function(zephil_module name dir)
   endif()
 endfunction()
 
-# One test executable per folder of GoogleTest files.
+# One test executable per folder of GoogleTest files (core tests: no Qt, so the
+# environment holds one entry; gtest_discover_tests splits a list of them).
 function(zephil_gtest name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -24,7 +25,7 @@ function(zephil_gtest name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zephil_test_support GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEPHIL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZEPHIL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # One Qt Test executable per file; every one runs without a display.
