@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "../tests/core/link/LinkFakes.h"
+#include "LinkFakes.h"
 #include "PtyRadio.h"
 #include "qt/ExchangeDriver.h"
 
@@ -57,10 +57,11 @@ bool RunOne(LinkOperation op, int channels) {
     const double wire = double(lineBytes) * 10.0 / 9600.0;
     const int blocks = op == LinkOperation::Write ? radio.With([](RadioModel& m) { return m.Count('W'); })
                                                   : radio.With([](RadioModel& m) { return m.Count('R'); });
-    std::printf("%-5s %4d ch  %4d blocks  %7llu bytes  elapsed %7.3f s  wire %7.3f s  ratio %.3f  cpu %.3f s  %s\n",
-                op == LinkOperation::Write ? "write" : "read", channels, blocks,
-                static_cast<unsigned long long>(lineBytes), elapsed, wire, elapsed / wire, cpu,
-                result == LinkResult::Succeeded ? "ok" : "FAILED");
+    std::printf(
+        "%-5s %4d ch  %4d blocks  %7llu bytes  elapsed %7.3f s  wire %7.3f s  ratio %.3f  cpu %.3f s  %s\n",
+        op == LinkOperation::Write ? "write" : "read", channels, blocks,
+        static_cast<unsigned long long>(lineBytes), elapsed, wire, elapsed / wire, cpu,
+        result == LinkResult::Succeeded ? "ok" : "FAILED");
     return result == LinkResult::Succeeded;
 }
 

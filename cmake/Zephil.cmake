@@ -14,7 +14,8 @@ function(zephil_module name dir)
   endif()
 endfunction()
 
-# One test executable per folder of GoogleTest files.
+# One test executable per folder of GoogleTest files (core tests: no Qt, so the
+# environment holds one entry; gtest_discover_tests splits a list of them).
 function(zephil_gtest name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp)

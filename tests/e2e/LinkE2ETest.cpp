@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "../core/link/LinkFakes.h"
+#include "LinkFakes.h"
 #include "PtyRadio.h"
 #include "qt/ExchangeDriver.h"
 
@@ -112,7 +112,8 @@ TEST(LinkE2E, WriteThenReadBack) {
     CommImage encoded = PatternImage(1);
     // The channel bit maps name the channels written, as the encoders do.
     std::fill(encoded.CommData.begin() + 6464, encoded.CommData.begin() + 6528, 0);
-    for (int n : {1, 2, 3, 77, 200}) encoded.CommData[std::size_t(6464 + (n - 1) / 8)] |= Byte(1 << ((n - 1) % 8));
+    for (int n : {1, 2, 3, 77, 200})
+        encoded.CommData[std::size_t(6464 + (n - 1) / 8)] |= Byte(1 << ((n - 1) % 8));
     t.host.encoded = encoded;
     t.host.channels = {1, 2, 3, 77, 200};
     t.prompter.answers = {Answer::Ok};
@@ -236,7 +237,8 @@ TEST(LinkE2E, SilentRadioRetryThenCancel) {
     t.radio.With([](RadioModel& m) { m.faults.silent = true; });
     t.prompter.answers = {Answer::Ok, Answer::Retry, Answer::Cancel};
     EXPECT_EQ(t.Run(LinkOperation::Read), LinkResult::Failed);
-    EXPECT_EQ(t.prompter.texts(), (std::vector<std::string>{kAskRead, "text 2003", "text 2003", "text 2006"}));
+    EXPECT_EQ(t.prompter.texts(),
+              (std::vector<std::string>{kAskRead, "text 2003", "text 2003", "text 2006"}));
     EXPECT_EQ(t.Count('P'), 6);
     EXPECT_FALSE(t.driver.Port().IsOpen());
     EXPECT_FALSE(t.progress.visible);
@@ -291,7 +293,8 @@ TEST(LinkE2E, EmbeddedRead) {
     EXPECT_EQ(t.host.embeddedSucceeded, 1);
     EXPECT_EQ(t.Reads().size(), 16u);
     t.radio.With([&](RadioModel& m) {
-        for (int i = 0; i < 256; ++i) ASSERT_EQ(t.image.EmbeddedData[std::size_t(i)], m.memory[std::size_t(0x3B00 + i)]);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(t.image.EmbeddedData[std::size_t(i)], m.memory[std::size_t(0x3B00 + i)]);
     });
 }
 

@@ -24,11 +24,6 @@ using namespace zephil;
 
 namespace {
 
-class SilentPrompter : public Prompter {
-public:
-    Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Cancel; }
-};
-
 class PlainTexts : public Texts {
 public:
     int LangIndex() const override { return 1; }
@@ -59,7 +54,8 @@ Bytes MakeInput(const std::uint8_t* data, std::size_t size) {
     if (mode % 2 == 0) {
         // Patches of three bytes: offset (16 bits, scaled to the file) and a value.
         for (std::size_t i = 0; i + 3 <= size; i += 3) {
-            const std::size_t offset = (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) * kDataFileSize / 65536;
+            const std::size_t offset =
+                (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) * kDataFileSize / 65536;
             file[offset] = data[i + 2];
         }
     } else if (size >= 2) {

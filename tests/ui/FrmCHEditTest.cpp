@@ -99,6 +99,8 @@ private slots:
     void mistypedReceiveIsCorrectedNotDeleted();
     void emptyTransmitMeansSimplex();
     void outOfBandTransmitFallsBackToChannelTransmit();
+    void transmitFollowsReceiveOrWhatTheChannelTransmitsOn_data();
+    void transmitFollowsReceiveOrWhatTheChannelTransmitsOn();
     void leavingTransmitBoxDerivesShift();
     void keyFiltersOfBoxes();
     void cancelChangesNothing();
@@ -516,6 +518,65 @@ void FrmCHEditTest::outOfBandTransmitFallsBackToChannelTransmit() {
     QCOMPARE(Box(dlg, "Text1_10")->text(), QString("437.00000"));
     QCOMPARE(int(e.find(4)->ShiftDir), 1);
     QCOMPARE(QString::fromStdString(e.find(4)->TxFreq.str()), QString("000200000"));
+}
+
+void FrmCHEditTest::transmitFollowsReceiveOrWhatTheChannelTransmitsOn_data() {
+    QTest::addColumn<int>("shiftDir");    // of the stored channel 435.5 MHz
+    QTest::addColumn<QString>("offset");  // its TxFreq
+    QTest::addColumn<QString>("rx");      // typed; empty: left as shown
+    QTest::addColumn<QString>("tx");      // typed; empty: left as shown
+    QTest::addColumn<int>("storedShift");
+    QTest::addColumn<QString>("storedTx");
+    QTest::addColumn<QString>("txShown");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("simplex, new receive") << 0 << "000000000"
+                                          << "435.0"
+                                          << "" << 0 << "000000000"
+                                          << "435.00000" << 0;
+    QTest::newRow("simplex, new receive and transmit") << 0 << "000000000"
+                                                       << "435.0"
+                                                       << "436" << 1 << "000100000"
+                                                       << "436.00000" << 0;
+    QTest::newRow("simplex, transmit no number") << 0 << "000000000"
+                                                 << ""
+                                                 << "abc" << 0 << "000000000"
+                                                 << "435.50000" << 1;
+    QTest::newRow("simplex, new receive, transmit no number") << 0 << "000000000"
+                                                              << "436"
+                                                              << "abc" << 0 << "000000000"
+                                                              << "436.00000" << 1;
+    QTest::newRow("offset, new receive keeps transmit") << 1 << "000200000"
+                                                        << "435"
+                                                        << "" << 1 << "000250000"
+                                                        << "437.50000" << 0;
+    QTest::newRow("offset, transmit no number") << 1 << "000200000"
+                                                << ""
+                                                << "abc" << 1 << "000200000"
+                                                << "437.50000" << 1;
+}
+
+void FrmCHEditTest::transmitFollowsReceiveOrWhatTheChannelTransmitsOn() {
+    QFETCH(int, shiftDir);
+    QFETCH(QString, offset);
+    QFETCH(QString, rx);
+    QFETCH(QString, tx);
+    QFETCH(int, storedShift);
+    QFETCH(QString, storedTx);
+    QFETCH(QString, txShown);
+    QFETCH(int, warnings);
+    Env e;
+    FreData& r = e.add(4, "435.5");
+    r.ShiftDir = static_cast<std::int16_t>(shiftDir);
+    r.TxFreq = offset.toStdString();
+    FrmCHEdit dlg(e.data, 4, e.io, e.setup());
+    if (!rx.isEmpty()) Box(dlg, "Text1_0")->setText(rx);
+    if (!tx.isEmpty()) Box(dlg, "Text1_10")->setText(tx);
+    dlg.accept();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(int(e.find(4)->ShiftDir), storedShift);
+    QCOMPARE(QString::fromStdString(e.find(4)->TxFreq.str()), storedTx);
+    QCOMPARE(Box(dlg, "Text1_10")->text(), txShown);
+    QCOMPARE(e.warnings(), warnings);
 }
 
 void FrmCHEditTest::leavingTransmitBoxDerivesShift() {

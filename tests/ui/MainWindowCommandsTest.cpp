@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <stdexcept>
 
 #include "MainWindowTestEnv.h"
 #include "image/Channel.h"
@@ -209,6 +210,20 @@ private slots:
             QVERIFY(!env.main->close());
             QVERIFY(env.workspace.IsModified());
         }
+    }
+
+    void failedCommandIsReported() {
+        MainEnv env;
+        env.main->SetCommand("MnuHelpAbout",
+                             [] { throw std::runtime_error("cannot write radio.dat: disk full"); });
+        env.main->Action("MnuHelpAbout")->trigger();
+        QCOMPARE(env.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(env.prompter.shown[0].text, std::string("cannot write radio.dat: disk full"));
+        QCOMPARE(env.prompter.shown[0].icon, Icon::Critical);
+        QVERIFY(!env.prompter.shown[0].title.empty());
+        // The window goes on working.
+        env.main->RunCommand("mnuFileNew");
+        QVERIFY(env.prompter.shown.size() > 1);
     }
 
     void bandDialogFromTheMenu() {

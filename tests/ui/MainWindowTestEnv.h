@@ -7,12 +7,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
 #include "datafile/FileCommands.h"
 #include "datafile/Workspace.h"
@@ -34,7 +32,8 @@ public:
     AppFolder() {
         // The test runner names the repository; run by hand, it is the one holding this file.
         QString root = qEnvironmentVariable("ZEPHIL_SOURCE_DIR");
-        if (root.isEmpty()) root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+        if (root.isEmpty())
+            root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
         const QString source = root + QStringLiteral("/resources/language");
         QDir().mkpath(dir_.path() + QStringLiteral("/language"));
         for (const QString& name : QDir(source).entryList(QDir::Files))
@@ -46,33 +45,6 @@ public:
 
 private:
     QTemporaryDir dir_;
-};
-
-// The open and save dialogs: answers from a queue (nothing = cancelled).
-class ScriptedFiles : public FileChooser {
-public:
-    struct Call {
-        bool save;
-        std::string preset;
-        std::string filter;
-    };
-    std::optional<std::string> ChooseOpenFile(const std::string& preset, const std::string& filter) override {
-        return Answer(false, preset, filter);
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string& preset, const std::string& filter) override {
-        return Answer(true, preset, filter);
-    }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<Call> calls;
-
-private:
-    std::optional<std::string> Answer(bool save, const std::string& preset, const std::string& filter) {
-        calls.push_back({save, preset, filter});
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
 };
 
 struct MainEnv {
@@ -96,7 +68,7 @@ struct MainEnv {
     StartupResult startup;
     Workspace workspace;
     ScriptedPrompter prompter;
-    ScriptedFiles files;
+    ScriptedFileChooser files;
     std::unique_ptr<frmMain> main;
 };
 

@@ -21,4 +21,29 @@ public:
     }
 };
 
+// The answer of one who is not asked: OK to go on (the command that was
+// chosen was the confirmation), No to saving, Cancel to a retry.
+inline Answer AutomaticAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return Answer::Ok;
+        case Buttons::YesNoCancel:
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::RetryCancel:
+            return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+// Shows nothing and gives the automatic answer: for texts made where no
+// message may appear (a repaint) and for callers that word their own messages.
+class SilentPrompter : public Prompter {
+public:
+    Answer ask(const std::string&, Buttons buttons, Icon, const std::string& = {}) override {
+        return AutomaticAnswer(buttons);
+    }
+};
+
 }  // namespace zephil

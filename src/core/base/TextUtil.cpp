@@ -34,4 +34,11 @@ std::string ListItemOr(int index, const std::vector<std::string>& list, int fall
     return {};
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 }  // namespace zephil

@@ -20,4 +20,7 @@ std::string FindComboText(const std::vector<std::string>& list, std::string_view
 // that is outside too).
 std::string ListItemOr(int index, const std::vector<std::string>& list, int fallback);
 
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexValue(char c);
+
 }  // namespace zephil

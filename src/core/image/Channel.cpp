@@ -16,13 +16,6 @@ bool IsChannelNumber(int n) {
     return n >= 1 && n <= kChannelTRF;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The 8 digits of a frequency field in the image: the text without trailing
 // blanks and NUL tail, "" taken as none (F...), completed with "0" on the right
 // to 9 characters, of which the last 8 count.
@@ -274,10 +267,13 @@ void DecodeChannel(FreData& r, const CommImage& image, int address) {
     // The radio keeps no direction of its own in the TRF slot: a transmit
     // frequency present means a separate one. An offset direction that this
     // program wrote (1 or 2) is kept, so the default TRF channel's +1 MHz offset
-    // does not come back as a transmit frequency of 1 MHz.
+    // does not come back as a transmit frequency of 1 MHz. A channel without
+    // shift is written with a zero transmit field and direction 0: no
+    // frequency, so it reads back without shift rather than split on 0 MHz.
     if (r.ChannelNo == kChannelTRF) {
         const int bits = slot[9] & 3;
-        r.ShiftDir = tx.empty() ? 0 : (bits == 1 || bits == 2) ? bits : 3;
+        const bool noTransmit = tx.empty() || (bits == 0 && tx == "00000000");
+        r.ShiftDir = noTransmit ? 0 : (bits == 1 || bits == 2) ? bits : 3;
     } else {
         r.ShiftDir = slot[9] & 3;
     }

@@ -17,13 +17,6 @@ constexpr std::size_t kSettingsAddr = 0x1AD0;
 constexpr std::size_t kIDAddr = 0x1AD6;
 constexpr std::size_t kCodeBytes = 16;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool AllDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -107,8 +100,10 @@ bool Encode(DTMFData& live, CommImage& image) {
 std::string DTMFTextToCode(std::string_view text) {
     std::string s(text);
     for (char& c : s) {
-        if (c == '*') c = 'E';
-        else if (c == '#') c = 'F';
+        if (c == '*')
+            c = 'E';
+        else if (c == '#')
+            c = 'F';
     }
     return s;
 }
@@ -116,8 +111,10 @@ std::string DTMFTextToCode(std::string_view text) {
 std::string DTMFCodeToText(std::string_view text) {
     std::string s(text);
     for (char& c : s) {
-        if (c == 'E') c = '*';
-        else if (c == 'F') c = '#';
+        if (c == 'E')
+            c = '*';
+        else if (c == 'F')
+            c = '#';
     }
     return s;
 }
@@ -177,12 +174,20 @@ void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf) {
 namespace {
 
 // Stored-form field writers and readers.
-void Put(ByteWriter& out, std::int16_t v) { out.i16(v); }
+void Put(ByteWriter& out, std::int16_t v) {
+    out.i16(v);
+}
 template <std::size_t N>
-void Put(ByteWriter& out, const FixedText<N>& t) { out.text(t.str(), N); }
-void Get(ByteReader& in, std::int16_t& v) { v = in.i16(); }
+void Put(ByteWriter& out, const FixedText<N>& t) {
+    out.text(t.str(), N);
+}
+void Get(ByteReader& in, std::int16_t& v) {
+    v = in.i16();
+}
 template <std::size_t N>
-void Get(ByteReader& in, FixedText<N>& t) { t = in.text(N); }
+void Get(ByteReader& in, FixedText<N>& t) {
+    t = in.text(N);
+}
 
 template <class Rec, class F>
 void VisitStored(Rec& d, F&& f) {

@@ -14,13 +14,6 @@ constexpr std::size_t kInfoDigitsMax = 12;  // the record's digit field
 constexpr std::size_t kSlotDigitsMax = 40;  // 20 bytes, two digits each
 constexpr std::size_t kMapBytes = 13;       // 100 bits
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::string HexText(Byte b, bool twoDigits) {
     char buf[4];
     std::snprintf(buf, sizeof buf, twoDigits ? "%02X" : "%X", static_cast<unsigned>(b));

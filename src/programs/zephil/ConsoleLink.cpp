@@ -61,43 +61,34 @@ std::string CliTexts::LangText(int number) const {
     std::string text = file_.LangText(number);
     if (!text.empty()) return text;
     switch (number) {
-    case 2001: return "The frequency is invalid or out of the band range. It has been corrected.";
-    case kTextPortError: return "Cannot open the communication port or send data.";
-    case kTextRetryCancel: return "The radio does not respond.";
-    case kTextReadDone: return "Data read from the radio successfully.";
-    case kTextWriteDone: return "Data written to the radio successfully.";
-    case kTextReadFailed: return "Failed to read data from the radio.";
-    case kTextWriteFailed: return "Failed to write data to the radio.";
-    case kTextEmbeddedFailed: return "Failed to read the embedded message from the radio.";
-    default: return {};
+        case 2001:
+            return "The frequency is invalid or out of the band range. It has been corrected.";
+        case kTextPortError:
+            return "Cannot open the communication port or send data.";
+        case kTextRetryCancel:
+            return "The radio does not respond.";
+        case kTextReadDone:
+            return "Data read from the radio successfully.";
+        case kTextWriteDone:
+            return "Data written to the radio successfully.";
+        case kTextReadFailed:
+            return "Failed to read data from the radio.";
+        case kTextWriteFailed:
+            return "Failed to write data to the radio.";
+        case kTextEmbeddedFailed:
+            return "Failed to read the embedded message from the radio.";
+        default:
+            return {};
     }
 }
 
 // ---- prompters ------------------------------------------------------------------
 
-namespace {
-
-Answer AutomaticAnswer(Buttons buttons) {
-    switch (buttons) {
-    case Buttons::Ok:
-    case Buttons::OkCancel: return Answer::Ok;  // the command itself was the confirmation
-    case Buttons::YesNoCancel:
-    case Buttons::YesNo: return Answer::No;  // nothing to save on the command line
-    case Buttons::RetryCancel: return Answer::Cancel;
-    }
-    return Answer::Cancel;
-}
-
-}  // namespace
-
 Answer ConsolePrompter::ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) {
-    const bool question = buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel || buttons == Buttons::YesNo;
+    const bool question =
+        buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel || buttons == Buttons::YesNo;
     const bool informational = icon == Icon::Information || icon == Icon::None;
     if (!question && !(quiet_ && informational) && !text.empty()) err_.Line(text);
-    return AutomaticAnswer(buttons);
-}
-
-Answer SilentPrompter::ask(const std::string&, Buttons buttons, Icon, const std::string&) {
     return AutomaticAnswer(buttons);
 }
 
@@ -164,7 +155,8 @@ bool CliLinkHost::CheckIdentity(const RadioIdentityReply& reply, LinkOperation o
     identityRefused_ = true;
     const RadioIdentity& id = ws_.data.identity;
     if (id.ModelName != kExpectedModelName) {
-        err_.Line("the radio reports the model \"" + id.ModelName + "\", not " + std::string(kExpectedModelName));
+        err_.Line("the radio reports the model \"" + id.ModelName + "\", not " +
+                  std::string(kExpectedModelName));
     } else if (id.ModelVersion != kExpectedModelVersion) {
         err_.Line("the radio reports the version \"" + id.ModelVersion + "\", not " +
                   std::string(kExpectedModelVersion));
@@ -205,7 +197,8 @@ PortChoice ResolvePort(const std::string& text, const QString& settingsFile) {
         return choice;
     }
     int n = ComNumberOf(text);
-    if (n == 0 && !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos)
+    if (n == 0 && !text.empty() && text.size() <= 5 &&
+        text.find_first_not_of("0123456789") == std::string::npos)
         n = std::stoi(text);
     if (n <= 0) {
         choice.error = "\"" + text + "\" is no port: give COM3, 3 or a device path such as /dev/ttyUSB0";

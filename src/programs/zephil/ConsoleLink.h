@@ -63,13 +63,6 @@ private:
     bool quiet_;
 };
 
-// Shows nothing, answers like ConsolePrompter (for rules whose messages the
-// command line words itself).
-class SilentPrompter : public Prompter {
-public:
-    Answer ask(const std::string&, Buttons buttons, Icon, const std::string&) override;
-};
-
 // A bar on a terminal; otherwise a plain line every ten percent and one for
 // the last value. Nothing when quiet.
 class ConsoleProgress : public ProgressSink {

@@ -18,7 +18,6 @@
 #include "datafile/FileCommands.h"
 #include "datafile/Workspace.h"
 #include "qt/MessageBoxPrompter.h"
-#include "radio/SignallingFixes.h"
 #include "text/Language.h"
 #include "ui/app/AppInfo.h"
 #include "ui/app/FrmAbout.h"
@@ -26,6 +25,7 @@
 #include "ui/app/FrmModel.h"
 #include "ui/app/QtFileChooser.h"
 #include "ui/common/Language.h"
+#include "ui/common/QtText.h"
 #include "ui/editors/ChannelGrid.h"
 
 namespace zephil {
@@ -72,10 +72,6 @@ constexpr ToolButton kToolButtons[] = {
     {nullptr, nullptr, 0, nullptr, QStyle::SP_CustomBase},
     {"TAbout", "MnuHelpAbout", 1052, "help-about", QStyle::SP_MessageBoxInformation},
 };
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 }  // namespace
 
@@ -301,20 +297,8 @@ void frmMain::BuildCentre() {
     gridPane_->setMinimumWidth(0);
     gridPane_->installEventFilter(this);
     grid_ = new ChannelGrid(workspace_.data, io(), gridPane_);
-    gridWidget_ = grid_;
-    grid_->SetEditorSetupSource([this] {
-        ChannelEditorSetup setup;
-        setup.Show2Tone = startup_.setting.Show2Tone != 0;
-        const RadioData& data = workspace_.data;
-        for (int i = 0; i < static_cast<int>(data.signalling.Tone2.Entries.size()); ++i)
-            if (data.signalling.Tone2.Entries[static_cast<std::size_t>(i)].Empty == 0)
-                setup.TwoToneCodesInUse.push_back(i);
-        for (int i = 0; i < static_cast<int>(data.signalling.Tone5.List.size()); ++i)
-            if (data.signalling.Tone5.List[static_cast<std::size_t>(i)].Empty == 0)
-                setup.FiveToneIdsInUse.push_back(i);
-        setup.FixMemChannelRefs = [this] { FixMemChannelRefs(workspace_.data); };
-        return setup;
-    });
+    grid_->SetEditorSetupSource(
+        [this] { return ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0); });
 
     imgSplitter_->addWidget(tvTreeView_);
     imgSplitter_->addWidget(gridPane_);
@@ -422,10 +406,18 @@ void frmMain::RunCommand(const QString& name) {
     if (it == commands_.end() || !it->second) return;
     // A copy: the command may replace itself.
     const std::function<void()> command = it->second;
+    // A failed command is reported; the window stays usable.
+    std::string reason;
     try {
         command();
-    } catch (const std::exception&) {
+        return;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
     }
+    if (reason.empty()) reason = "unknown error";
+    const QAction* action = Action(name);
+    relay_.message(reason, Icon::Critical, action ? S(ToolTipText(action->text())) : std::string());
 }
 
 QStringList frmMain::CommandNames() const {

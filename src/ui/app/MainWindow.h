@@ -83,8 +83,8 @@ public:
     // its tool bar button and its tree node; an empty command disables them.
     void SetCommand(const QString& name, std::function<void()> command);
     bool HasCommand(const QString& name) const;
-    // What choosing the entry does; nothing when it has no command. Errors
-    // thrown by a command are swallowed so the window stays usable.
+    // What choosing the entry does; nothing when it has no command. An error
+    // thrown by a command is shown in a message box titled with the entry.
     void RunCommand(const QString& name);
     // Menu entries of the window, in menu order (separators left out).
     QStringList CommandNames() const;
@@ -179,7 +179,6 @@ private:
     QTreeWidget* tvTreeView_ = nullptr;
     QWidget* gridPane_ = nullptr;
     ChannelGrid* grid_ = nullptr;
-    QWidget* gridWidget_ = nullptr;
     QAction* MnuViewToolBar_ = nullptr;
     QAction* MnuViewStatusBar_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "qt/SettingsStore.h"
 #include "ui/app/MainWindow.h"
+#include "ui/editors/ChannelGrid.h"
 
 namespace zephil {
 
@@ -47,7 +48,7 @@ void frmMain::LayoutGrid() {
     // room is narrower.
     const int width = std::max(gridPane_->width(), TwipsToPixels(kGridMinWidthTwips));
     const int height = std::max(0, gridPane_->height() - TwipsToPixels(kGridHeightLessTwips));
-    gridWidget_->setGeometry(0, 0, width, height);
+    grid_->setGeometry(0, 0, width, height);
 }
 
 void frmMain::RestorePlacement() {

@@ -10,28 +10,11 @@
 #include "image/Formats.h"
 #include "radio/RadioData.h"
 #include "text/CodePage.h"
+#include "ui/common/QtText.h"
 
 namespace zephil {
 
 namespace {
-
-// Repaints must not open message boxes: cell texts are made with a prompter
-// that shows nothing. The real one reports once, when the grid is drawn.
-class SilentPrompter : public Prompter {
-public:
-    Answer ask(const std::string&, Buttons buttons, Icon, const std::string&) override {
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    }
-};
-
-SilentPrompter& Silent() {
-    static SilentPrompter prompter;
-    return prompter;
-}
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Text numbers of the headings, by model column.
 constexpr int kHeadingText[kChannelGridColumns] = {1101, 1140, 1103, 1104, 1106,
@@ -108,7 +91,7 @@ QString ChannelGridModel::CellText(int channelNo, int column) const {
     if (at < 0) return {};
     const FreData& r = data_.channels.UFreData[static_cast<std::size_t>(at)];
     if (r.Present != 1) return {};
-    const UserIo quiet{Silent(), texts_};
+    const UserIo quiet{silent_, texts_};
     switch (column) {
         case kColRxFreq:
             return Q(DigitsToFreqText(r.RxFreq.str(), quiet));

@@ -69,6 +69,10 @@ public:
 private:
     QString Text(int number) const;
     mutable std::unordered_map<int, QString> textCache_;
+    // Repaints must not open message boxes: cell texts are made with a
+    // prompter that shows nothing. The real one reports once, when the grid
+    // is drawn.
+    mutable SilentPrompter silent_;
     RadioData& data_;
     const Texts& texts_;
 };

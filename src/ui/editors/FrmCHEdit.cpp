@@ -20,17 +20,11 @@
 #include "radio/SignallingFixes.h"
 #include "text/CodePage.h"
 #include "ui/common/KeyFilters.h"
+#include "ui/common/QtText.h"
 
 namespace zephil {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
 
 // Text numbers of the dialog.
 constexpr int kTextCaption = 1300;
@@ -415,6 +409,7 @@ void FrmCHEdit::ShowRecord() {
             break;
     }
     text1(kTransmitBox)->setText(tx);
+    FollowIfWithoutShift();
 
     const QString name = Q(GbkToUtf8(CutAtNul(r.Name.str())));
     for (int k = 0; k < kNameBoxes; ++k)
@@ -553,15 +548,16 @@ void FrmCHEdit::RebuildSquelchList() {
     SetListIndex(squelch, squelch->findText(kept));
 }
 
-QString FrmCHEdit::TransmitFallbackDigits() const {
+QString FrmCHEdit::TransmitFallbackDigits(bool typedIsNumber, const std::string& rx) const {
     // With a shift the record keeps the offset, not a frequency: what stands
     // for the stored transmit frequency is the one the channel transmits on.
     if (current_.ShiftDir == 1 || current_.ShiftDir == 2) {
-        struct Quiet : Prompter {
-            Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-        } quiet;
+        SilentPrompter quiet;
         return Q(FreqTextToDigits(TxDisplayText(current_, UserIo{quiet, io_.texts})));
     }
+    // A text that is no frequency at all stands for the frequency the channel
+    // transmits on now: without a shift (or new) that is its receive frequency.
+    if (!typedIsNumber && (current_.Present != 1 || current_.ShiftDir == 0)) return Q(FreqTextToDigits(rx));
     return Q(current_.TxFreq.str());
 }
 
@@ -571,10 +567,14 @@ void FrmCHEdit::LeaveTransmitBox() {
     const BandLimitTable& limits = data_.identity.BandLimits;
     const std::string rx = TxFreqChecked(S(text1(kReceiveBox)->text()), current_.RxFreq.str(), limits, io_);
     text1(kReceiveBox)->setText(Q(rx));
-    // An empty transmit box means transmitting on the receive frequency.
+    // An empty transmit box means transmitting on the receive frequency; so
+    // does a box that still shows the receive frequency of a channel without
+    // shift, which thus stays without shift when only its receive frequency
+    // changed.
     std::string typed = S(text1(kTransmitBox)->text().trimmed());
-    if (typed.empty()) typed = rx;
-    const std::string tx = TxFreqChecked(typed, S(TransmitFallbackDigits()), limits, io_);
+    if (typed.empty() || (followingTx_ && text1(kTransmitBox)->text() == *followingTx_)) typed = rx;
+    const std::string tx =
+        TxFreqChecked(typed, S(TransmitFallbackDigits(ParseNumber(typed).has_value(), rx)), limits, io_);
     text1(kTransmitBox)->setText(Q(tx));
     const auto r = ParseNumber(rx);
     const auto t = ParseNumber(tx);
@@ -589,8 +589,16 @@ void FrmCHEdit::LeaveTransmitBox() {
             text1(kOffsetBox)->setText(Q(tx));
         }
     }
+    FollowIfWithoutShift();
     if (!text1(kReceiveBox)->text().isEmpty()) EnableAll();
     leaving_ = false;
+}
+
+void FrmCHEdit::FollowIfWithoutShift() {
+    if (combo2_->currentIndex() <= 0)
+        followingTx_ = text1(kTransmitBox)->text();
+    else
+        followingTx_.reset();
 }
 
 bool FrmCHEdit::eventFilter(QObject* watched, QEvent* event) {

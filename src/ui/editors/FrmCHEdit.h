@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/Texts.h"
@@ -83,7 +85,12 @@ private:
     void ModifyUFreData(int channel);
     void AddNewUFreData(int channel);
     bool OtherMemoryChannelExists() const;
-    QString TransmitFallbackDigits() const;
+    // The stored digits a typed transmit text falls back to (rx: the checked
+    // receive text).
+    QString TransmitFallbackDigits(bool typedIsNumber, const std::string& rx) const;
+    // A channel without shift: the transmit box follows the receive frequency
+    // as long as it shows what it shows now.
+    void FollowIfWithoutShift();
 
     QLineEdit* text1(int i) const { return text1_.at(i); }
     QComboBox* combo1(int i) const { return combo1_.at(i); }
@@ -95,6 +102,7 @@ private:
     FreData current_;
     bool loading_ = false;
     bool leaving_ = false;
+    std::optional<QString> followingTx_;
 
     std::map<int, QLineEdit*> text1_;
     std::map<int, QLabel*> label1_;

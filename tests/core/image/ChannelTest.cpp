@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 
 #include "image/Channel.h"
@@ -241,6 +242,8 @@ TEST(Channel, DecodingTransmitAndTrfRule) {
     const std::vector<Case> cases = {
         {203, {0x14, 0x62, 0x50, 0x00}, 0x00, "014625000", 3},
         {203, {0xFF, 0xFF, 0xFF, 0xFF}, 0x03, "000000000", 0},
+        {203, {0x00, 0x00, 0x00, 0x00}, 0x00, "000000000", 0},  // no shift, as written
+        {203, {0x00, 0x00, 0x00, 0x00}, 0x03, "000000000", 3},
         {1, {0x00, 0x60, 0x00, 0x00}, 0x01, "000600000", 1},
         {1, {0xFF, 0xFF, 0xFF, 0xFF}, 0x02, "000000000", 2},
     };
@@ -303,25 +306,36 @@ TEST(Channel, EncodeDecodeEncodeIsStable) {
         ASSERT_EQ(first.CommData[a], second.CommData[a]) << "address " << a;
 }
 
-TEST(Channel, TrfSlotKeepsAnOffsetWrittenByTheProgram) {
-    // The default TRF channel: +1 MHz offset. Read back it must stay an offset,
-    // not become a transmit frequency of 1 MHz.
-    ChannelList list = ListOf({203});
-    list.UFreData[0].RxFreq = "043550000";
-    list.UFreData[0].TxFreq = "000100000";
-    list.UFreData[0].ShiftDir = 1;
-    CommImage image;
-    ASSERT_TRUE(SetCommDataByFrequency(list, image));
-    ChannelList read;
-    SetFrequencyByCommData(read, image);
-    const int trf = FindChannelIndex(read, 203);
-    ASSERT_GE(trf, 0);
-    EXPECT_EQ(read.UFreData[trf].ShiftDir, 1);
-    EXPECT_EQ(read.UFreData[trf].TxFreq.str(), "000100000");
-    // Direction bits 0 with a transmit frequency, as the radio keeps it: a separate one.
-    image.CommData[12928 + 9] = static_cast<Byte>(image.CommData[12928 + 9] & ~3);
-    SetFrequencyByCommData(read, image);
-    EXPECT_EQ(read.UFreData[FindChannelIndex(read, 203)].ShiftDir, 3);
+// The radio keeps no direction in the TRF slot, so the program's own must come
+// back: an offset must not become a transmit frequency of 1 MHz, no shift not a
+// split on 0 MHz. (Direction bits 0 with a transmit frequency, as the radio
+// keeps it, are a separate one: see the decoding table.)
+TEST(Channel, TrfChannelReadsBackAsWritten) {
+    struct Case {
+        int shift;
+        const char* txFreq;
+    };
+    const Case cases[] = {{0, "000000000"}, {1, "000100000"}, {2, "000250000"}, {3, "014625000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        ChannelList list = ListOf({203});
+        list.UFreData[0].RxFreq = "043550000";
+        list.UFreData[0].TxFreq = c.txFreq;
+        list.UFreData[0].ShiftDir = static_cast<std::int16_t>(c.shift);
+        CommImage first;
+        ASSERT_TRUE(SetCommDataByFrequency(list, first));
+        ChannelList read;
+        SetFrequencyByCommData(read, first);
+        const int trf = FindChannelIndex(read, 203);
+        ASSERT_GE(trf, 0);
+        EXPECT_EQ(read.UFreData[trf].ShiftDir, c.shift);
+        EXPECT_EQ(read.UFreData[trf].TxFreq.str(), c.txFreq);
+        // Writing what was read gives the same slot, byte 9 included.
+        CommImage second;
+        ASSERT_TRUE(SetCommDataByFrequency(read, second));
+        EXPECT_TRUE(std::equal(first.CommData.begin() + 12928, first.CommData.begin() + 12928 + kSlotSize,
+                               second.CommData.begin() + 12928));
+    }
 }
 
 TEST(Channel, SetCommDataByFrequencyFailures) {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
+#include "TempFolder.h"
 #include "base/TextUtil.h"
 #include "signalling/CommuBook.h"
 
@@ -29,16 +29,7 @@ BookEntry Entry(int index, std::string_view number, std::string_view name) {
 // A temporary folder of its own for each test.
 class BookFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("zephil-book-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::string Path(const char* name) const { return folder_.Path(name); }
     static void WriteRaw(const std::string& path, const Bytes& data) {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -51,7 +42,8 @@ protected:
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path dir_{folder_.str()};
 };
 
 CommuBook SampleBook() {

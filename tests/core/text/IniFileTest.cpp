@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "text/FileIo.h"
 #include "text/IniFile.h"
 
@@ -13,23 +14,12 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zephil_ini_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-    std::string Read(const std::string& name) const {
-        return ReadWholeFile(Path(name)).value_or("<missing>");
-    }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
+    void Write(const std::string& name, const std::string& text) const { folder_.Write(name, text); }
+    std::string Read(const std::string& name) const { return folder_.Read(name); }
 
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path dir_{folder_.str()};
 };
 
 using IniFileTest = TempDir;

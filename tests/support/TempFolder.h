@@ -1,10 +1,10 @@
 #pragma once
-// A fresh temporary folder per test, removed afterwards.
-#include <gtest/gtest.h>
-#include <unistd.h>
+// A fresh temporary folder, removed with everything in it afterwards.
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "text/FileIo.h"
@@ -14,11 +14,9 @@ namespace zephil::test {
 class TempFolder {
 public:
     TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("zephil_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x"));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "zephil_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ec;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../e2e/RadioModel.h"
+#include "RadioModel.h"
 #include "ScriptedPrompter.h"
 #include "link/LinkIdentity.h"
 #include "link/ProgramExchange.h"

@@ -140,83 +140,84 @@ private:
             return false;
         }
         switch (buffer_[0]) {
-        case 'P':
-            if (buffer_.size() < 7) return false;
-            if (StartsWith("PROGRAM")) {
-                Drop(7);
-                AnswerHandshake(out);
-            } else {
+            case 'P':
+                if (buffer_.size() < 7) return false;
+                if (StartsWith("PROGRAM")) {
+                    Drop(7);
+                    AnswerHandshake(out);
+                } else {
+                    Drop(1);
+                }
+                return true;
+            case 0x02: {
                 Drop(1);
-            }
-            return true;
-        case 0x02: {
-            Drop(1);
-            const bool answer = !faults.silent && !Take(faults.dropIdentify);
-            log.push_back({'I', 0, answer});
-            if (!answer) return true;
-            out.push_back(0x49);
-            for (int i = 0; i < 7; ++i) out.push_back(i < int(model.size()) ? RByte(model[std::size_t(i)]) : 0);
-            out.push_back(RByte(band));
-            for (int i = 0; i < 4; ++i)
-                out.push_back(i < int(version.size()) ? RByte(version[std::size_t(i)]) : 0);
-            out.insert(out.end(), {0x00, 0x00, 0x06});
-            return true;
-        }
-        case 'R': {
-            if (buffer_.size() < 4) return false;
-            const int address = buffer_[1] * 256 + buffer_[2];
-            const int len = buffer_[3];
-            Drop(4);
-            const bool answer = !faults.silent && !Take(faults.dropRead, address);
-            log.push_back({'R', address, answer});
-            if (!answer) return true;
-            const int named = Take(faults.wrongAddress, address) ? address + 16 : address;
-            RBytes frame{0x57, RByte(named >> 8), RByte(named & 0xFF), RByte(len)};
-            unsigned sum = frame[1] + frame[2] + frame[3];
-            for (int i = 0; i < len; ++i) {
-                const RByte b = memory[std::size_t((address + i) & 0xFFFF)];
-                frame.push_back(b);
-                sum += b;
-            }
-            RByte cs = RByte(sum & 0xFF);
-            if (Take(faults.badChecksum, address)) cs = RByte(cs + 1);
-            frame.push_back(cs);
-            frame.push_back(0x06);
-            out.insert(out.end(), frame.begin(), frame.end());
-            return true;
-        }
-        case 'W': {
-            if (buffer_.size() < 4) return false;
-            const std::size_t len = buffer_[3];
-            if (buffer_.size() < len + 6) return false;
-            const int address = buffer_[1] * 256 + buffer_[2];
-            unsigned sum = buffer_[1] + buffer_[2] + buffer_[3];
-            for (std::size_t i = 0; i < len; ++i) sum += buffer_[4 + i];
-            const bool good = RByte(sum & 0xFF) == buffer_[4 + len] && buffer_[5 + len] == 0x06 &&
-                              !faults.silent && !Take(faults.dropWrite, address);
-            if (good)
-                for (std::size_t i = 0; i < len; ++i)
-                    memory[std::size_t(address + int(i)) & 0xFFFF] = buffer_[4 + i];
-            Drop(len + 6);
-            const bool answer = good;
-            log.push_back({'W', address, answer});
-            if (answer) out.push_back(0x06);
-            return true;
-        }
-        case 'E':
-            if (buffer_.size() < 3) return false;
-            if (!StartsWith("END")) {
-                Drop(1);
+                const bool answer = !faults.silent && !Take(faults.dropIdentify);
+                log.push_back({'I', 0, answer});
+                if (!answer) return true;
+                out.push_back(0x49);
+                for (int i = 0; i < 7; ++i)
+                    out.push_back(i < int(model.size()) ? RByte(model[std::size_t(i)]) : 0);
+                out.push_back(RByte(band));
+                for (int i = 0; i < 4; ++i)
+                    out.push_back(i < int(version.size()) ? RByte(version[std::size_t(i)]) : 0);
+                out.insert(out.end(), {0x00, 0x00, 0x06});
                 return true;
             }
-            Drop(3);
-            log.push_back({'E', 0, faults.ackEnd && !faults.silent});
-            if (faults.ackEnd && !faults.silent) out.push_back(0x06);
-            programming_ = false;
-            return true;
-        default:
-            Drop(1);
-            return true;
+            case 'R': {
+                if (buffer_.size() < 4) return false;
+                const int address = buffer_[1] * 256 + buffer_[2];
+                const int len = buffer_[3];
+                Drop(4);
+                const bool answer = !faults.silent && !Take(faults.dropRead, address);
+                log.push_back({'R', address, answer});
+                if (!answer) return true;
+                const int named = Take(faults.wrongAddress, address) ? address + 16 : address;
+                RBytes frame{0x57, RByte(named >> 8), RByte(named & 0xFF), RByte(len)};
+                unsigned sum = frame[1] + frame[2] + frame[3];
+                for (int i = 0; i < len; ++i) {
+                    const RByte b = memory[std::size_t((address + i) & 0xFFFF)];
+                    frame.push_back(b);
+                    sum += b;
+                }
+                RByte cs = RByte(sum & 0xFF);
+                if (Take(faults.badChecksum, address)) cs = RByte(cs + 1);
+                frame.push_back(cs);
+                frame.push_back(0x06);
+                out.insert(out.end(), frame.begin(), frame.end());
+                return true;
+            }
+            case 'W': {
+                if (buffer_.size() < 4) return false;
+                const std::size_t len = buffer_[3];
+                if (buffer_.size() < len + 6) return false;
+                const int address = buffer_[1] * 256 + buffer_[2];
+                unsigned sum = buffer_[1] + buffer_[2] + buffer_[3];
+                for (std::size_t i = 0; i < len; ++i) sum += buffer_[4 + i];
+                const bool good = RByte(sum & 0xFF) == buffer_[4 + len] && buffer_[5 + len] == 0x06 &&
+                                  !faults.silent && !Take(faults.dropWrite, address);
+                if (good)
+                    for (std::size_t i = 0; i < len; ++i)
+                        memory[std::size_t(address + int(i)) & 0xFFFF] = buffer_[4 + i];
+                Drop(len + 6);
+                const bool answer = good;
+                log.push_back({'W', address, answer});
+                if (answer) out.push_back(0x06);
+                return true;
+            }
+            case 'E':
+                if (buffer_.size() < 3) return false;
+                if (!StartsWith("END")) {
+                    Drop(1);
+                    return true;
+                }
+                Drop(3);
+                log.push_back({'E', 0, faults.ackEnd && !faults.silent});
+                if (faults.ackEnd && !faults.silent) out.push_back(0x06);
+                programming_ = false;
+                return true;
+            default:
+                Drop(1);
+                return true;
         }
     }
 
