@@ -100,8 +100,8 @@ private slots:
         for (int i = 0; i < keys.size(); ++i) {
             QCOMPARE(root->child(i)->data(0, Qt::UserRole).toString(), keys[i]);
             QCOMPARE(root->child(i)->text(0), texts[i]);
-            // Only the grid is there before the editors are wired.
-            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), i == 0);
+            // The grid and the editors wired so far.
+            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), i <= 2);
         }
     }
 
@@ -111,7 +111,7 @@ private slots:
         Show(main);
         const QString before = main.windowTitle();
         main.NodeClick("N0");
-        main.NodeClick("N4");  // editor not there yet
+        main.NodeClick("N7");  // editor not there yet
         main.NodeClick("N99");
         QVERIFY(env.prompter.shown.empty());
         QCOMPARE(main.windowTitle(), before);
@@ -156,11 +156,11 @@ private slots:
             {"mnuFileExit", "E&xit", {}, true},
             {"MnuModelInfo", "Model &Information...", {}, true},
             {"mnuEditCH", "&Channel Edit...", {}, true},
-            {"MnuViewSetMode", "&Optional Features...", {}, false},
+            {"MnuViewSetMode", "&Optional Features...", {}, true},
             {"MnuViewDTMF", "&DTMF...", {}, false},
             {"MnuView2Tone", "&2Tone...", {}, false},
             {"MnuView5Tone", "&5Tone...", {}, false},
-            {"MnuViewKey", "Programmable &Keys...", {}, false},
+            {"MnuViewKey", "Programmable &Keys...", {}, true},
             {"MnuCommBook", "Contact &List...", {}, false},
             {"MnuEMg", "&Embedded Message", {}, false},
             {"MnuSetCom", "Communication &Port...", {}, false},

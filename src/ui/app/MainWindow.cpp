@@ -27,6 +27,8 @@
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 #include "ui/editors/ChannelGrid.h"
+#include "ui/editors/FrmKey.h"
+#include "ui/editors/FrmOption.h"
 
 namespace zephil {
 
@@ -184,6 +186,11 @@ void frmMain::Build() {
     SetCommand(QStringLiteral("mnuFileExit"), [this] { close(); });
     SetCommand(QStringLiteral("MnuModelInfo"), [this] { MnuModelInfo_Click(); });
     SetCommand(QStringLiteral("mnuEditCH"), [this] { grid_->OpenChannelEditor(); });
+    SetCommand(QStringLiteral("MnuViewSetMode"), [this] {
+        FrmOption(workspace_.data.signalling.Option, workspace_.data.channels, texts_, this).exec();
+    });
+    SetCommand(QStringLiteral("MnuViewKey"),
+               [this] { FrmKey(workspace_.data.signalling.Option, texts_, this).exec(); });
     SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
     SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });
     SetCommand(QStringLiteral("MnuHelpAbout"), [this] { MnuHelpAbout_Click(); });

@@ -1,0 +1,244 @@
+#include "ui/common/Binding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "base/Texts.h"
+#include "ui/common/Language.h"
+
+namespace zephil {
+
+namespace {
+
+enum class Kind { List, Check, Text };
+
+// A box that gets the focus selects its whole text (also when clicked into).
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+}  // namespace
+
+struct Binding::Row {
+    Kind kind;
+    QWidget* control;
+    IntField field;
+    TextField text;
+    ValueRule rule = ValueRule::Index;
+    OutsideRule outside = OutsideRule::KeepValue;
+    Naming naming;
+    // The list shows entry 0 (or the fallback) for a value no entry stands for.
+    bool showsOutside = false;
+    // The control changed after the record was shown.
+    bool changed = false;
+    std::vector<std::function<void()>> onChange;
+};
+
+QStringList TextsByNumber(const Texts& texts, std::initializer_list<int> numbers) {
+    QStringList out;
+    for (int n : numbers) out << LangQText(texts, n);
+    return out;
+}
+
+QStringList NumberRange(int first, int last, const QString& suffix) {
+    QStringList out;
+    for (int n = first; n <= last; ++n) out << QString::number(n) + suffix;
+    return out;
+}
+
+QStringList ToQStringList(const std::vector<std::string>& items) {
+    QStringList out;
+    for (const auto& s : items) out << QString::fromStdString(s);
+    return out;
+}
+
+Binding::Binding(QWidget* form) : QObject(form), form_(form) {}
+
+Binding::~Binding() = default;
+
+Binding::Row& Binding::AddRow(QWidget* control) {
+    rows_.push_back(std::make_unique<Row>());
+    Row& row = *rows_.back();
+    row.control = control;
+    return row;
+}
+
+QComboBox* Binding::AddList(const QString& name, IntField field, const QStringList& entries, ValueRule rule,
+                            OutsideRule outside) {
+    auto* combo = new QComboBox(form_);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    combo->setMaxVisibleItems(16);
+    combo->addItems(entries);
+    Row& row = AddRow(combo);
+    row.kind = Kind::List;
+    row.field = std::move(field);
+    row.rule = rule;
+    row.outside = outside;
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, &row] {
+        if (loading_) return;
+        row.changed = true;
+        StoreRow(row);
+        Changed(row);
+    });
+    return combo;
+}
+
+QComboBox* Binding::AddNamedList(const QString& name, IntField field, const QStringList& entries,
+                                 Naming naming, OutsideRule outside) {
+    QComboBox* combo = AddList(name, std::move(field), entries, ValueRule::Named, outside);
+    Find(name)->naming = std::move(naming);
+    return combo;
+}
+
+QCheckBox* Binding::AddCheck(const QString& name, IntField field) {
+    auto* check = new QCheckBox(form_);
+    check->setObjectName(name);
+    Row& row = AddRow(check);
+    row.kind = Kind::Check;
+    row.field = std::move(field);
+    connect(check, &QCheckBox::toggled, this, [this, &row] {
+        if (loading_) return;
+        StoreRow(row);
+        Changed(row);
+    });
+    return check;
+}
+
+QLineEdit* Binding::AddText(const QString& name, TextField field, const KeyAlphabet& alphabet) {
+    auto* box = new QLineEdit(form_);
+    box->setObjectName(name);
+    InstallKeyFilter(box, alphabet);
+    box->installEventFilter(new SelectOnFocus(box));
+    Row& row = AddRow(box);
+    row.kind = Kind::Text;
+    row.text = std::move(field);
+    return box;
+}
+
+void Binding::OnChange(const QString& name, std::function<void()> fn) {
+    if (Row* row = Find(name)) row->onChange.push_back(std::move(fn));
+}
+
+void Binding::Show(const std::function<void()>& afterShow) {
+    loading_ = true;
+    for (auto& row : rows_) ShowRow(*row);
+    if (afterShow) afterShow();
+    loading_ = false;
+}
+
+void Binding::Store() {
+    for (auto& row : rows_) StoreRow(*row);
+}
+
+void Binding::ShowRow(Row& row) {
+    switch (row.kind) {
+        case Kind::Check:
+            static_cast<QCheckBox*>(row.control)->setChecked(row.field.get() != 0);
+            return;
+        case Kind::Text:
+            static_cast<QLineEdit*>(row.control)->setText(row.text.get());
+            return;
+        case Kind::List:
+            break;
+    }
+    auto* combo = static_cast<QComboBox*>(row.control);
+    const int value = row.field.get();
+    int at = -1;
+    int fallback = 0;
+    switch (row.rule) {
+        case ValueRule::Index:
+            at = value >= 0 && value < combo->count() ? value : -1;
+            break;
+        case ValueRule::Number:
+            at = combo->findText(QString::number(value));
+            break;
+        case ValueRule::NumberMinusOne:
+            at = combo->findText(QString::number(value + 1));
+            break;
+        case ValueRule::Named:
+            at = combo->findText(row.naming.name(value));
+            fallback = row.naming.fallbackEntry;
+            break;
+    }
+    row.showsOutside = at < 0;
+    row.changed = false;
+    if (combo->count() > 0) combo->setCurrentIndex(at >= 0 ? at : fallback);
+}
+
+void Binding::StoreRow(Row& row) {
+    switch (row.kind) {
+        case Kind::Check:
+            row.field.set(static_cast<QCheckBox*>(row.control)->isChecked() ? 1 : 0);
+            return;
+        case Kind::Text:
+            row.text.set(static_cast<QLineEdit*>(row.control)->text());
+            return;
+        case Kind::List:
+            break;
+    }
+    if (!row.changed && row.outside == OutsideRule::KeepValue) return;
+    auto* combo = static_cast<QComboBox*>(row.control);
+    if (combo->currentIndex() < 0) return;
+    const QString text = combo->currentText();
+    switch (row.rule) {
+        case ValueRule::Index:
+            row.field.set(combo->currentIndex());
+            break;
+        case ValueRule::Number:
+            row.field.set(text.trimmed().toInt());
+            break;
+        case ValueRule::NumberMinusOne:
+            row.field.set(text.trimmed().toInt() - 1);
+            break;
+        case ValueRule::Named:
+            row.field.set(row.naming.code(text));
+            break;
+    }
+}
+
+void Binding::Changed(Row& row) {
+    // A copy: a dependency may add nothing here, but may change other rows.
+    const auto fns = row.onChange;
+    for (const auto& fn : fns) fn();
+}
+
+Binding::Row* Binding::Find(const QString& name) const {
+    for (const auto& row : rows_)
+        if (row->control->objectName() == name) return row.get();
+    return nullptr;
+}
+
+QComboBox* Binding::List(const QString& name) const {
+    const Row* row = Find(name);
+    return row && row->kind == Kind::List ? static_cast<QComboBox*>(row->control) : nullptr;
+}
+
+QCheckBox* Binding::Check(const QString& name) const {
+    const Row* row = Find(name);
+    return row && row->kind == Kind::Check ? static_cast<QCheckBox*>(row->control) : nullptr;
+}
+
+QLineEdit* Binding::Text(const QString& name) const {
+    const Row* row = Find(name);
+    return row && row->kind == Kind::Text ? static_cast<QLineEdit*>(row->control) : nullptr;
+}
+
+bool Binding::ShowsOutside(const QString& name) const {
+    const Row* row = Find(name);
+    return row && row->showsOutside;
+}
+
+}  // namespace zephil

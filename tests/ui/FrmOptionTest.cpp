@@ -1,0 +1,365 @@
+// The function settings dialog: each list shows its field and stores the
+// entry picked, values outside a list stay until the user picks, the
+// dependencies between lists, the power-on and password boxes, OK and Cancel.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+#include "ScriptedPrompter.h"
+#include "image/Channel.h"
+#include "image/OptionCodes.h"
+#include "ui/common/Binding.h"
+#include "ui/editors/FrmOption.h"
+
+using namespace zephil;
+
+namespace {
+
+struct Env {
+    OptionRecord option;
+    ChannelList channels;
+    test::NumberTexts texts;
+
+    // Memory channels 3, 5 and 12.
+    Env() {
+        for (int n : {12, 3, 5}) AddChannel(channels, NewChannelRecord(n, "435.00000"));
+    }
+};
+
+template <class T>
+T* Get(QWidget& dialog, const QString& name) {
+    T* w = dialog.findChild<T*>(name);
+    if (!w) qFatal("no control %s", qPrintable(name));
+    return w;
+}
+QComboBox* List(QWidget& d, int i) {
+    return Get<QComboBox>(d, QStringLiteral("Combo1_%1").arg(i));
+}
+QLineEdit* Box(QWidget& d, const char* name) {
+    return Get<QLineEdit>(d, QLatin1String(name));
+}
+
+// Types each character as the keyboard would (any character, not only ASCII).
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+bool ShowActive(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+using Set = std::function<void(OptionRecord&)>;
+using Value = std::function<int(const OptionRecord&)>;
+
+}  // namespace
+
+class FrmOptionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textsAndLists() {
+        Env env;
+        FrmOption d(env.option, env.channels, env.texts);
+        QCOMPARE(d.windowTitle(), QString("text 1701"));
+        QCOMPARE(Get<QLabel>(d, "Label1_0")->text(), QString("text 5100"));
+        QCOMPARE(Get<QLabel>(d, "Label1_30")->text(), QString("text 5130"));
+        QCOMPARE(Get<QLabel>(d, "Label1_32")->text(), QString("text 5501"));
+        QCOMPARE(Get<QLabel>(d, "Label1_33")->text(), QString("text 5500"));
+        QCOMPARE(Get<QLabel>(d, "Label2")->text(), QString("text 1739"));
+        QCOMPARE(Get<QGroupBox>(d, "Frame1_0")->title(), QString("text 5400"));
+        QCOMPARE(Get<QGroupBox>(d, "Frame1_6")->title(), QString("text 5406"));
+        QCOMPARE(Get<QCheckBox>(d, "Check2")->text(), QString("text 5502"));
+        QCOMPARE(Get<QPushButton>(d, "CommandOK")->text(), QString("text 101"));
+        QCOMPARE(Get<QPushButton>(d, "CommandCancel")->text(), QString("text 102"));
+        QVERIFY(!d.findChild<QComboBox*>("Combo1_4"));  // never shown, bound to nothing
+        QVERIFY(Get<QCheckBox>(d, "Check1_0")->isHidden());
+
+        const struct {
+            int list;
+            QStringList first;  // leading entries
+            int count;
+            QString last;
+        } cases[] = {
+            {3, {"3", "5", "12"}, 3, "12"},
+            {7, {"1", "2", "3"}, 3, "3"},
+            {9, {"text 5303", "1"}, 32, "31"},
+            {11, {"1", "2"}, 36, "36"},
+            {14, {"text 5303", "text 5323"}, 5, "text 5332"},
+            {21, {"5 text 5307", "10 text 5307"}, 3, "15 text 5307"},
+            {24, {"text 5303", "1 text 5306"}, 31, "30 text 5306"},
+            {28, {"2.5K", "5K"}, 9, "50K"},
+            {32, {"0.5 S"}, 9, "4.5 S"},
+            {33, {"1"}, 9, "9"},
+        };
+        for (const auto& c : cases) {
+            QComboBox* list = List(d, c.list);
+            QCOMPARE(list->count(), c.count);
+            for (int i = 0; i < c.first.size(); ++i) QCOMPARE(list->itemText(i), c.first[i]);
+            QCOMPARE(list->itemText(list->count() - 1), c.last);
+            QVERIFY(!list->isEditable());
+        }
+        // No memory channel at all: the list offers "1".
+        ChannelList none;
+        FrmOption empty(env.option, none, env.texts);
+        QCOMPARE(List(empty, 6)->count(), 1);
+        QCOMPARE(List(empty, 6)->itemText(0), QString("1"));
+    }
+
+    // Open with a value, check the entry shown; OK without touching the list
+    // keeps the value; picking an entry stores the value it stands for.
+    void listsShowKeepAndStore() {
+        const struct {
+            const char* what;
+            int list;
+            Set set;
+            int shown;
+            bool outside;
+            int pick;
+            Value value;
+            int stored;
+        } cases[] = {
+            {"lock", 0, [](auto& o) { o.ChannelLock = 1; }, 1, false, 0,
+             [](auto& o) { return o.ChannelLock; }, 0},
+            {"channel A", 3, [](auto& o) { o.MemChannelA = 4; }, 1, false, 2,
+             [](auto& o) { return o.MemChannelA; }, 11},
+            {"channel A not in list", 3, [](auto& o) { o.MemChannelA = 6; }, 0, true, 1,
+             [](auto& o) { return o.MemChannelA; }, 4},
+            {"backlight 0", 7, [](auto& o) { o.Backlight = 0; }, 0, true, 2,
+             [](auto& o) { return o.Backlight; }, 3},
+            {"backlight 2", 7, [](auto& o) { o.Backlight = 2; }, 1, false, 0,
+             [](auto& o) { return o.Backlight; }, 1},
+            {"volume", 11, [](auto& o) { o.SpeakerVolume = 36; }, 35, false, 4,
+             [](auto& o) { return o.SpeakerVolume; }, 5},
+            {"volume 0", 11, [](auto& o) { o.SpeakerVolume = 0; }, 0, true, 1,
+             [](auto& o) { return o.SpeakerVolume; }, 2},
+            {"key beep", 10, [](auto& o) { o.KeyBeep = 5; }, 5, false, 0, [](auto& o) { return o.KeyBeep; },
+             0},
+            {"TOT outside", 24, [](auto& o) { o.TOT = 31; }, 0, true, 30, [](auto& o) { return o.TOT; }, 30},
+            {"step", 28, [](auto& o) { o.FreqStep = 8; }, 8, false, 2, [](auto& o) { return o.FreqStep; }, 2},
+            {"TRF", 30, [](auto& o) { o.TrfEnable = 1; }, 1, false, 0, [](auto& o) { return o.TrfEnable; },
+             0},
+            {"VOX delay", 32, [](auto& o) { o.VoxDelay = 200; }, 0, true, 3,
+             [](auto& o) { return o.VoxDelay; }, 3},
+            {"squelch B", 19, [](auto& o) { o.SquelchB = 9; }, 9, false, 1,
+             [](auto& o) { return o.SquelchB; }, 1},
+        };
+        for (const auto& c : cases) {
+            for (bool pick : {false, true}) {
+                Env env;
+                c.set(env.option);
+                const OptionRecord before = env.option;
+                FrmOption d(env.option, env.channels, env.texts);
+                QVERIFY2(List(d, c.list)->currentIndex() == c.shown, c.what);
+                QCOMPARE(d.Table().ShowsOutside(QStringLiteral("Combo1_%1").arg(c.list)), c.outside);
+                if (pick) List(d, c.list)->setCurrentIndex(c.pick);
+                d.accept();
+                QVERIFY2(c.value(env.option) == (pick ? c.stored : c.value(before)), c.what);
+            }
+        }
+    }
+
+    void cancelDropsEveryChange() {
+        Env env;
+        env.option.Backlight = 0;
+        const OptionRecord before = env.option;
+        FrmOption d(env.option, env.channels, env.texts);
+        List(d, 7)->setCurrentIndex(2);
+        List(d, 0)->setCurrentIndex(1);
+        Get<QCheckBox>(d, "Check2")->setChecked(true);
+        Box(d, "Text2")->setText("42");
+        QCOMPARE(d.WorkOption().Backlight, 3);  // the copy takes changes at once
+        d.reject();
+        QVERIFY(env.option == before);
+    }
+
+    void channelLockAndDisplayMode() {
+        {
+            // Locked at opening: display mode shown as channel number and
+            // disabled, its stored value kept.
+            Env env;
+            env.option.ChannelLock = 1;
+            env.option.DisplayModeA = 2;
+            FrmOption d(env.option, env.channels, env.texts);
+            QCOMPARE(List(d, 1)->currentIndex(), 1);
+            QVERIFY(!List(d, 1)->isEnabled());
+            QVERIFY(!List(d, 2)->isEnabled());
+            QVERIFY(!List(d, 5)->isEnabled());
+            d.accept();
+            QCOMPARE(env.option.DisplayModeA, 2);
+        }
+        {
+            // Locking in the open dialog sets the display mode; unlocking
+            // enables it again and keeps it.
+            Env env;
+            FrmOption d(env.option, env.channels, env.texts);
+            QVERIFY(List(d, 1)->isEnabled());
+            QVERIFY(List(d, 2)->isEnabled());
+            List(d, 0)->setCurrentIndex(1);
+            QCOMPARE(d.WorkOption().DisplayModeA, 1);
+            QCOMPARE(d.WorkOption().ChannelLock, 1);
+            QVERIFY(!List(d, 1)->isEnabled());
+            QVERIFY(!List(d, 5)->isEnabled());
+            List(d, 0)->setCurrentIndex(0);
+            QVERIFY(List(d, 1)->isEnabled());
+            QCOMPARE(List(d, 1)->currentIndex(), 1);
+            List(d, 1)->setCurrentIndex(2);
+            QVERIFY(List(d, 2)->isEnabled());
+            QVERIFY(List(d, 5)->isEnabled());
+            d.accept();
+            QCOMPARE(env.option.ChannelLock, 0);
+            QCOMPARE(env.option.DisplayModeA, 2);
+        }
+        {
+            Env env;
+            env.option.DisplayModeA = 1;
+            FrmOption d(env.option, env.channels, env.texts);
+            QVERIFY(List(d, 1)->isEnabled());
+            QVERIFY(!List(d, 2)->isEnabled());
+            QVERIFY(!List(d, 5)->isEnabled());
+        }
+    }
+
+    void voxTickEnablesItsLists() {
+        Env env;
+        env.option.VoxOn = 1;
+        env.option.VoxLevel = 4;
+        env.option.VoxDelay = 7;
+        FrmOption d(env.option, env.channels, env.texts);
+        auto* vox = Get<QCheckBox>(d, "Check2");
+        QVERIFY(vox->isChecked());
+        QVERIFY(List(d, 32)->isEnabled() && List(d, 33)->isEnabled());
+        vox->setChecked(false);
+        QVERIFY(!List(d, 32)->isEnabled() && !List(d, 33)->isEnabled());
+        d.accept();
+        QCOMPARE(env.option.VoxOn, 0);
+        QCOMPARE(env.option.VoxLevel, 4);
+        QCOMPARE(env.option.VoxDelay, 7);
+
+        Env off;
+        FrmOption d2(off.option, off.channels, off.texts);
+        QVERIFY(!List(d2, 32)->isEnabled());
+        Get<QCheckBox>(d2, "Check2")->setChecked(true);
+        QVERIFY(List(d2, 32)->isEnabled());
+        d2.accept();
+        QCOMPARE(off.option.VoxOn, 1);
+    }
+
+    void passwordBox() {
+        for (int on : {0, 1}) {
+            Env env;
+            env.option.PowerOnPasswordOn = static_cast<std::int16_t>(on);
+            env.option.PowerOnPassword = "123";
+            FrmOption d(env.option, env.channels, env.texts);
+            QLineEdit* box = Box(d, "Text2");
+            QCOMPARE(box->text(), QString("123"));
+            QCOMPARE(box->isVisibleTo(&d), on == 1);
+            QCOMPARE(box->maxLength(), 6);
+            // Hidden or not, its text goes back on OK.
+            box->setText("98765");
+            d.accept();
+            QCOMPARE(env.option.PowerOnPassword.str(), std::string("98765 "));
+            QCOMPARE(int(env.option.PowerOnPasswordOn), on);
+        }
+    }
+
+    // Only digits go into the password box; characters 127 and above are
+    // refused too (the radio's keypad could not enter them at power-on).
+    void passwordBoxFilter() {
+        Env env;
+        env.option.PowerOnPasswordOn = 1;
+        FrmOption d(env.option, env.channels, env.texts);
+        QVERIFY(ShowActive(d));
+        QLineEdit* box = Box(d, "Text2");
+        box->setFocus();
+        Type(box, QString::fromUtf8("1a -2\u00e9\u00ff\u007f\u00803\u4e2d4567"));
+        QCOMPARE(box->text(), QString("123456"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QString("12345"));
+        d.accept();
+        QCOMPARE(env.option.PowerOnPassword.str(), std::string("12345 "));
+    }
+
+    // A password a data file brought with characters above 127 is shown and
+    // written back as it was.
+    void loadedPasswordKeptByteForByte() {
+        Env env;
+        env.option.PowerOnPassword = std::string(
+            "1\xE9\xFF"
+            "2",
+            4);
+        FrmOption d(env.option, env.channels, env.texts);
+        QCOMPARE(Box(d, "Text2")->text().size(), 4);
+        d.accept();
+        QCOMPARE(env.option.PowerOnPassword.str(), std::string("1\xE9\xFF"
+                                                               "2  ",
+                                                               6));
+    }
+
+    void powerOnBoxes() {
+        Env env;
+        env.option.PowerOnText = "AB C";
+        FrmOption d(env.option, env.channels, env.texts);
+        QStringList shown;
+        for (int i = 0; i < 7; ++i) shown << Box(d, qPrintable(QString("Text1_%1").arg(i)))->text();
+        QCOMPARE(shown, QStringList({"A", "B", "", "C", "", "", ""}));
+
+        QVERIFY(ShowActive(d));
+        QLineEdit* third = Box(d, "Text1_2");
+        third->setFocus();
+        QTRY_VERIFY(third->hasFocus());
+        // Refused: blank, punctuation, characters 127 and above, Chinese.
+        for (const char* typed : {" ", "~", "\\", ".", "\u007f", "\u0080", "\u00e9", "\u00ff", "\u4e2d"}) {
+            Type(third, QString::fromUtf8(typed));
+            QVERIFY2(third->text().isEmpty() && third->hasFocus(), typed);
+        }
+        QTest::keyClicks(third, "x");  // small letters become capitals, focus moves on
+        QCOMPARE(third->text(), QString("X"));
+        QVERIFY(Box(d, "Text1_3")->hasFocus());
+        QTest::keyClicks(Box(d, "Text1_3"), "-");
+        QCOMPARE(Box(d, "Text1_3")->text(), QString("-"));
+        QVERIFY(Box(d, "Text1_4")->hasFocus());
+        Box(d, "Text1_0")->clear();  // an empty box stores a blank
+        Box(d, "Text1_6")->setText("9");
+        d.accept();
+        QCOMPARE(env.option.PowerOnText.str(), std::string(" BX-  9 "));
+    }
+
+    void loadedPowerOnTextKeptByteForByte() {
+        Env env;
+        env.option.PowerOnText = std::string("A\xB0\xA1Z", 4);
+        FrmOption d(env.option, env.channels, env.texts);
+        d.accept();
+        QCOMPARE(env.option.PowerOnText.str(), std::string("A\xB0\xA1Z    ", 8));
+        // The new-data text (a NUL) shows empty boxes and goes back as blanks.
+        Env fresh;
+        FrmOption d2(fresh.option, fresh.channels, fresh.texts);
+        QVERIFY(Box(d2, "Text1_0")->text().isEmpty());
+        d2.accept();
+        QCOMPARE(fresh.option.PowerOnText.str(), std::string(8, ' '));
+    }
+
+    void enterMovesOn() {
+        Env env;
+        FrmOption d(env.option, env.channels, env.texts);
+        QVERIFY(ShowActive(d));
+        List(d, 0)->setFocus();
+        QTRY_VERIFY(List(d, 0)->hasFocus());
+        QTest::keyClick(List(d, 0), Qt::Key_Return);
+        QVERIFY(List(d, 1)->hasFocus());
+        QVERIFY(d.isVisible());
+    }
+};
+
+QTEST_MAIN(FrmOptionTest)
+#include "FrmOptionTest.moc"
