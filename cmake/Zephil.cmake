@@ -23,8 +23,10 @@ function(zephil_gtest name dir)
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zephil_test_support GTest::gtest_main)
+  # Test discovery splits a list-valued ENVIRONMENT into separate properties, so
+  # only the one variable these window-less tests need is passed.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEPHIL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZEPHIL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # One Qt Test executable per file; every one runs without a display.

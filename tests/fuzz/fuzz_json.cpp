@@ -17,7 +17,7 @@ using namespace zephil;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const JsonParseResult parsed = ParseJson(text);
-    if (parsed.value.has_value() == parsed.error.empty()) std::abort();
+    if (parsed.value.has_value() != parsed.error.empty()) std::abort();
     if (!parsed.value) return 0;
 
     const JsonParseResult again = ParseJson(WriteJson(*parsed.value));
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (WriteJson(*again.value) != WriteJson(*parsed.value)) std::abort();
 
     const DataJsonLoad load = DataFileFromJson(*parsed.value);
-    if (load.records.has_value() == load.error.empty()) std::abort();
+    if (load.records.has_value() != load.error.empty()) std::abort();
     if (!load.records) return 0;
     const Bytes file = EncodeDataFile(*load.records);
     if (file.size() != kDataFileSize || CheckDataFileBuffer(file) != DataFileCheck::Ok) std::abort();
