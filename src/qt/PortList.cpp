@@ -1,5 +1,8 @@
 #include "qt/PortList.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -12,10 +15,17 @@ namespace zephil {
 
 namespace {
 
+// The resolved device path; "" when path names no serial device (missing, a
+// plain file or folder, or a memory device such as /dev/null).
 std::string Canonical(const std::string& path) {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists()) return {};
-    return info.canonicalFilePath().toStdString();
+    const std::string canonical = info.canonicalFilePath().toStdString();
+    struct stat st {};
+    constexpr unsigned kMemoryDevices = 1;  // null, zero, full, random...
+    if (::stat(canonical.c_str(), &st) != 0 || !S_ISCHR(st.st_mode) || major(st.st_rdev) == kMemoryDevices)
+        return {};
+    return canonical;
 }
 
 // Device path (resolved) -> its /dev/serial/by-id name.

@@ -2,6 +2,7 @@
 // child process, against the radio emulator on a pseudo-terminal, and on
 // files in a temporary folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "exchange/DataFileRecords.h"
 #include "exchange/DataJson.h"
 #include "exchange/Json.h"
+#include "programs/zephil/Command.h"
 #include "radio/ImageCodec.h"
 
 namespace zephil::test {
@@ -39,13 +42,16 @@ public:
     Home() {
         EXPECT_TRUE(dir_.isValid());
         QDir(dir_.path()).mkpath("language");
-        QFile::copy(QString(ZEPHIL_SOURCE_DIR) + "/resources/language/english.ini", Path("language/english.ini"));
+        QFile::copy(QString(ZEPHIL_SOURCE_DIR) + "/resources/language/english.ini",
+                    Path("language/english.ini"));
     }
     QString Path(const QString& rel) const { return dir_.path() + "/" + rel; }
     std::string P(const std::string& rel) const { return Path(QString::fromStdString(rel)).toStdString(); }
 
-    Outcome Zephil(const QStringList& args, const QByteArray& stdinData = {}) const {
+    Outcome Zephil(const QStringList& args, const QByteArray& stdinData = {},
+                   const QString& stdoutFile = {}) const {
         QProcess p;
+        if (!stdoutFile.isEmpty()) p.setStandardOutputFile(stdoutFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZEPHIL_HOME", dir_.path());
         env.remove("ZEPHIL_TRACE");
@@ -83,7 +89,9 @@ private:
     QTemporaryDir dir_;
 };
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // A data file of band set band with channels, settings, DTMF codes and a
 // book entry that all travel in the memory image.
@@ -164,14 +172,17 @@ TEST(CliE2E, WriteThenReadBackGivesTheSameRadioData) {
 
     const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "b.dat", "--image", "b.bin"});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(Contains(r.err, "saved b.dat: 7 channels, band set 0")) << r.err;
+    // Only the memory channels count (not VFO1, VFO2 and TRF).
+    EXPECT_TRUE(Contains(r.err, "saved b.dat: 4 channels, band set 0 (Band 1: UHF 430-440 MHz")) << r.err;
     const Bytes back = home.Read("b.dat");
     ASSERT_EQ(back.size(), kDataFileSize);
     const CommImage again = EncodedImage(back);
-    for (std::size_t a = 0; a < kCommDataSize; ++a) ASSERT_EQ(again.CommData[a], expected.CommData[a]) << "address " << a;
+    for (std::size_t a = 0; a < kCommDataSize; ++a)
+        ASSERT_EQ(again.CommData[a], expected.CommData[a]) << "address " << a;
     const Bytes image = home.Read("b.bin");
     ASSERT_EQ(image.size(), kCommDataSize);
-    EXPECT_TRUE(std::equal(image.begin() + 9 * 32, image.begin() + 10 * 32, expected.CommData.begin() + 9 * 32));
+    EXPECT_TRUE(
+        std::equal(image.begin() + 9 * 32, image.begin() + 10 * 32, expected.CommData.begin() + 9 * 32));
 }
 
 TEST(CliE2E, ReadAdoptsTheBandOfTheRadioAndWritesTheTrace) {
@@ -203,7 +214,8 @@ TEST(CliE2E, ReadKeepsAnExistingFileUnlessForced) {
     EXPECT_EQ(r.code, 3);
     EXPECT_TRUE(Contains(r.err, "keep.dat exists; give --force to overwrite it")) << r.err;
     EXPECT_EQ(radio.Count('P'), 0);  // the radio was not even called
-    const Outcome f = home.Zephil({"read", "--port", radio.Path(), "--output", "keep.dat", "--force", "--quiet"});
+    const Outcome f =
+        home.Zephil({"read", "--port", radio.Path(), "--output", "keep.dat", "--force", "--quiet"});
     EXPECT_EQ(f.code, 0) << f.err;
     EXPECT_EQ(home.Read("keep.dat").size(), kDataFileSize);
 }
@@ -220,13 +232,15 @@ TEST(CliE2E, PasswordOfTheRadio) {
     EXPECT_TRUE(Contains(none.err, "zephil: Failed to read data from the radio.\n")) << none.err;
     EXPECT_FALSE(home.Exists("a.dat"));
 
-    const Outcome wrong = home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--password", "9999"});
+    const Outcome wrong =
+        home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--password", "9999"});
     EXPECT_EQ(wrong.code, 1);
     EXPECT_TRUE(Contains(wrong.err, "the programming password given with --password is not the radio's"))
         << wrong.err;
     EXPECT_FALSE(home.Exists("a.dat"));
 
-    const Outcome right = home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--password=1234"});
+    const Outcome right =
+        home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--password=1234"});
     EXPECT_EQ(right.code, 0) << right.err;
     EXPECT_TRUE(home.Exists("a.dat"));
 
@@ -315,6 +329,7 @@ TEST(CliE2E, InfoPrintsTheEmbeddedInformation) {
         PutText(m, 20, "PTVK");
         PutText(m, 32, "2024050100000001");
         PutText(m, 96, "DEALER");
+        PutText(m, 112, "\x1b[2J\r\nX");      // a stock date that would clear the screen and forge a line
         PutText(m, 144, "\xD5\xC5\xC8\xFD");  // GBK: 张三
     });
     const Outcome j = home.Zephil({"info", "--port", radio.Path(), "--json"});
@@ -336,16 +351,26 @@ TEST(CliE2E, InfoPrintsTheEmbeddedInformation) {
     const Outcome t = home.Zephil({"info", "--port", radio.Path()});
     ASSERT_EQ(t.code, 0) << t.err;
     EXPECT_TRUE(Contains(t.out, "Serial Number     2024050100000001\n")) << t.out;
-    EXPECT_TRUE(Contains(t.out, "Frequency         Band 2: UHF")) << t.out;
+    // The band set is named as everywhere else; control characters show escaped.
+    EXPECT_TRUE(Contains(t.out, "Frequency         band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz)\n"))
+        << t.out;
+    EXPECT_TRUE(Contains(t.out, "Band set          band set 0 (Band 1:")) << t.out;
+    EXPECT_TRUE(Contains(t.out, "\\x1b[2J\\x0d\\x0aX")) << t.out;
+    EXPECT_EQ(t.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(t.out.find('\r'), std::string::npos);
 }
 
 TEST(CliE2E, PortsAreNumberedLikeThePortDialog) {
     Home home;
     Radio radio;
-    home.Write("language/mysetup.ini", "[ports]\r\nCOM7=" + radio.pty.SlavePath() + "\r\n");
+    // Remembered entries that name no serial device are not listed.
+    home.Write("language/mysetup.ini",
+               "[ports]\r\nCOM7=" + radio.pty.SlavePath() + "\r\nCOM8=/dev/null\r\nCOM9=/tmp\r\n");
     const Outcome ports = home.Zephil({"ports"});
     ASSERT_EQ(ports.code, 0) << ports.err;
     EXPECT_TRUE(Contains(ports.out, "COM7    " + radio.pty.SlavePath())) << ports.out;
+    EXPECT_FALSE(Contains(ports.out, "COM8")) << ports.out;
+    EXPECT_FALSE(Contains(ports.out, "COM9")) << ports.out;
     for (const char* port : {"COM7", "com7", "7"}) {
         const Outcome r = home.Zephil({"info", "--port", port});
         EXPECT_EQ(r.code, 0) << port << r.err;
@@ -384,6 +409,18 @@ TEST(CliE2E, UsageErrorsAndHelp) {
         EXPECT_TRUE(Contains(r.out, "Example:")) << r.out;
     }
     EXPECT_TRUE(Contains(home.Zephil({"--help"}).out, "import-csv"));
+    // The help comes from the option table: every option a command takes is listed.
+    EXPECT_EQ(home.Zephil({"help", "import-csv"}).out, home.Zephil({"import-csv", "--help"}).out);
+    EXPECT_TRUE(Contains(home.Zephil({"help", "info"}).out, "-q, --quiet"))
+        << home.Zephil({"help", "info"}).out;
+    EXPECT_TRUE(
+        Contains(home.Zephil({"help", "new"}).out, "band set 2 (Band 3: UHF 430-440 MHz, VHF 144-146 MHz)"));
+    EXPECT_EQ(home.Zephil({"help", "frobnicate"}).code, 2);
+    // Short options.
+    ASSERT_EQ(home.Zephil({"new", "-b", "1", "-o", "s.dat"}).code, 0);
+    EXPECT_EQ(DecodeDataFile(home.Read("s.dat")).BandIndex, 1);
+    EXPECT_EQ(home.Zephil({"new", "-b2", "-fo", "s.dat"}).code, 2);  // switches do not combine
+    EXPECT_EQ(home.Zephil({"new", "-b", "2", "-f", "-o", "s.dat"}).code, 0);
 }
 
 // ---- files ---------------------------------------------------------------------
@@ -404,7 +441,7 @@ TEST(CliFiles, NewShowLoadRoundTrip) {
 
     const Outcome text = home.Zephil({"show", "n.dat"});
     EXPECT_EQ(text.code, 0);
-    EXPECT_TRUE(Contains(text.out, "Band set 2:")) << text.out;
+    EXPECT_TRUE(Contains(text.out, "Band: band set 2 (Band 3:")) << text.out;
     EXPECT_TRUE(Contains(text.out, "145.50000")) << text.out;
 }
 
@@ -435,7 +472,8 @@ TEST(CliFiles, BadFilesAreFileErrors) {
     const std::vector<Case> cases = {
         {{"show", "missing.dat"}, "zephil: cannot read missing.dat: No such file or directory\n"},
         {{"show", "short.dat"}, "zephil: short.dat is not a data file: 46363 bytes expected, it has 100\n"},
-        {{"load", "bad.json", "--output", "o.dat"}, "zephil: bad.json: BandIndex 7 is not a band set (0, 1 or 2)\n"},
+        {{"load", "bad.json", "--output", "o.dat"},
+         "zephil: bad.json: BandIndex 7 is not a band set (0, 1 or 2)\n"},
         {{"diff", "short.dat", "short.dat"}, "is not a data file"},
         {{"new", "--output", "no/such/folder/n.dat"}, "cannot write no/such/folder/n.dat"},
     };
@@ -453,12 +491,15 @@ TEST(CliFiles, CsvExportImportAndErrors) {
     home.Write("a.dat", file);
     const Outcome e = home.Zephil({"export-csv", "a.dat"});
     ASSERT_EQ(e.code, 0) << e.err;
-    EXPECT_TRUE(Contains(e.out, "10,RPT10,438.125000,-,5.000000,Cross,97.4,62.5,021,NR,023,Tone->DTCS,FM,5.00,S,Middle,,,,,\r\n"))
+    EXPECT_TRUE(Contains(
+        e.out,
+        "10,RPT10,438.125000,-,5.000000,Cross,97.4,62.5,021,NR,023,Tone->DTCS,FM,5.00,S,Middle,,,,,\r\n"))
         << e.out;
     ASSERT_EQ(home.Zephil({"export-csv", "a.dat", "--output", "a.csv"}).code, 0);
     const Outcome same = home.Zephil({"import-csv", "a.csv", "--into", "a.dat", "--output", "b.dat"});
     ASSERT_EQ(same.code, 0) << same.err;
-    EXPECT_TRUE(Contains(same.err, "4 channels from a.csv written to b.dat")) << same.err;
+    EXPECT_TRUE(Contains(same.err, "zephil: added 0, replaced 4, removed 0 channels; saved b.dat\n"))
+        << same.err;
     EXPECT_EQ(home.Read("b.dat"), file);
 
     struct Case {
@@ -492,9 +533,168 @@ TEST(CliFiles, DiffListsTheChangedFields) {
     home.Write("a.dat", a);
     home.Write("b.dat", EncodeDataFile(r));
     const Outcome d = home.Zephil({"diff", "a.dat", "b.dat"});
-    EXPECT_EQ(d.code, 0) << d.err;
+    EXPECT_EQ(d.code, 1) << d.err;  // as diff(1): 1 when the files differ
     EXPECT_EQ(d.out, "channel 10 RxFreq: 438.12500 -> 438.02500\nOption KeyBeep: 1 -> 0\n");
-    EXPECT_EQ(home.Zephil({"diff", "a.dat", "a.dat"}).out, "");
+    const Outcome same = home.Zephil({"diff", "a.dat", "a.dat"});
+    EXPECT_EQ(same.code, 0);
+    EXPECT_EQ(same.out, "");
+    // Leftover records behind the list only with --all.
+    r = DecodeDataFile(a);
+    r.Records[150].ChannelNo = 99;
+    home.Write("c.dat", EncodeDataFile(r));
+    EXPECT_EQ(home.Zephil({"diff", "a.dat", "c.dat"}).code, 0);
+    const Outcome all = home.Zephil({"diff", "--all", "a.dat", "c.dat"});
+    EXPECT_EQ(all.code, 1);
+    EXPECT_EQ(all.out, "unused channel records: 1 differ\n");
+}
+
+TEST(CliFiles, ExistingOutputsAreReplacedOnlyWithForce) {
+    Home home;
+    const Bytes file = SampleDataFile();
+    home.Write("a.dat", file);
+    ASSERT_EQ(home.Zephil({"export-csv", "a.dat", "-o", "a.csv"}).code, 0);
+    home.Write("a.json", home.Zephil({"show", "--json", "a.dat"}).out);
+    const std::vector<QStringList> commands = {
+        {"new", "--output", "old.dat"},
+        {"load", "a.json", "--output", "old.dat"},
+        {"export-csv", "a.dat", "--output", "old.dat"},
+        {"import-csv", "a.csv", "--into", "a.dat", "--output", "old.dat"},
+    };
+    for (const QStringList& args : commands) {
+        const std::string what = args.join(' ').toStdString();
+        home.Write("old.dat", std::string("precious"));
+        const Outcome r = home.Zephil(args);
+        EXPECT_EQ(r.code, 3) << what;
+        EXPECT_EQ(r.err, "zephil: old.dat exists; give --force to overwrite it\n") << what;
+        EXPECT_EQ(home.Read("old.dat"), Bytes({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'})) << what;
+        const Outcome forced = home.Zephil(QStringList(args) << "--force");
+        EXPECT_EQ(forced.code, 0) << what << forced.err;
+        EXPECT_NE(home.Read("old.dat").size(), 8u) << what;
+    }
+    // import-csv without --output edits the --into file itself: no --force needed.
+    EXPECT_EQ(home.Zephil({"import-csv", "a.csv", "--into", "a.dat", "-q"}).code, 0);
+    EXPECT_EQ(home.Read("a.dat"), file);
+}
+
+TEST(CliFiles, AnOutputThatIsAnotherOutputOrAnInputIsRefused) {
+    Home home;
+    Radio radio;
+    const Bytes file = SampleDataFile();
+    home.Write("x.dat", file);
+    home.Write("x.json", home.Zephil({"show", "--json", "x.dat"}).out);
+    ASSERT_TRUE(QFile::link(home.Path("x.dat"), home.Path("link.dat")));
+    ASSERT_TRUE(::link(home.P("x.dat").c_str(), home.P("hard.dat").c_str()) == 0);
+    const std::vector<QStringList> cases = {
+        {"read", "--port", radio.Path(), "--output", "r.dat", "--image", "./r.dat"},
+        {"read", "--port", radio.Path(), "--output", "x.dat", "--image", "hard.dat", "--force"},
+        {"export-csv", "x.dat", "--output", "./x.dat", "--force"},
+        {"export-csv", "x.dat", "--output", "link.dat", "--force"},
+        {"load", "x.json", "--output", "x.json", "--force"},
+        {"import-csv", "x.dat", "--into", "x.dat"},  // the CSV file and the output
+    };
+    for (const QStringList& args : cases) {
+        const Outcome r = home.Zephil(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString() << r.err;
+        EXPECT_TRUE(Contains(r.err, "same file") || Contains(r.err, "names the input file")) << r.err;
+        EXPECT_EQ(home.Read("x.dat"), file);
+        EXPECT_FALSE(home.Exists("r.dat"));
+    }
+    EXPECT_EQ(radio.Count('P'), 0);
+}
+
+TEST(CliFiles, OutputsAreCheckedBeforeTheRadioAndWrittenAllOrNone) {
+    Home home;
+    Radio radio;
+    const std::string longName(256, 'n');
+    struct Case {
+        QStringList args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--image", "no/such/folder/r.bin"}, "cannot write no/such/folder/r.bin: No such file or directory"},
+        {{"--image", QString::fromStdString(longName)}, "File name too long"},
+        {{"--image", "."}, "zephil: . exists"},
+        {{"--image", ".", "--force"}, "cannot write .: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r =
+            home.Zephil(QStringList{"read", "--port", radio.Path(), "--output", "ok.dat"} << c.args);
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+        EXPECT_FALSE(home.Exists("ok.dat"));
+    }
+    EXPECT_EQ(radio.Count('P'), 0);  // the radio was not called
+
+    // When a later output fails, the earlier ones return to what they were.
+    home.Write("old.dat", std::string("old"));
+    std::ostringstream out, err;
+    cli::CliContext ctx{out, err, home.P(""), false};
+    EXPECT_FALSE(cli::WriteOutputs(
+        ctx, {{home.P("old.dat"), "new"}, {home.P("new.dat"), "new"}, {home.P("missing/c.bin"), "new"}}));
+    EXPECT_TRUE(Contains(err.str(), "missing/c.bin: No such file or directory")) << err.str();
+    EXPECT_EQ(home.Read("old.dat"), Bytes({'o', 'l', 'd'}));
+    EXPECT_FALSE(home.Exists("new.dat"));
+}
+
+TEST(CliFiles, ImportMergesByDefaultAndReplacesWhenAsked) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());  // memory channels 1, 2, 10, 77
+    home.Write("one.csv", std::string("Location,Frequency\n5,435.5\n1,436.0\n"));
+    const Outcome merge = home.Zephil({"import-csv", "one.csv", "--into", "a.dat", "-o", "m.dat"});
+    ASSERT_EQ(merge.code, 0) << merge.err;
+    EXPECT_EQ(merge.err, "zephil: added 1, replaced 1, removed 0 channels; saved m.dat\n");
+    EXPECT_EQ(DecodeDataFile(home.Read("m.dat")).UFreDataCount, 8);
+    const Outcome replace =
+        home.Zephil({"import-csv", "one.csv", "--into", "a.dat", "-o", "r.dat", "--replace"});
+    ASSERT_EQ(replace.code, 0) << replace.err;
+    EXPECT_EQ(replace.err, "zephil: added 1, replaced 1, removed 3 channels; saved r.dat\n");
+    EXPECT_EQ(DecodeDataFile(home.Read("r.dat")).UFreDataCount, 5);
+}
+
+TEST(CliFiles, StandardOutputThatCannotBeWrittenIsAFileError) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    ASSERT_EQ(home.Zephil({"new", "-o", "b.dat"}).code, 0);
+    const std::vector<QStringList> cases = {
+        {"show", "a.dat"}, {"show", "a.dat", "--json"}, {"export-csv", "a.dat"}, {"diff", "a.dat", "b.dat"},
+        {"--help"},
+    };
+    for (const QStringList& args : cases) {
+        const Outcome r = home.Zephil(args, {}, "/dev/full");
+        EXPECT_EQ(r.code, 3) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err, "zephil: cannot write to standard output: No space left on device\n")
+            << args.join(' ').toStdString();
+    }
+}
+
+TEST(CliFiles, InputsFromPipesAndOddFiles) {
+    Home home;
+    const Bytes file = SampleDataFile();
+    home.Write("a.dat", file);
+    const QByteArray bytes(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    const Outcome piped = home.Zephil({"show", "-"}, bytes);
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    EXPECT_TRUE(Contains(piped.out, "Data file standard input\n")) << piped.out;
+    const Outcome json = home.Zephil({"show", "--json", "a.dat"});
+    const Outcome load = home.Zephil({"load", "-", "-o", "b.dat"}, QByteArray::fromStdString(json.out));
+    EXPECT_EQ(load.code, 0) << load.err;
+    EXPECT_EQ(home.Read("b.dat"), file);
+    struct Case {
+        QStringList args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"show", "."}, "zephil: cannot read .: Is a directory\n"},
+        {{"show", "/dev/null"}, "zephil: /dev/null is not a data file: 46363 bytes expected, it has 0\n"},
+        {{"load", ".", "-o", "c.dat"}, "zephil: cannot read .: Is a directory\n"},
+        {{"import-csv", "/dev/null", "--into", "a.dat", "-o", "c.dat"},
+         "zephil: /dev/null line 1: no header line; nothing was written\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = home.Zephil(c.args);
+        EXPECT_EQ(r.code, 3) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
+    }
 }
 
 }  // namespace

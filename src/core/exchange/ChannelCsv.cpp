@@ -9,6 +9,7 @@
 #include "base/Number.h"
 #include "base/TextUtil.h"
 #include "exchange/ChannelValues.h"
+#include "exchange/Json.h"
 #include "image/Formats.h"
 #include "image/Identity.h"
 
@@ -70,7 +71,9 @@ std::optional<std::int64_t> ParseFreqUnits(std::string_view text) {
     return units;
 }
 
-double MHzOf(std::int64_t units) { return static_cast<double>(units) / 100000.0; }
+double MHzOf(std::int64_t units) {
+    return static_cast<double>(units) / 100000.0;
+}
 
 std::string CTCSSText(int index, int user) {
     if (index < 0 || index > kUserCTCSSIndex) index = 0;
@@ -116,7 +119,9 @@ std::string StepText(int stepIndex) {
     return std::to_string(h / 100) + "." + frac;
 }
 
-std::string NameText(const FreData& c) { return TrimRight(CutAtNul(c.Name.str())); }
+std::string NameText(const FreData& c) {
+    return TrimRight(CutAtNul(c.Name.str()));
+}
 
 // ---- export ------------------------------------------------------------------
 
@@ -160,12 +165,27 @@ ToneColumns ToneColumnsOf(const FreData& c) {
 // ---- import ------------------------------------------------------------------
 
 enum Column {
-    kLocation, kName, kFrequency, kDuplex, kOffset, kTone, kRTone, kCTone, kDtcs, kPolarity, kRxDtcs,
-    kCross, kMode, kStep, kSkip, kPower, kColumnCount
+    kLocation,
+    kName,
+    kFrequency,
+    kDuplex,
+    kOffset,
+    kTone,
+    kRTone,
+    kCTone,
+    kDtcs,
+    kPolarity,
+    kRxDtcs,
+    kCross,
+    kMode,
+    kStep,
+    kSkip,
+    kPower,
+    kColumnCount
 };
 constexpr std::array<const char*, kColumnCount> kColumnNames{
-    "Location", "Name", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq",
-    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep", "Skip", "Power"};
+    "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power"};
 
 struct RowError {
     std::string reason;
@@ -219,7 +239,7 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
     if (!row.Has(kTone)) return std::nullopt;
     const std::string mode = row.Cell(kTone);
     std::string cross;
-    int tx = 0, rx = 0;            // tone types
+    int tx = 0, rx = 0;                     // tone types
     Column txCol = kRTone, rxCol = kCTone;  // where the tones come from
     if (mode.empty()) {
     } else if (mode == "Tone") {
@@ -234,19 +254,19 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
             {"Tone->Tone", {1, 1}}, {"Tone->DTCS", {1, 2}}, {"DTCS->Tone", {2, 1}}, {"->Tone", {0, 1}},
             {"->DTCS", {0, 2}},     {"DTCS->", {2, 0}},     {"DTCS->DTCS", {2, 2}}};
         const auto it = kCross.find(cross);
-        if (it == kCross.end()) return RowError{"unknown CrossMode \"" + cross + "\""};
+        if (it == kCross.end()) return RowError{"unknown CrossMode " + MessageQuote(cross)};
         tx = it->second[0], rx = it->second[1];
         txCol = tx == 1 ? kRTone : kDtcs;
         rxCol = rx == 1 ? kCTone : (row.Has(kRxDtcs) ? kRxDtcs : kDtcs);
     } else {
-        return RowError{"unknown Tone \"" + mode + "\""};
+        return RowError{"unknown Tone " + MessageQuote(mode)};
     }
 
     std::string polarity = row.Cell(kPolarity);
     if (polarity.empty()) polarity = "NN";
     if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
         (polarity[1] != 'N' && polarity[1] != 'R'))
-        return RowError{"bad DtcsPolarity \"" + polarity + "\" (NN, NR, RN or RR expected)"};
+        return RowError{"bad DtcsPolarity " + MessageQuote(polarity) + " (NN, NR, RN or RR expected)"};
 
     std::optional<CtcssChoice> txTone, rxTone;
     for (int dir = 0; dir < 2; ++dir) {
@@ -257,13 +277,13 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
         const std::string colName = kColumnNames[col];
         if (type == 1) {
             const auto tenths = ParseToneTenths(cell);
-            const auto choice = tenths ? ChooseCtcss(*tenths, dir == 0 ? c.TxCTCSS : c.RxCTCSS, c.UserCTCSS)
-                                       : std::nullopt;
-            if (!choice) return RowError{"unknown tone \"" + cell + "\" in " + colName};
+            const auto choice =
+                tenths ? ChooseCtcss(*tenths, dir == 0 ? c.TxCTCSS : c.RxCTCSS, c.UserCTCSS) : std::nullopt;
+            if (!choice) return RowError{"unknown tone " + MessageQuote(cell) + " in " + colName};
             (dir == 0 ? txTone : rxTone) = choice;
         } else {
             const auto code = ParseDcsCode(cell);
-            if (!code) return RowError{"unknown DCS code \"" + cell + "\" in " + colName};
+            if (!code) return RowError{"unknown DCS code " + MessageQuote(cell) + " in " + colName};
             const bool inverted = polarity[static_cast<std::size_t>(dir)] == 'R';
             std::int16_t& field = dir == 0 ? c.TxDCS : c.RxDCS;
             if (field % kDCSCount != *code || (field >= kDCSCount) != inverted || field < 0 ||
@@ -298,14 +318,14 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     // Frequency
     const std::string freqText = row.Cell(kFrequency);
     const auto rx = ParseFreqUnits(freqText);
-    if (!rx) return RowError{"bad frequency \"" + freqText + "\""};
+    if (!rx) return RowError{"bad frequency " + MessageQuote(freqText)};
     const double rxMHz = MHzOf(*rx);
     int band = -1;
     for (int b = 0; b < 2 && band < 0; ++b)
         if (InRange(limits[b][kRxLow], limits[b][kRxHigh], rxMHz)) band = b;
     if (band < 0)
-        return RowError{"frequency " + FreqUnitsText(*rx, 6) + " MHz is out of band (" + BandRanges(limits, kRxLow) +
-                        ")"};
+        return RowError{"frequency " + FreqUnitsText(*rx, 6) + " MHz is out of band (" +
+                        BandRanges(limits, kRxLow) + ")"};
     SetFreq(c.RxFreq, *rx);
 
     // Duplex and Offset
@@ -319,7 +339,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             c.TxInhibit = 1;
         } else if (duplex == "+" || duplex == "-" || duplex == "split") {
             const auto offset = ParseFreqUnits(offsetText);
-            if (!offset) return RowError{"bad offset \"" + offsetText + "\""};
+            if (!offset) return RowError{"bad offset " + MessageQuote(offsetText)};
             std::int64_t tx = *offset;
             if (duplex == "split") {
                 const double txMHz = MHzOf(tx);
@@ -329,7 +349,8 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
                                     BandRanges(limits, kTxLow) + ")"};
                 c.ShiftDir = 3;
             } else {
-                if (*offset > 80 * 100000LL) return RowError{"offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
+                if (*offset > 80 * 100000LL)
+                    return RowError{"offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
                 tx = duplex == "+" ? *rx + *offset : *rx - *offset;
                 if (tx < 0 || !InRange(limits[band][kTxLow], limits[band][kTxHigh], MHzOf(tx)))
                     return RowError{"transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
@@ -339,7 +360,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             SetFreq(c.TxFreq, duplex == "split" ? tx : *offset);
             c.TxInhibit = 0;
         } else {
-            return RowError{"unknown Duplex \"" + row.Cell(kDuplex) + "\""};
+            return RowError{"unknown Duplex " + MessageQuote(row.Cell(kDuplex))};
         }
     }
 
@@ -348,13 +369,14 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     if (row.Has(kName)) {
         std::string name = TrimRight(row.RawCell(kName));
         if (name != NameText(c)) {
-            if (name.size() > 6) return RowError{"name \"" + name + "\" is longer than 6 characters"};
+            if (name.size() > 6)
+                return RowError{"name " + MessageQuote(name) + " is longer than 6 characters"};
             for (char& ch : name) {
                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
                 if (!std::isdigit(static_cast<unsigned char>(ch)) && !(ch >= 'A' && ch <= 'Z') && ch != '-' &&
                     ch != ' ')
-                    return RowError{"name \"" + TrimRight(row.RawCell(kName)) +
-                                    "\" holds a character other than 0-9, A-Z, - and blank"};
+                    return RowError{"name " + MessageQuote(TrimRight(row.RawCell(kName))) +
+                                    " holds a character other than 0-9, A-Z, - and blank"};
             }
             if (name != NameText(c)) c.Name = name;
         }
@@ -366,15 +388,16 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         } else if (mode == "FM") {
             if (c.Bandwidth != 1 && c.Bandwidth != 2) c.Bandwidth = 2;
         } else if (!mode.empty()) {
-            return RowError{"unknown Mode \"" + mode + "\" (NFM or FM expected)"};
+            return RowError{"unknown Mode " + MessageQuote(mode) + " (NFM or FM expected)"};
         }
     }
     if (row.Has(kStep)) {
         const std::string step = row.Cell(kStep);
         if (!step.empty()) {
             const auto h = ParseScaled(step, 2);
-            const auto it = h ? std::find(kStepHundredths.begin(), kStepHundredths.end(), *h) : kStepHundredths.end();
-            if (it == kStepHundredths.end()) return RowError{"unknown TStep \"" + step + "\""};
+            const auto it =
+                h ? std::find(kStepHundredths.begin(), kStepHundredths.end(), *h) : kStepHundredths.end();
+            if (it == kStepHundredths.end()) return RowError{"unknown TStep " + MessageQuote(step)};
             c.StepIndex = static_cast<std::int16_t>(it - kStepHundredths.begin());
         }
     }
@@ -385,7 +408,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         else if (skip == "S" || skip == "s")
             c.ScanAdd = 0;
         else
-            return RowError{"unknown Skip \"" + skip + "\" (empty or S expected)"};
+            return RowError{"unknown Skip " + MessageQuote(skip) + " (empty or S expected)"};
     }
     if (row.Has(kPower)) {
         const std::string power = Lower(row.Cell(kPower));
@@ -396,7 +419,8 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         else if (power == "low")
             c.TxPower = 2;
         else if (!power.empty())
-            return RowError{"unknown Power \"" + row.Cell(kPower) + "\" (High, Middle or Low expected)"};
+            return RowError{"unknown Power " + MessageQuote(row.Cell(kPower)) +
+                            " (High, Middle or Low expected)"};
     }
     c.Present = 1;
     return std::nullopt;
@@ -439,9 +463,11 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine) {
                     cell += text[i++];
                 }
                 // Text between the closing quote and the separator is kept.
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') cell += text[i++];
+                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                    cell += text[i++];
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') cell += text[i++];
+                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                    cell += text[i++];
             }
             row.cells.push_back(cell);
             if (i < text.size() && text[i] == ',') {
@@ -512,7 +538,11 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
                                              StepText(c->StepIndex),
                                              c->ScanAdd == 0 ? "S" : "",
                                              PowerDisplay(c->TxPower),
-                                             "", "", "", "", ""};
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             ""};
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + CsvField(cells[i]);
         result.text += line + "\r\n";
@@ -520,7 +550,7 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
     return result;
 }
 
-CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, bool merge) {
+CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, CsvImportMode mode) {
     CsvImport result;
     const auto fail = [&](int line, const std::string& reason) {
         result.line = line;
@@ -540,8 +570,8 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, 
         for (int c = 0; c < kColumnCount; ++c)
             if (name == Lower(kColumnNames[static_cast<std::size_t>(c)])) {
                 if (index[static_cast<std::size_t>(c)] >= 0)
-                    return fail(header.line, std::string("column ") + kColumnNames[static_cast<std::size_t>(c)] +
-                                                 " given twice");
+                    return fail(header.line, std::string("column ") +
+                                                 kColumnNames[static_cast<std::size_t>(c)] + " given twice");
                 index[static_cast<std::size_t>(c)] = static_cast<int>(i);
             }
     }
@@ -560,7 +590,7 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, 
         const std::string locationText = reader.Cell(kLocation);
         const auto location = ParseScaled(locationText, 0);
         if (!location || *location < 1 || *location > kMemoryChannelCount)
-            return fail(row.line, "bad Location \"" + locationText + "\" (1..200 expected)");
+            return fail(row.line, "bad Location " + MessageQuote(locationText) + " (1..200 expected)");
         const int n = static_cast<int>(*location);
         if (const auto it = firstLine.find(n); it != firstLine.end())
             return fail(row.line, "Location " + std::to_string(n) + " used twice (first on line " +
@@ -580,10 +610,14 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, 
         if (const auto it = imported.find(c.ChannelNo); memory && it != imported.end()) {
             AddChannel(list, it->second);
             imported.erase(it);
-        } else if (!memory || merge) {
+            ++result.replaced;
+        } else if (!memory || mode == CsvImportMode::Merge) {
             AddChannel(list, c);
+        } else {
+            ++result.removed;
         }
     }
+    result.added = static_cast<int>(imported.size());
     for (const auto& [n, c] : imported)
         if (!AddChannel(list, c)) return fail(firstLine[n], "no room left in the channel list");
 

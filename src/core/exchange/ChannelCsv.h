@@ -31,7 +31,8 @@
 // file's record of that number, or the default channel record, and only the
 // fields a column decides change; a value equal to the stored one keeps its
 // stored form, so exporting and importing into the same file changes no byte.
-// Memory channels the file does not list are removed unless merging.
+// Memory channels the file does not list stay (merge), or are removed
+// (replace).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,8 @@
 namespace zephil {
 
 inline constexpr const char* kChannelCsvHeader =
-    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+    "CrossMode,"
     "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
 
 struct CsvExport {
@@ -52,15 +54,21 @@ struct CsvExport {
 // The memory channels of the list in use, ascending by number.
 CsvExport ExportChannelCsv(const DataFileRecords& records);
 
+enum class CsvImportMode { Merge, Replace };
+
 struct CsvImport {
     std::optional<DataFileRecords> records;  // the target with its new channel list
     int channels = 0;                        // rows imported
+    int added = 0;                           // memory channels new to the target
+    int replaced = 0;                        // memory channels the rows replaced
+    int removed = 0;                         // memory channels dropped (replace only)
     int line = 0;                            // line of the first bad row
     std::string error;                       // "line 7: unknown tone \"88.6x\""
 };
 // Checks every row against the band set of target and the channel rules;
 // the first bad row refuses the whole file.
-CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, bool merge = false);
+CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
+                           CsvImportMode mode = CsvImportMode::Merge);
 
 // RFC 4180 fields: quotes around a field allow commas, line breaks and doubled
 // quotes. Each row with the line number it starts on.

@@ -10,7 +10,9 @@ namespace zephil {
 
 namespace {
 
-std::string Shown(const std::string& value) { return value.empty() ? "none" : value; }
+std::string Shown(const std::string& value) {
+    return value.empty() ? "none" : value;
+}
 
 void DiffFields(const std::string& label, const std::vector<FieldLine>& a, const std::vector<FieldLine>& b,
                 std::vector<std::string>& out) {
@@ -38,7 +40,8 @@ std::string JoinNumbers(const std::vector<int>& numbers) {
 
 }  // namespace
 
-std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b) {
+std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b,
+                                       DiffOptions options) {
     std::vector<std::string> out;
     const std::vector<HeaderSection> ha = FlattenHeader(a);
     const std::vector<HeaderSection> hb = FlattenHeader(b);
@@ -70,15 +73,19 @@ std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileR
         if (cb.contains(n)) commonA.push_back(n);
     for (const int n : orderB)
         if (ca.contains(n)) commonB.push_back(n);
-    if (commonA != commonB) out.push_back("channel order: " + JoinNumbers(commonA) + " -> " + JoinNumbers(commonB));
+    if (commonA != commonB)
+        out.push_back("channel order: " + JoinNumbers(commonA) + " -> " + JoinNumbers(commonB));
 
-    for (std::size_t s = 1; s < ha.size() && s < hb.size(); ++s) DiffFields(ha[s].name, ha[s].fields, hb[s].fields, out);
+    for (std::size_t s = 1; s < ha.size() && s < hb.size(); ++s)
+        DiffFields(ha[s].name, ha[s].fields, hb[s].fields, out);
 
+    if (!options.unusedRecords) return out;
     const int firstUnused = std::clamp<int>(std::max(a.UFreDataCount, b.UFreDataCount), 0, kChannelListSize);
     int unusedDiffer = 0;
     for (int k = firstUnused; k < kChannelListSize; ++k)
         unusedDiffer += a.Records[static_cast<std::size_t>(k)] != b.Records[static_cast<std::size_t>(k)];
-    if (unusedDiffer > 0) out.push_back("unused channel records: " + std::to_string(unusedDiffer) + " differ");
+    if (unusedDiffer > 0)
+        out.push_back("unused channel records: " + std::to_string(unusedDiffer) + " differ");
     return out;
 }
 

@@ -7,7 +7,8 @@
 //   DTMF Codes[3].Code: "123" -> "124"
 //   unused channel records: 2 differ
 // Channels are matched by their channel number, wherever they stand in the
-// list; frequencies show in MHz.
+// list; frequencies show in MHz. Texts compare without their padding. The
+// unused channel records (never read by the program) only when asked.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 
 namespace zephil {
 
-std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b);
+struct DiffOptions {
+    bool unusedRecords = false;
+};
+
+std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b,
+                                       DiffOptions options = {});
 
 }  // namespace zephil

@@ -64,7 +64,12 @@ public:
         if (!error_.empty()) return;
         for (const auto& [key, value] : object_.members())
             if (!used_.contains(key) && !alsoAllowed.contains(key)) {
-                error_ = Join(path_, key) + ": unknown field";
+                // A plain key reads as a path; anything else (huge, control
+                // characters) is quoted and cut.
+                const bool plain = key.size() <= 40 && std::all_of(key.begin(), key.end(), [](char c) {
+                                       return static_cast<unsigned char>(c) > 0x20 && c != 0x7F;
+                                   });
+                error_ = Join(path_, plain ? key : MessageQuote(key)) + ": unknown field";
                 return;
             }
     }
@@ -142,7 +147,8 @@ std::string DataFileProblem(const DataFileRecords& r) {
     for (int k = 0; k < r.UFreDataCount; ++k) {
         const int n = r.Records[static_cast<std::size_t>(k)].ChannelNo;
         const std::string where = "UFreData[" + std::to_string(k) + "].ChannelNo: ";
-        if (n < 1 || n > kChannelListSize) return where + std::to_string(n) + " is not a channel number (1..203)";
+        if (n < 1 || n > kChannelListSize)
+            return where + std::to_string(n) + " is not a channel number (1..203)";
         if (!seen.insert(n).second) return where + "channel " + std::to_string(n) + " is given twice";
     }
     return {};
@@ -163,7 +169,9 @@ JsonValue DataFileToJson(const DataFileRecords& records) {
     return std::move(top.object);
 }
 
-std::string DataFileToJsonText(const DataFileRecords& records) { return WriteJson(DataFileToJson(records)); }
+std::string DataFileToJsonText(const DataFileRecords& records) {
+    return WriteJson(DataFileToJson(records));
+}
 
 DataJsonLoad DataFileFromJson(const JsonValue& doc) {
     DataJsonLoad result;
@@ -171,7 +179,8 @@ DataJsonLoad DataFileFromJson(const JsonValue& doc) {
         result.error = "the document is not a JSON object";
         return result;
     }
-    if (const JsonValue* format = doc.find("Format"); format && (!format->isString() || format->asString() != kDataJsonFormat)) {
+    if (const JsonValue* format = doc.find("Format");
+        format && (!format->isString() || format->asString() != kDataJsonFormat)) {
         result.error = "Format: not a \"" + std::string(kDataJsonFormat) + "\" document";
         return result;
     }

@@ -1,6 +1,7 @@
 #include "exchange/DataListing.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "exchange/ChannelValues.h"
 #include "exchange/RecordFields.h"
@@ -35,7 +36,8 @@ struct Flatten {
                     joined += (i ? ", " : "") + std::to_string(field[i]);
                 lines.push_back({path, joined});
             } else {
-                for (std::size_t i = 0; i < field.size(); ++i) Add(path + "[" + std::to_string(i) + "]", field[i]);
+                for (std::size_t i = 0; i < field.size(); ++i)
+                    Add(path + "[" + std::to_string(i) + "]", field[i]);
             }
         } else {
             Flatten sub{lines, path + "."};
@@ -128,10 +130,22 @@ std::string ListFields(const std::vector<FieldLine>& lines, const std::string& i
     return out;
 }
 
-std::string Flag(int v) { return v == 0 ? "" : v == 1 ? "yes" : std::to_string(v); }
+std::string Flag(int v) {
+    return v == 0 ? "" : v == 1 ? "yes" : std::to_string(v);
+}
 
-std::string DCSCell(int value) { return ToneDisplay(2, 0, value, 0); }
-std::string CTCSSCell(int index, int user) { return ToneDisplay(1, index, 0, user); }
+std::string Megahertz(double value) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+std::string DCSCell(int value) {
+    return ToneDisplay(2, 0, value, 0);
+}
+std::string CTCSSCell(int index, int user) {
+    return ToneDisplay(1, index, 0, user);
+}
 
 }  // namespace
 
@@ -175,28 +189,44 @@ std::vector<HeaderSection> FlattenHeader(const DataFileRecords& records) {
     return sections;
 }
 
+std::string BandSetName(int index) {
+    std::string name = "band set " + std::to_string(index);
+    if (index < 0 || index >= kBandSetCount) return name;
+    const BandLimitTable limits = ParseBandLimits(BandTextOf(index));
+    std::string ranges;
+    for (const auto& [band, label] : {std::pair{kBandUHF, "UHF"}, std::pair{kBandVHF, "VHF"}}) {
+        const auto& l = limits[static_cast<std::size_t>(band)];
+        ranges += std::string(ranges.empty() ? "" : ", ") + label + " " + Megahertz(l[kRxLow]) + "-" +
+                  Megahertz(l[kRxHigh]) + " MHz";
+        if (l[kTxLow] != l[kRxLow] || l[kTxHigh] != l[kRxHigh])
+            ranges += " (transmit " + Megahertz(l[kTxLow]) + "-" + Megahertz(l[kTxHigh]) + " MHz)";
+    }
+    return name + " (" + BandLabelOf(index) + ": " + ranges + ")";
+}
+
 std::string ShowDataFile(const DataFileRecords& r) {
     std::string out;
     out += "Model " + TextDisplay(r.Model.str()) + ", version " + TextDisplay(r.Version.str()) + "\n";
-    out += "Band set " + std::to_string(r.BandIndex) + ": " + BandTextOf(r.BandIndex) + "\n";
-    out += "Channels: " + std::to_string(r.UFreDataCount) + ", reserved header integer: " +
-           std::to_string(r.ReservedHeader) + "\n\n";
+    out += "Band: " + BandSetName(r.BandIndex) + "\n";
+    out += "Channels: " + std::to_string(r.UFreDataCount) +
+           ", reserved header integer: " + std::to_string(r.ReservedHeader) + "\n\n";
 
     // Every field of each channel, one column each (UserCTCSS shows in the
     // CTCSS cells that use it and in its own column).
-    std::vector<std::vector<std::string>> rows{{"Ch",     "Present", "Scan",   "Name",   "RxFreq", "Shift",
-                                                "TxFreq", "Step",    "Power",  "BW",     "TxTone", "RxTone",
-                                                "TxCTCSS", "RxCTCSS", "TxDCS", "RxDCS",  "UserCTCSS", "TxInhibit",
-                                                "TalkAround", "Reverse", "BusyLock", "Squelch", "Signal",
-                                                "DTMFCode", "2Tone", "5ToneID", "DTMFPTTID", "5TonePTTID",
-                                                "Scrambler"}};
+    std::vector<std::vector<std::string>> rows{
+        {"Ch",        "Present",   "Scan",       "Name",       "RxFreq",   "Shift",   "TxFreq", "Step",
+         "Power",     "BW",        "TxTone",     "RxTone",     "TxCTCSS",  "RxCTCSS", "TxDCS",  "RxDCS",
+         "UserCTCSS", "TxInhibit", "TalkAround", "Reverse",    "BusyLock", "Squelch", "Signal", "DTMFCode",
+         "2Tone",     "5ToneID",   "DTMFPTTID",  "5TonePTTID", "Scrambler"}};
     const int count = std::clamp<int>(r.UFreDataCount, 0, kChannelListSize);
     std::string reservedLines;
     for (int k = 0; k < count; ++k) {
         const FreData& c = r.Records[static_cast<std::size_t>(k)];
         rows.push_back({ChannelDisplayName(c.ChannelNo),
                         Flag(c.Present),
-                        c.ScanAdd == 1 ? "yes" : c.ScanAdd == 0 ? "no" : std::to_string(c.ScanAdd),
+                        c.ScanAdd == 1   ? "yes"
+                        : c.ScanAdd == 0 ? "no"
+                                         : std::to_string(c.ScanAdd),
                         TextDisplay(c.Name.str()),
                         FreqFieldDisplay(c.RxFreq),
                         ShiftDisplay(c.ShiftDir),
@@ -226,7 +256,8 @@ std::string ShowDataFile(const DataFileRecords& r) {
         if (std::any_of(c.reserved.begin(), c.reserved.end(), [](std::int16_t v) { return v != 0; })) {
             for (const FieldLine& l : FlattenChannel(c))
                 if (l.path == "reserved")
-                    reservedLines += "  channel " + ChannelDisplayName(c.ChannelNo) + " reserved = " + l.value + "\n";
+                    reservedLines +=
+                        "  channel " + ChannelDisplayName(c.ChannelNo) + " reserved = " + l.value + "\n";
         }
     }
     out += "[Channels]\n";

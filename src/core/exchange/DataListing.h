@@ -23,6 +23,10 @@ struct HeaderSection {
 // The header in sections, in file order.
 std::vector<HeaderSection> FlattenHeader(const DataFileRecords& records);
 
+// "band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz)": one name for a
+// band set wherever a listing or a message shows it.
+std::string BandSetName(int index);
+
 // The whole file, readable: identity, the channel table (every field of each
 // channel in use, decoded), then every header record.
 std::string ShowDataFile(const DataFileRecords& records);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_set>
 
 namespace zephil {
 
@@ -65,6 +66,11 @@ JsonValue& JsonValue::set(std::string key, JsonValue v) {
             m.second = std::move(v);
             return m.second;
         }
+    members_.emplace_back(std::move(key), std::move(v));
+    return members_.back().second;
+}
+
+JsonValue& JsonValue::add(std::string key, JsonValue v) {
     members_.emplace_back(std::move(key), std::move(v));
     return members_.back().second;
 }
@@ -201,29 +207,31 @@ private:
         if (depth > kJsonMaxDepth) return Fail("nested too deeply");
         if (AtEnd()) return Fail("unexpected end of the document");
         switch (Peek()) {
-        case '{': return ObjectValue(out, depth);
-        case '[': return ArrayValue(out, depth);
-        case '"': {
-            std::string s;
-            if (!StringValue(s)) return false;
-            out = JsonValue::String(std::move(s));
-            return true;
-        }
-        case 't':
-            if (!Literal("true")) return false;
-            out = JsonValue::Bool(true);
-            return true;
-        case 'f':
-            if (!Literal("false")) return false;
-            out = JsonValue::Bool(false);
-            return true;
-        case 'n':
-            if (!Literal("null")) return false;
-            out = JsonValue();
-            return true;
-        default:
-            if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) return NumberValue(out);
-            return Fail("unexpected character");
+            case '{':
+                return ObjectValue(out, depth);
+            case '[':
+                return ArrayValue(out, depth);
+            case '"': {
+                std::string s;
+                if (!StringValue(s)) return false;
+                out = JsonValue::String(std::move(s));
+                return true;
+            }
+            case 't':
+                if (!Literal("true")) return false;
+                out = JsonValue::Bool(true);
+                return true;
+            case 'f':
+                if (!Literal("false")) return false;
+                out = JsonValue::Bool(false);
+                return true;
+            case 'n':
+                if (!Literal("null")) return false;
+                out = JsonValue();
+                return true;
+            default:
+                if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) return NumberValue(out);
+                return Fail("unexpected character");
         }
     }
 
@@ -235,15 +243,18 @@ private:
             ++pos_;
             return true;
         }
+        // The keys seen so far: a search of the members for each key would
+        // make a large object quadratic.
+        std::unordered_set<std::string> keys;
         for (;;) {
             SkipSpace();
             if (Peek() != '"') return Fail("a key in double quotes expected");
             const std::size_t keyPos = pos_;
             std::string key;
             if (!StringValue(key)) return false;
-            if (out.find(key)) {
+            if (!keys.insert(key).second) {
                 pos_ = keyPos;
-                return Fail("key \"" + key + "\" given twice");
+                return Fail("key " + MessageQuote(key) + " given twice");
             }
             SkipSpace();
             if (Peek() != ':') return Fail("\":\" expected");
@@ -251,7 +262,7 @@ private:
             SkipSpace();
             JsonValue v;
             if (!Value(v, depth + 1)) return false;
-            out.set(std::move(key), std::move(v));
+            out.add(std::move(key), std::move(v));
             SkipSpace();
             if (Peek() == ',') {
                 ++pos_;
@@ -324,33 +335,49 @@ private:
                 if (AtEnd()) return Fail("unterminated string");
                 const char e = text_[pos_++];
                 switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    std::uint32_t cp = 0;
-                    if (!Hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        std::uint32_t low = 0;
-                        if (text_.substr(pos_, 2) != "\\u") return Fail("lone surrogate in a \\u escape");
-                        pos_ += 2;
-                        if (!Hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF) return Fail("lone surrogate in a \\u escape");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        return Fail("lone surrogate in a \\u escape");
+                    case '"':
+                        out += '"';
+                        break;
+                    case '\\':
+                        out += '\\';
+                        break;
+                    case '/':
+                        out += '/';
+                        break;
+                    case 'b':
+                        out += '\b';
+                        break;
+                    case 'f':
+                        out += '\f';
+                        break;
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
+                    case 'u': {
+                        std::uint32_t cp = 0;
+                        if (!Hex4(cp)) return false;
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            std::uint32_t low = 0;
+                            if (text_.substr(pos_, 2) != "\\u") return Fail("lone surrogate in a \\u escape");
+                            pos_ += 2;
+                            if (!Hex4(low)) return false;
+                            if (low < 0xDC00 || low > 0xDFFF) return Fail("lone surrogate in a \\u escape");
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                            return Fail("lone surrogate in a \\u escape");
+                        }
+                        AppendUtf8(out, cp);
+                        break;
                     }
-                    AppendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    --pos_;
-                    return Fail("unknown escape");
+                    default:
+                        --pos_;
+                        return Fail("unknown escape");
                 }
                 continue;
             }
@@ -423,7 +450,9 @@ private:
     std::string error_;
 };
 
-bool IsScalar(const JsonValue& v) { return !v.isArray() && !v.isObject(); }
+bool IsScalar(const JsonValue& v) {
+    return !v.isArray() && !v.isObject();
+}
 
 constexpr std::size_t kFlatObjectWidth = 100;
 
@@ -451,60 +480,68 @@ void WriteNumber(std::string& out, const JsonValue& v) {
 
 void WriteValue(std::string& out, const JsonValue& v, int indent) {
     switch (v.type()) {
-    case JsonValue::Type::Null: out += "null"; break;
-    case JsonValue::Type::Bool: out += v.asBool() ? "true" : "false"; break;
-    case JsonValue::Type::Number: WriteNumber(out, v); break;
-    case JsonValue::Type::String: out += JsonQuote(v.asString()); break;
-    case JsonValue::Type::Array: {
-        if (v.items().empty()) {
-            out += "[]";
+        case JsonValue::Type::Null:
+            out += "null";
             break;
-        }
-        bool flat = true;
-        for (const JsonValue& item : v.items()) flat = flat && IsScalar(item);
-        out += '[';
-        for (std::size_t i = 0; i < v.items().size(); ++i) {
-            if (i) out += flat ? ", " : ",";
-            if (!flat) Newline(out, indent + 1);
-            WriteValue(out, v.items()[i], indent + 1);
-        }
-        if (!flat) Newline(out, indent);
-        out += ']';
-        break;
-    }
-    case JsonValue::Type::Object: {
-        if (v.members().empty()) {
-            out += "{}";
+        case JsonValue::Type::Bool:
+            out += v.asBool() ? "true" : "false";
             break;
-        }
-        // A small object of scalars stays on one line.
-        bool flat = true;
-        for (const JsonValue::Member& m : v.members()) flat = flat && IsScalar(m.second);
-        if (flat) {
-            std::string line = "{";
-            for (std::size_t i = 0; i < v.members().size(); ++i) {
-                if (i) line += ", ";
-                line += JsonQuote(v.members()[i].first) + ": ";
-                WriteValue(line, v.members()[i].second, indent + 1);
-            }
-            line += '}';
-            if (line.size() <= kFlatObjectWidth) {
-                out += line;
+        case JsonValue::Type::Number:
+            WriteNumber(out, v);
+            break;
+        case JsonValue::Type::String:
+            out += JsonQuote(v.asString());
+            break;
+        case JsonValue::Type::Array: {
+            if (v.items().empty()) {
+                out += "[]";
                 break;
             }
+            bool flat = true;
+            for (const JsonValue& item : v.items()) flat = flat && IsScalar(item);
+            out += '[';
+            for (std::size_t i = 0; i < v.items().size(); ++i) {
+                if (i) out += flat ? ", " : ",";
+                if (!flat) Newline(out, indent + 1);
+                WriteValue(out, v.items()[i], indent + 1);
+            }
+            if (!flat) Newline(out, indent);
+            out += ']';
+            break;
         }
-        out += '{';
-        for (std::size_t i = 0; i < v.members().size(); ++i) {
-            if (i) out += ',';
-            Newline(out, indent + 1);
-            out += JsonQuote(v.members()[i].first);
-            out += ": ";
-            WriteValue(out, v.members()[i].second, indent + 1);
+        case JsonValue::Type::Object: {
+            if (v.members().empty()) {
+                out += "{}";
+                break;
+            }
+            // A small object of scalars stays on one line.
+            bool flat = true;
+            for (const JsonValue::Member& m : v.members()) flat = flat && IsScalar(m.second);
+            if (flat) {
+                std::string line = "{";
+                for (std::size_t i = 0; i < v.members().size(); ++i) {
+                    if (i) line += ", ";
+                    line += JsonQuote(v.members()[i].first) + ": ";
+                    WriteValue(line, v.members()[i].second, indent + 1);
+                }
+                line += '}';
+                if (line.size() <= kFlatObjectWidth) {
+                    out += line;
+                    break;
+                }
+            }
+            out += '{';
+            for (std::size_t i = 0; i < v.members().size(); ++i) {
+                if (i) out += ',';
+                Newline(out, indent + 1);
+                out += JsonQuote(v.members()[i].first);
+                out += ": ";
+                WriteValue(out, v.members()[i].second, indent + 1);
+            }
+            Newline(out, indent);
+            out += '}';
+            break;
         }
-        Newline(out, indent);
-        out += '}';
-        break;
-    }
     }
 }
 
@@ -521,23 +558,48 @@ std::string JsonQuote(std::string_view s) {
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04X", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04X", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
         }
     }
     out += '"';
     return out;
+}
+
+std::string MessageQuote(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    bool cut = false;
+    if (text.size() > kShown) {
+        // Cut before a UTF-8 continuation byte, not inside a character.
+        std::size_t n = kShown;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        text = text.substr(0, n);
+        cut = true;
+    }
+    std::string quoted = JsonQuote(text);
+    if (cut) quoted.insert(quoted.size() - 1, "...");
+    return quoted;
 }
 
 std::string WriteJson(const JsonValue& value) {

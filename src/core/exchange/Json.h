@@ -58,6 +58,8 @@ public:
     const std::vector<Member>& members() const { return members_; }
     // Adds a member (replaces the value of an existing key).
     JsonValue& set(std::string key, JsonValue v);
+    // Appends a member whose key the caller knows to be new (no search).
+    JsonValue& add(std::string key, JsonValue v);
     // The member's value, or nullptr.
     const JsonValue* find(std::string_view key) const;
 
@@ -85,6 +87,10 @@ JsonParseResult ParseJson(std::string_view text);
 std::string WriteJson(const JsonValue& value);
 // A string literal with its quotes: ", \ and control characters escaped.
 std::string JsonQuote(std::string_view utf8);
+
+// A value quoted for a message: control characters escaped, and cut to
+// about 40 characters ("...") so that a huge cell or key keeps the line short.
+std::string MessageQuote(std::string_view text);
 
 // True when text is valid UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view text);

@@ -89,7 +89,8 @@ std::string TextFromJson(const JsonValue& value, std::size_t width, std::string&
         }
     } else if (value.isObject() && value.members().size() == 1 && value.find("hex") &&
                value.find("hex")->isString()) {
-        if (!BytesOfHex(value.find("hex")->asString(), bytes)) return "bad hex text (pairs of hex digits expected)";
+        if (!BytesOfHex(value.find("hex")->asString(), bytes))
+            return "bad hex text (pairs of hex digits expected)";
     } else {
         return "a text or {\"hex\": \"..\"} expected";
     }
@@ -100,7 +101,10 @@ std::string TextFromJson(const JsonValue& value, std::size_t width, std::string&
 
 std::string TextDisplay(std::string_view bytes) {
     std::string utf8;
-    const std::string trimmed = WithoutPadding(bytes);
+    // Names are padded with blanks or NULs; neither is part of the text shown.
+    std::size_t n = bytes.size();
+    while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == '\0')) --n;
+    const std::string trimmed(bytes.substr(0, n));
     if (LosslessUtf8(trimmed, utf8)) return JsonQuote(utf8);
     return "hex:" + HexOf(bytes);
 }

@@ -19,8 +19,9 @@ JsonValue TextToJson(std::string_view bytes);
 // text ("" on success).
 std::string TextFromJson(const JsonValue& value, std::size_t width, std::string& bytes);
 
-// A text as listings show it: quoted like a JSON string, padding removed;
-// hex:41 42 FF when it is not text.
+// A text as listings show it: quoted like a JSON string (control characters
+// escaped), trailing blank and NUL padding removed; hex:41 42 FF when it is
+// not text.
 std::string TextDisplay(std::string_view bytes);
 
 // "41 42 FF" and back; nothing on a malformed hex text.

@@ -1,18 +1,20 @@
 #pragma once
-// The command line tool zephil: every command, with its options, help and
-// exit codes. main() only builds the QCoreApplication and calls RunZephil;
-// tests call it directly or run the program.
+// The command line tool zephil: the command table, the argument parser and
+// the help made from each command's option table (the commands live in one
+// file each, Cmd*.cpp). main() only builds the QCoreApplication and calls
+// RunZephil; tests call it directly or run the program.
 //
 //   zephil ports
 //   zephil read --port PORT --output FILE.dat [--image FILE.bin] [--password TEXT] [--force]
 //   zephil write --port PORT FILE.dat [--password TEXT]
 //   zephil info --port PORT [--json]
-//   zephil new [--band 0|1|2] --output FILE.dat
+//   zephil new [--band 0|1|2] --output FILE.dat [--force]
 //   zephil show FILE.dat [--json]
-//   zephil load FILE.json --output FILE.dat
-//   zephil export-csv FILE.dat [--output FILE.csv]
-//   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--merge]
-//   zephil diff A.dat B.dat
+//   zephil load FILE.json --output FILE.dat [--force]
+//   zephil export-csv FILE.dat [--output FILE.csv] [--force]
+//   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
+//   zephil diff A.dat B.dat [--all]
+//   zephil help [COMMAND]
 #include <ostream>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -16,12 +17,15 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     QCoreApplication app(argc, argv);
+    // A closed pipe on standard output is reported as a write error, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     // Qt takes the user's locale; numbers are always written and read with ".".
     std::setlocale(LC_NUMERIC, "C");
-    zephil::cli::CliContext context{std::cout, std::cerr,
-                                    zephil::ApplicationFolder(std::getenv("ZEPHIL_HOME"),
-                                                              QCoreApplication::applicationDirPath().toStdString()),
-                                    ::isatty(STDERR_FILENO) == 1};
+    zephil::cli::CliContext context{
+        std::cout, std::cerr,
+        zephil::ApplicationFolder(std::getenv("ZEPHIL_HOME"),
+                                  QCoreApplication::applicationDirPath().toStdString()),
+        ::isatty(STDERR_FILENO) == 1};
     const int code = zephil::cli::RunZephil(args, context);
     std::cout.flush();
     return code;

@@ -40,8 +40,8 @@ DataFileRecords Sample() {
     c.ShiftDir = 3, c.TxFreq = "014500000", c.TxToneType = c.RxToneType = 2, c.TxDCS = 19, c.RxDCS = 19 + 512;
     cs.push_back(c);
     c = Ch(5, "014600000");  // transmit inhibited, with an offset stored; Tone->DTCS
-    c.TxInhibit = 1, c.ShiftDir = 1, c.TxFreq = "000060000", c.TxToneType = 1, c.TxCTCSS = 1, c.RxToneType = 2,
-    c.RxDCS = 492 + 512;
+    c.TxInhibit = 1, c.ShiftDir = 1, c.TxFreq = "000060000", c.TxToneType = 1, c.TxCTCSS = 1,
+    c.RxToneType = 2, c.RxDCS = 492 + 512;
     cs.push_back(c);
     c = Ch(6, "043700000");  // user CTCSS on transmit
     c.TxToneType = 1, c.TxCTCSS = 51, c.UserCTCSS = 2511;
@@ -65,7 +65,8 @@ DataFileRecords Sample() {
     c.TxToneType = c.RxToneType = 1, c.TxCTCSS = 3, c.RxCTCSS = 4;
     cs.push_back(c);
     c = Ch(200, "0437");  // a short digit text and the user tone both ways
-    c.TxToneType = c.RxToneType = 1, c.TxCTCSS = c.RxCTCSS = 51, c.UserCTCSS = 600, c.Name = std::string("X\0", 2);
+    c.TxToneType = c.RxToneType = 1, c.TxCTCSS = c.RxCTCSS = 51, c.UserCTCSS = 600,
+    c.Name = std::string("X\0", 2);
     cs.push_back(c);
     for (const FreData& f : cs) AddChannel(list, f);
     SetChannelList(r, list);
@@ -117,13 +118,14 @@ TEST(ChannelCsv, ExportThenImportIntoTheSameFileChangesNoByte) {
 TEST(ChannelCsv, ImportBuildsChannelsFromTheColumns) {
     const DataFileRecords target = NewDataRecords(0);
     const std::string csv =
-        "\xEF\xBB\xBFLocation,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+        "\xEF\xBB\xBFLocation,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "RxDtcsCode,"
         "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
         "5,\"rpt-1\",145.6,-,0.6,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,12.5,S,low,\"a, b\",,,,\r\n"
         "\r\n"
         "17,,438.5,split,144.5,Cross,100.0,88.5,023,RN,754,DTCS->Tone,NFM,5,,Middle,,,,,\r\n"
         "3,,430.025,,0,TSQL,200.0,123.4,023,NN,023,,FM,2.5,,High,,,,,\r\n";
-    const CsvImport im = ImportChannelCsv(csv, target);
+    const CsvImport im = ImportChannelCsv(csv, target, CsvImportMode::Replace);
     ASSERT_TRUE(im.records) << im.error;
     const ChannelList list = ChannelListOf(*im.records);
     // VFO1, VFO2 and TRF stay; channels 1 and 2 of the target are not listed and go.
@@ -189,14 +191,32 @@ TEST(ChannelCsv, OlderExportsInAnyColumnOrderAreRead) {
     EXPECT_EQ(c2.Name.str(), "TWO   ");
 }
 
-TEST(ChannelCsv, MergeKeepsTheChannelsTheFileDoesNotList) {
+TEST(ChannelCsv, MergeKeepsTheChannelsTheFileDoesNotListReplaceRemovesThem) {
+    // The target holds VFO1, VFO2, TRF and the memory channels 1 and 2.
     const DataFileRecords target = NewDataRecords(0);
-    const CsvImport im = ImportChannelCsv("Location,Frequency\n9,436.0\n", target, true);
-    ASSERT_TRUE(im.records) << im.error;
-    const ChannelList list = ChannelListOf(*im.records);
-    EXPECT_EQ(list.UFreDataCount, 6);
-    EXPECT_TRUE(ChannelExists(list, 1));
-    EXPECT_TRUE(ChannelExists(list, 9));
+    struct Case {
+        std::string csv;
+        CsvImportMode mode;
+        int count, added, replaced, removed;
+    };
+    const std::vector<Case> cases = {
+        {"Location,Frequency\n9,436.0\n", CsvImportMode::Merge, 6, 1, 0, 0},
+        {"Location,Frequency\n9,436.0\n1,435.0\n", CsvImportMode::Merge, 6, 1, 1, 0},
+        {"Location,Frequency\n", CsvImportMode::Merge, 5, 0, 0, 0},
+        {"Location,Frequency\n9,436.0\n1,435.0\n", CsvImportMode::Replace, 5, 1, 1, 1},
+        {"Location,Frequency\n", CsvImportMode::Replace, 3, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        const CsvImport im = ImportChannelCsv(c.csv, target, c.mode);
+        ASSERT_TRUE(im.records) << im.error;
+        const ChannelList list = ChannelListOf(*im.records);
+        EXPECT_EQ(list.UFreDataCount, c.count) << c.csv;
+        EXPECT_EQ(std::vector<int>({im.added, im.replaced, im.removed}),
+                  std::vector<int>({c.added, c.replaced, c.removed}))
+            << c.csv;
+        EXPECT_TRUE(ChannelExists(list, kChannelTRF));
+        EXPECT_EQ(ChannelExists(list, 2), c.mode == CsvImportMode::Merge) << c.csv;
+    }
 }
 
 TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
@@ -207,23 +227,29 @@ TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {good + "2,,435.0x,,0,,88.5,88.5,023,NN,023,,NFM,5.00,,High,,,,,\n", "line 3: bad frequency \"435.0x\""},
+        {good + "2,,435.0x,,0,,88.5,88.5,023,NN,023,,NFM,5.00,,High,,,,,\n",
+         "line 3: bad frequency \"435.0x\""},
         {good + "2,,435.0000001,,0,,,,,,,,,,,,,,,,\n", "line 3: bad frequency"},
         {good + "2,,435.000005,,0,,,,,,,,,,,,,,,,\n", "line 3: bad frequency"},  // not on 10 Hz
         {good + good + "\n", "line 3: Location 1 used twice (first on line 2)"},
-        {"2,,300.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: frequency 300.000000 MHz is out of band (UHF 430-440 MHz, VHF 144-148 MHz)"},
-        {good + "\n\n2,,435.000000,,0,Tone,40.0,,,,,,,,,,,,,,\n", "line 5: unknown tone \"40.0\" in rToneFreq"},
+        {"2,,300.000000,,0,,,,,,,,,,,,,,,,\n",
+         "line 2: frequency 300.000000 MHz is out of band (UHF 430-440 MHz, VHF 144-148 MHz)"},
+        {good + "\n\n2,,435.000000,,0,Tone,40.0,,,,,,,,,,,,,,\n",
+         "line 5: unknown tone \"40.0\" in rToneFreq"},
         {"2,,435.000000,,0,TSQL,88.5,300.0,,,,,,,,,,,,,\n", "line 2: unknown tone \"300.0\" in cToneFreq"},
         {"2,,435.000000,,0,DTCS,,,8,,,,,,,,,,,,\n", "line 2: unknown DCS code \"8\" in DtcsCode"},
         {"2,,435.000000,,0,DTCS,,,023,XN,,,,,,,,,,,\n", "line 2: bad DtcsPolarity"},
         {"2,,435.000000,,0,Cross,,,023,NN,023,Up->Down,,,,,,,,,\n", "line 2: unknown CrossMode \"Up->Down\""},
         {"2,,435.000000,,0,TSQL-R,,,,,,,,,,,,,,,\n", "line 2: unknown Tone \"TSQL-R\""},
         {"2,,435.000000,x,0,,,,,,,,,,,,,,,,\n", "line 2: unknown Duplex \"x\""},
-        {"2,,435.000000,+,6.000000,,,,,,,,,,,,,,,,\n", "line 2: transmit frequency 441.000000 MHz is out of band"},
+        {"2,,435.000000,+,6.000000,,,,,,,,,,,,,,,,\n",
+         "line 2: transmit frequency 441.000000 MHz is out of band"},
         {"2,,435.000000,+,abc,,,,,,,,,,,,,,,,\n", "line 2: bad offset \"abc\""},
         {"2,,435.000000,-,81.000000,,,,,,,,,,,,,,,,\n", "line 2: offset 81.000000 MHz is above 80 MHz"},
-        {"2,,435.000000,split,300.0,,,,,,,,,,,,,,,,\n", "line 2: transmit frequency 300.000000 MHz is out of band"},
-        {"2,,435.000000,,0,Cross,66.0,250.0,,,,Tone->Tone,,,,,,,,,\n", "line 2: two different user CTCSS tones"},
+        {"2,,435.000000,split,300.0,,,,,,,,,,,,,,,,\n",
+         "line 2: transmit frequency 300.000000 MHz is out of band"},
+        {"2,,435.000000,,0,Cross,66.0,250.0,,,,Tone->Tone,,,,,,,,,\n",
+         "line 2: two different user CTCSS tones"},
         {"0,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"0\" (1..200 expected)"},
         {"201,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"201\""},
         {"x,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"x\""},
@@ -234,16 +260,23 @@ TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
         {"2,,435.000000,,0,,,,,,,,,,P,,,,,,\n", "line 2: unknown Skip \"P\""},
         {"2,,435.000000,,0,,,,,,,,,,,5.0W,,,,,\n", "line 2: unknown Power \"5.0W\""},
         {"2,\"AB,435.000000\n", "line 2: a quoted field does not end"},
+        // A huge cell is cut in the message; control characters show escaped.
+        {"2,,435.0" + std::string(100000, '7') + ",,0,,,,,,,,,,,,,,,,\n",
+         "line 2: bad frequency \"435.0" + std::string(35, '7') + "...\"\n"},
+        {"2,,435.000000,,0,,,,,,,,\x1b[2J,,,,,,,,\n", "line 2: unknown Mode \"\\u001B[2J\" (NFM"},
     };
     const DataFileRecords target = NewDataRecords(0);
     for (const Case& c : cases) {
         const CsvImport im = ImportChannelCsv(header + c.rows, target);
         EXPECT_FALSE(im.records) << c.rows;
-        EXPECT_NE(im.error.find(c.error), std::string::npos) << c.rows << " gave " << im.error;
+        EXPECT_NE((im.error + "\n").find(c.error), std::string::npos)
+            << c.rows.substr(0, 80) << " gave " << im.error;
     }
-    EXPECT_NE(ImportChannelCsv("Name,Frequency\n", target).error.find("line 1: no column Location"), std::string::npos);
-    EXPECT_NE(ImportChannelCsv("Location,Name,Frequency,Name\n", target).error.find("column Name given twice"),
+    EXPECT_NE(ImportChannelCsv("Name,Frequency\n", target).error.find("line 1: no column Location"),
               std::string::npos);
+    EXPECT_NE(
+        ImportChannelCsv("Location,Name,Frequency,Name\n", target).error.find("column Name given twice"),
+        std::string::npos);
     EXPECT_NE(ImportChannelCsv("", target).error.find("no header"), std::string::npos);
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 FreData& Channel(DataFileRecords& r, int n) {
     for (int k = 0; k < r.UFreDataCount; ++k)
-        if (r.Records[static_cast<std::size_t>(k)].ChannelNo == n) return r.Records[static_cast<std::size_t>(k)];
+        if (r.Records[static_cast<std::size_t>(k)].ChannelNo == n)
+            return r.Records[static_cast<std::size_t>(k)];
     throw std::logic_error("no channel");
 }
 
@@ -45,11 +46,12 @@ TEST(DataDiff, OneLinePerChangedField) {
                                         "DTMF Codes[3].Code: \"\" -> \"124\"",
                                         "Option QuickKey: 2, 3, 4, 5 -> 2, 9, 4, 5",
                                         "FMList [99].Used: 1 -> 0",
-                                        "CommuBook Entries[5].Number: \"\\u0000\" -> \"12345\"",
+                                        "CommuBook Entries[5].Number: \"\" -> \"12345\"",
                                     }));
     // Against the file without channel 12.
     const auto lines = DiffDataFiles(a, a2);
-    EXPECT_EQ(lines, (std::vector<std::string>{"header UFreDataCount: 5 -> 6", "channel 12 added (435.01250)"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"header UFreDataCount: 5 -> 6", "channel 12 added (435.01250)"}));
     EXPECT_EQ(DiffDataFiles(a2, a).back(), "channel 12 removed (435.01250)");
 }
 
@@ -61,12 +63,30 @@ TEST(DataDiff, ChannelsAreMatchedByNumberAndTheOrderIsReported) {
               (std::vector<std::string>{"channel order: VFO1, VFO2, TRF, 1, 2 -> VFO2, VFO1, TRF, 1, 2"}));
 }
 
-TEST(DataDiff, LeftoverRecordsAreCountedNotListed) {
+TEST(DataDiff, LeftoverRecordsAreCountedOnlyWhenAsked) {
     const DataFileRecords a = NewDataRecords(0);
     DataFileRecords b = a;
     b.Records[100].ChannelNo = 77;
     b.Records[200].reserved[3] = 1;
-    EXPECT_EQ(DiffDataFiles(a, b), (std::vector<std::string>{"unused channel records: 2 differ"}));
+    EXPECT_TRUE(DiffDataFiles(a, b).empty());
+    EXPECT_EQ(DiffDataFiles(a, b, {.unusedRecords = true}),
+              (std::vector<std::string>{"unused channel records: 2 differ"}));
+}
+
+TEST(DataDiff, TextPaddingIsNoDifferenceAndNotShown) {
+    DataFileRecords a = NewDataRecords(0);
+    DataFileRecords b = a;
+    Channel(a, 1).Name = std::string_view("WX8\0\0\0", 6);
+    Channel(b, 1).Name = "WX8   ";
+    b.Book[2].BookName = std::string_view("\0\0", 2);
+    EXPECT_TRUE(DiffDataFiles(a, b).empty());
+    const std::string text = ShowDataFile(a);
+    EXPECT_NE(text.find("\"WX8\""), std::string::npos);
+    EXPECT_EQ(text.find("\\u0000\""), std::string::npos) << text;
+    // NULs inside a name and control characters show escaped.
+    Channel(b, 1).Name = std::string_view("W\0\x1b[2J", 6);
+    EXPECT_EQ(DiffDataFiles(a, b),
+              (std::vector<std::string>{"channel 1 Name: \"WX8\" -> \"W\\u0000\\u001B[2J\""}));
 }
 
 TEST(DataListing, ShowsEveryRecord) {
@@ -74,10 +94,11 @@ TEST(DataListing, ShowsEveryRecord) {
     Channel(r, 1).Name = "ALPHA";
     Channel(r, 1).reserved[0] = 7;
     const std::string text = ShowDataFile(r);
-    for (const char* part : {"Model \"ZEPHILP\", version \"V100\"", "Band set 0: UHF", "Channels: 5",
+    for (const char* part : {"Model \"ZEPHILP\", version \"V100\"",
+                             "Band: band set 0 (Band 1: UHF 430-440 MHz, VHF 144-148 MHz)", "Channels: 5",
                              "[Channels]", "\"ALPHA\"", "435.50000", "channel 1 reserved = 7, 0,", "[DTMF]",
-                             "[Tone2]", "[Tone5]", "[Option]", "  KeyBeep = 0", "[Scan]", "[Alert]", "[FMList]",
-                             "[CommuBook]", "[ToneTips]", "  List:", "  Codes:"})
+                             "[Tone2]", "[Tone5]", "[Option]", "  KeyBeep = 0", "[Scan]", "[Alert]",
+                             "[FMList]", "[CommuBook]", "[ToneTips]", "  List:", "  Codes:"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     // Channel table: one header and one row per channel.
     const auto start = text.find("[Channels]\n") + 11;

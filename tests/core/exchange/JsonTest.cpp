@@ -6,7 +6,8 @@ namespace zephil::test {
 namespace {
 
 TEST(Json, ReadsEveryKindOfValue) {
-    const auto r = ParseJson(R"( {"a": [1, -2, 3.5, 1e2, true, false, null], "b": {"c": "x\"\\\/\b\f\n\r\t\u0041"}} )");
+    const auto r =
+        ParseJson(R"( {"a": [1, -2, 3.5, 1e2, true, false, null], "b": {"c": "x\"\\\/\b\f\n\r\t\u0041"}} )");
     ASSERT_TRUE(r.value) << r.error;
     const JsonValue& v = *r.value;
     const auto& a = v.find("a")->items();
@@ -89,6 +90,27 @@ TEST(Json, WriterOutputReadsBackTheSame) {
     ASSERT_TRUE(back.value) << back.error;
     EXPECT_EQ(*back.value, doc);
     EXPECT_EQ(WriteJson(*back.value), text);
+}
+
+TEST(Json, LargeObjectsAreReadInOnePass) {
+    // 300,000 keys: a search of the members for each new key would not end
+    // within the test's time limit.
+    constexpr int kKeys = 300000;
+    std::string text = "{";
+    for (int i = 0; i < kKeys; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    const auto ok = ParseJson(text + "}");
+    ASSERT_TRUE(ok.value) << ok.error;
+    ASSERT_EQ(ok.value->members().size(), std::size_t{kKeys});
+    EXPECT_EQ(ok.value->members().back().second.asInteger(), kKeys - 1);
+    // A key given twice is still found, and a huge key is cut in the message.
+    const auto twice = ParseJson(text + ",\"k17\":0}");
+    ASSERT_FALSE(twice.value);
+    EXPECT_NE(twice.error.find("key \"k17\" given twice"), std::string::npos) << twice.error;
+    const std::string huge(100000, 'x');
+    const auto hugeTwice = ParseJson("{\"" + huge + "\":1,\"" + huge + "\":2}");
+    ASSERT_FALSE(hugeTwice.value);
+    EXPECT_LT(hugeTwice.error.size(), 100u) << hugeTwice.error.substr(0, 200);
 }
 
 TEST(Json, ToleratesAByteOrderMark) {

@@ -1,0 +1,45 @@
+// zephil diff: the fields in which two data files differ.
+#include "exchange/DataDiff.h"
+#include "programs/zephil/Command.h"
+
+namespace zephil::cli {
+
+namespace {
+
+// Exit codes as diff(1): 0 the same, 1 different, more for trouble.
+constexpr int kExitDifferent = 1;
+
+int Run(const Args& args, CliContext& ctx) {
+    std::string error;
+    const auto a = ReadDataFile(args.files[0], error);
+    if (!a) return Fail(ctx, kExitFile, error);
+    const auto b = ReadDataFile(args.files[1], error);
+    if (!b) return Fail(ctx, kExitFile, error);
+    const std::vector<std::string> lines =
+        DiffDataFiles(DecodeDataFile(*a), DecodeDataFile(*b), {.unusedRecords = args.Has("--all")});
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    if (!Print(ctx, text)) return kExitFile;
+    return lines.empty() ? kExitOk : kExitDifferent;
+}
+
+}  // namespace
+
+const CommandDef& DiffCommand() {
+    static const CommandDef command{
+        "diff",
+        "list the fields in which two data files differ",
+        "A.dat B.dat",
+        "Prints one line per field that differs, record by record; channels are matched by number.\n"
+        "Texts that differ only in their padding are the same. Exits with 0 when the files hold the\n"
+        "same data, 1 when they differ (as diff does), 3 when one cannot be read.\n",
+        {{"--all", 'a', nullptr, "also compare the unused channel records behind the channel list"}},
+        {},
+        2,
+        2,
+        "zephil diff old.dat new.dat",
+        Run};
+    return command;
+}
+
+}  // namespace zephil::cli

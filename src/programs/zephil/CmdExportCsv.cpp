@@ -1,0 +1,42 @@
+// zephil export-csv: the memory channels of a data file as CSV.
+#include "exchange/ChannelCsv.h"
+#include "programs/zephil/Command.h"
+
+namespace zephil::cli {
+
+namespace {
+
+int Run(const Args& args, CliContext& ctx) {
+    const std::string& input = args.files[0];
+    const std::string output = args.Get("--output");
+    if (args.Has("--output"))
+        if (const int code = CheckOutputs(ctx, {{"--output", output}}, {{"", input}}, args.Has("--force"));
+            code != kExitOk)
+            return code;
+    std::string error;
+    const auto bytes = ReadDataFile(input, error);
+    if (!bytes) return Fail(ctx, kExitFile, error);
+    const CsvExport csv = ExportChannelCsv(DecodeDataFile(*bytes));
+    for (const std::string& w : csv.warnings) ctx.err << "zephil: " << w << "\n";
+    if (!args.Has("--output")) return Print(ctx, csv.text) ? kExitOk : kExitFile;
+    return WriteOutputs(ctx, {{output, csv.text}}) ? kExitOk : kExitFile;
+}
+
+}  // namespace
+
+const CommandDef& ExportCsvCommand() {
+    static const CommandDef command{
+        "export-csv",
+        "export the channel list as CSV",
+        "FILE.dat",
+        "Writes the memory channels 1..200 as CSV, to standard output without --output.\n",
+        {{"--output", 'o', "FILE.csv", "the CSV file to write"}, kForceOption},
+        {},
+        1,
+        1,
+        "zephil export-csv radio.dat --output channels.csv",
+        Run};
+    return command;
+}
+
+}  // namespace zephil::cli

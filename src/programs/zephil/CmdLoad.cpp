@@ -1,0 +1,42 @@
+// zephil load: a data file from the JSON document of 'show --json'.
+#include "exchange/DataJson.h"
+#include "programs/zephil/Command.h"
+
+namespace zephil::cli {
+
+namespace {
+
+int Run(const Args& args, CliContext& ctx) {
+    const std::string& input = args.files[0];
+    const std::string output = args.Get("--output");
+    if (const int code = CheckOutputs(ctx, {{"--output", output}}, {{"", input}}, args.Has("--force"));
+        code != kExitOk)
+        return code;
+    std::string error;
+    const auto text = ReadInput(input, kTextInputLimit, error);
+    if (!text) return Fail(ctx, kExitFile, error);
+    const DataJsonLoad load = DataFileFromJsonText(*text);
+    if (!load.records) return Fail(ctx, kExitFile, Shown(input) + ": " + load.error);
+    return WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*load.records))}}) ? kExitOk : kExitFile;
+}
+
+}  // namespace
+
+const CommandDef& LoadCommand() {
+    static const CommandDef command{
+        "load",
+        "make a data file from a JSON document",
+        "FILE.json",
+        "Builds the data file from a document of 'zephil show --json' (FILE.json may be -, standard\n"
+        "input). Unknown keys and values out of range are refused; missing fields take their\n"
+        "new-data values.\n",
+        {{"--output", 'o', "FILE.dat", "the data file to write"}, kForceOption},
+        {"--output"},
+        1,
+        1,
+        "zephil load radio.json --output radio.dat",
+        Run};
+    return command;
+}
+
+}  // namespace zephil::cli

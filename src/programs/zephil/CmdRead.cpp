@@ -1,0 +1,64 @@
+// zephil read: the radio into a data file (and its raw memory image).
+#include "programs/zephil/RadioSession.h"
+
+namespace zephil::cli {
+
+namespace {
+
+int Run(const Args& args, CliContext& ctx) {
+    const std::string output = args.Get("--output");
+    const std::string image = args.Get("--image");
+    std::vector<NamedPath> outputs{{"--output", output}};
+    if (args.Has("--image")) outputs.push_back({"--image", image});
+    // Every output must be possible before the radio is touched.
+    if (const int code = CheckOutputs(ctx, outputs, {}, args.Has("--force")); code != kExitOk) return code;
+
+    RadioSession s(ctx, args, output);
+    int code = kExitOk;
+    if (!s.Prepare(ctx, args, code)) return code;
+    if (s.Run(LinkOperation::Read) != LinkResult::Succeeded) return kExitRadio;
+
+    s.Ws().TakeSnapshot();
+    std::vector<OutputFile> files{{output, AsText(s.Ws().FileBuffer())}};
+    if (args.Has("--image")) files.push_back({image, AsText(s.Image().CommData)});
+    if (!WriteOutputs(ctx, files)) return kExitFile;
+    if (!args.Has("--quiet")) {
+        int memory = 0;
+        const ChannelList& list = s.Ws().data.channels;
+        for (int k = 0; k < list.UFreDataCount; ++k) {
+            const int n = list.UFreData[static_cast<std::size_t>(k)].ChannelNo;
+            memory += n >= 1 && n <= kMemoryChannelCount;
+        }
+        s.Err().Line("saved " + output + ": " + std::to_string(memory) +
+                     (memory == 1 ? " channel, " : " channels, ") +
+                     BandSetName(s.Ws().data.identity.BandIndex));
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const CommandDef& ReadCommand() {
+    static const CommandDef command{
+        "read",
+        "read the radio into a data file",
+        "",
+        "Reads the radio like the read command of the application and saves the data file; the data\n"
+        "take the radio's band set. Every output is checked before the radio is called; a failed read\n"
+        "leaves no file.\n",
+        {kPortOption,
+         {"--output", 'o', "FILE.dat", "the data file to write"},
+         {"--image", 0, "FILE.bin", "also save the raw 12960-byte memory image"},
+         kPasswordOption,
+         kForceOption,
+         kTraceOption,
+         kQuietOption},
+        {"--port", "--output"},
+        0,
+        0,
+        "zephil read --port COM3 --output radio.dat",
+        Run};
+    return command;
+}
+
+}  // namespace zephil::cli

@@ -1,0 +1,125 @@
+#pragma once
+// What every command of zephil is made of: its option table (from which its
+// help is generated, so the two cannot drift), its arguments and its run
+// function; and the helpers the commands share for messages, standard output
+// and the files they read and write.
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Bytes.h"
+#include "exchange/DataListing.h"
+#include "programs/zephil/CliApp.h"
+
+namespace zephil::cli {
+
+struct OptionDef {
+    const char* name;       // "--port"
+    char shortName;         // 'p', or 0
+    const char* valueName;  // "PORT"; nullptr for a switch
+    const char* help;
+};
+
+// Options several commands share.
+extern const OptionDef kPortOption;
+extern const OptionDef kPasswordOption;
+extern const OptionDef kTraceOption;
+extern const OptionDef kQuietOption;
+extern const OptionDef kForceOption;
+
+struct Args {
+    std::map<std::string, std::string> options;  // by long name
+    std::vector<std::string> files;
+
+    bool Has(const char* name) const { return options.contains(name); }
+    std::string Get(const char* name) const {
+        const auto it = options.find(name);
+        return it == options.end() ? std::string() : it->second;
+    }
+};
+
+struct CommandDef {
+    const char* name;
+    const char* summary;      // one line for the general help
+    const char* files;        // positional part of the usage line: "FILE.dat", "" for none
+    std::string description;  // what it does, lines ending in "\n"
+    std::vector<OptionDef> options;
+    std::vector<const char*> required;  // options that must be given
+    std::size_t minFiles;
+    std::size_t maxFiles;
+    const char* example;
+    int (*run)(const Args&, CliContext&);
+};
+
+// The commands, in the order of the general help; one file each.
+const CommandDef& PortsCommand();
+const CommandDef& ReadCommand();
+const CommandDef& WriteCommand();
+const CommandDef& InfoCommand();
+const CommandDef& NewCommand();
+const CommandDef& ShowCommand();
+const CommandDef& LoadCommand();
+const CommandDef& ExportCsvCommand();
+const CommandDef& ImportCsvCommand();
+const CommandDef& DiffCommand();
+
+// ---- messages -------------------------------------------------------------------
+
+// "zephil: text" on standard error; answers code.
+int Fail(CliContext& ctx, int code, const std::string& text);
+// A usage error and where to look for help; answers kExitUsage.
+int Usage(CliContext& ctx, const std::string& error, const char* command);
+
+// Writes text to standard output and flushes it. False (with the reason on
+// standard error) when it could not be written: a full disk, a closed pipe.
+bool Print(CliContext& ctx, std::string_view text);
+
+// Control characters (ESC, CR, ...) as \x1b, so that a text from a radio or
+// a file can neither move the cursor nor forge lines; a backslash doubles.
+std::string Escaped(std::string_view text);
+
+// ---- files ------------------------------------------------------------------------
+
+// A path as messages name it: "-" is standard input.
+std::string Shown(const std::string& path);
+
+// The whole content of a file, a pipe, a device or "-" (standard input), at
+// most limit bytes. Empty with error set when it cannot be read or is larger.
+std::optional<std::string> ReadInput(const std::string& path, std::size_t limit, std::string& error);
+inline constexpr std::size_t kTextInputLimit = 256u << 20;
+
+// A data file as the program opens it: 46363 bytes, a band set, a channel
+// count and channel numbers that make sense.
+std::optional<Bytes> ReadDataFile(const std::string& path, std::string& error);
+
+// True when a and b name the same file, however they are spelt (links,
+// "./", a second hard link).
+bool SameFile(const std::string& a, const std::string& b);
+
+struct NamedPath {
+    const char* option;  // "--output", or "" for a positional file
+    std::string path;
+};
+
+// Checks the outputs of a command before it does anything: no two the same
+// file and none the same as an input (exit 2), an existing file only with
+// --force (exit 3), each one can be created in its folder (exit 3). Answers
+// kExitOk or the exit code after the message.
+int CheckOutputs(CliContext& ctx, const std::vector<NamedPath>& outputs, const std::vector<NamedPath>& inputs,
+                 bool force);
+
+struct OutputFile {
+    std::string path;
+    std::string data;
+};
+// Writes every output, each atomically; when one fails the ones written
+// before it get their old content back (or go, when they were new): all
+// outputs of a command or none. False after the message.
+bool WriteOutputs(CliContext& ctx, const std::vector<OutputFile>& outputs);
+
+std::string AsText(std::span<const Byte> bytes);
+
+}  // namespace zephil::cli

@@ -1,0 +1,232 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "datafile/DataFile.h"
+#include "exchange/DataJson.h"
+#include "programs/zephil/Command.h"
+#include "text/FileIo.h"
+
+namespace zephil::cli {
+
+const OptionDef kPortOption{"--port", 'p', "PORT", "COM3, 3 or a device path such as /dev/ttyUSB0"};
+const OptionDef kPasswordOption{"--password", 0, "TEXT", "the radio's programming password"};
+const OptionDef kTraceOption{"--trace", 0, "FILE", "write the serial trace to FILE"};
+const OptionDef kQuietOption{"--quiet", 'q', nullptr, "no progress and no success messages"};
+const OptionDef kForceOption{"--force", 'f', nullptr, "replace output files that exist"};
+
+namespace {
+
+std::string Reason(int error) {
+    return error ? std::strerror(error) : "unknown reason";
+}
+
+}  // namespace
+
+// ---- messages -------------------------------------------------------------------
+
+int Fail(CliContext& ctx, int code, const std::string& text) {
+    ctx.err << "zephil: " << text << "\n";
+    return code;
+}
+
+int Usage(CliContext& ctx, const std::string& error, const char* command) {
+    ctx.err << "zephil: " << error << "\n";
+    ctx.err << "Try 'zephil " << (command ? std::string(command) + " " : std::string()) << "--help'.\n";
+    return kExitUsage;
+}
+
+bool Print(CliContext& ctx, std::string_view text) {
+    errno = 0;
+    ctx.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    ctx.out.flush();
+    if (ctx.out) return true;
+    const int error = errno;
+    ctx.err << "zephil: cannot write to standard output: " << Reason(error) << "\n";
+    return false;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // C1 controls in UTF-8 (U+0080..U+009F) act on terminals too.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c1 ? static_cast<unsigned char>(text[++i]) : c);
+            out += buf;
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// ---- files ------------------------------------------------------------------------
+
+std::string Shown(const std::string& path) {
+    return path == "-" ? "standard input" : path;
+}
+
+std::string AsText(std::span<const Byte> b) {
+    return std::string(b.begin(), b.end());
+}
+
+std::optional<std::string> ReadInput(const std::string& path, std::size_t limit, std::string& error) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + path + ": " + Reason(errno);
+        return std::nullopt;
+    }
+    std::string data;
+    struct stat st {};
+    int failure = 0;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) failure = EISDIR;
+    char buffer[65536];
+    while (failure == 0 && data.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failure = errno;
+        if (n <= 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!standardInput) ::close(fd);
+    if (failure) {
+        error = "cannot read " + Shown(path) + ": " + Reason(failure);
+        return std::nullopt;
+    }
+    if (data.size() > limit) {
+        error = Shown(path) + " is larger than " + std::to_string(limit) + " bytes";
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<Bytes> ReadDataFile(const std::string& path, std::string& error) {
+    // One byte more than a data file tells a longer input from a data file.
+    std::string content;
+    if (auto read = ReadInput(path, kDataFileSize + 1, error))
+        content = std::move(*read);
+    else
+        return std::nullopt;
+    if (content.size() != kDataFileSize) {
+        std::error_code ec;
+        const auto size =
+            std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+        error = Shown(path) + " is not a data file: " + std::to_string(kDataFileSize) +
+                " bytes expected, it has " +
+                (content.size() > kDataFileSize
+                     ? (size > kDataFileSize ? std::to_string(size) : std::string("more"))
+                     : std::to_string(content.size()));
+        return std::nullopt;
+    }
+    Bytes bytes(content.begin(), content.end());
+    if (CheckDataFileBuffer(bytes) != DataFileCheck::Ok) {
+        error = Shown(path) + " is damaged: " + DataFileProblem(DecodeDataFile(bytes));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == "-" || b == "-") return false;
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
+namespace {
+
+std::string Named(const NamedPath& p) {
+    return *p.option ? p.option : "the file " + p.path;
+}
+
+// Whether a new file of this name can be made: tried by making it (and
+// removing it again), which finds a name that is too long, a read-only or
+// missing folder before the real work starts.
+bool CanCreate(const std::string& path, int& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+    return true;
+}
+
+bool CanReplace(const std::string& path, int& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+        return false;
+    }
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (::access(path.c_str(), W_OK) == 0 || ::access(folder.c_str(), W_OK | X_OK) == 0) return true;
+    error = errno;
+    return false;
+}
+
+}  // namespace
+
+int CheckOutputs(CliContext& ctx, const std::vector<NamedPath>& outputs, const std::vector<NamedPath>& inputs,
+                 bool force) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            if (SameFile(outputs[i].path, outputs[j].path))
+                return Fail(ctx, kExitUsage,
+                            Named(outputs[j]) + " and " + Named(outputs[i]) + " name the same file");
+        for (const NamedPath& in : inputs)
+            if (SameFile(outputs[i].path, in.path))
+                return Fail(
+                    ctx, kExitUsage,
+                    Named(outputs[i]) + " names the input file " + in.path + "; give another output file");
+    }
+    for (const NamedPath& out : outputs) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(out.path, ec));
+        if (exists && !force) return Fail(ctx, kExitFile, out.path + " exists; give --force to overwrite it");
+        int error = 0;
+        if (!(exists ? CanReplace(out.path, error) : CanCreate(out.path, error)))
+            return Fail(ctx, kExitFile, "cannot write " + out.path + ": " + Reason(error));
+    }
+    return kExitOk;
+}
+
+bool WriteOutputs(CliContext& ctx, const std::vector<OutputFile>& outputs) {
+    std::vector<std::optional<std::string>> before;
+    for (const OutputFile& out : outputs) {
+        before.push_back(ReadWholeFile(out.path));
+        errno = 0;
+        if (WriteFileAtomic(out.path, out.data)) continue;
+        const int error = errno;
+        // Undo the outputs already written.
+        for (std::size_t k = 0; k + 1 < before.size(); ++k) {
+            if (before[k])
+                WriteFileAtomic(outputs[k].path, *before[k]);
+            else
+                ::unlink(outputs[k].path.c_str());
+        }
+        Fail(ctx, kExitFile, "cannot write " + out.path + ": " + Reason(error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zephil::cli

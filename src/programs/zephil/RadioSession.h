@@ -1,0 +1,47 @@
+#pragma once
+// Everything a command that talks to the radio needs, in construction order:
+// the console's way to ask and show, the working data, the host and the
+// exchange driver on the port the command names.
+#include <memory>
+#include <string>
+
+#include "datafile/Workspace.h"
+#include "image/CommData.h"
+#include "link/LinkTraceFile.h"
+#include "programs/zephil/Command.h"
+#include "programs/zephil/ConsoleLink.h"
+#include "qt/ExchangeDriver.h"
+
+namespace zephil::cli {
+
+class RadioSession {
+public:
+    RadioSession(CliContext& ctx, const Args& args, std::string dataName);
+    ~RadioSession();
+    RadioSession(const RadioSession&) = delete;
+    RadioSession& operator=(const RadioSession&) = delete;
+
+    // Port and trace; false (with the exit code set) when either fails.
+    bool Prepare(CliContext& ctx, const Args& args, int& code);
+    LinkResult Run(LinkOperation op) { return driver_.Run(op); }
+
+    ErrorStream& Err() { return err_; }
+    Workspace& Ws() { return ws_; }
+    CommImage& Image() { return image_; }
+    CliLinkHost& Host() { return host_; }
+
+private:
+    ErrorStream err_;
+    CliTexts texts_;
+    ConsolePrompter prompter_;
+    UserIo io_;
+    ConsoleProgress progress_;
+    OptionPassword password_;
+    CommImage image_;
+    Workspace ws_;
+    CliLinkHost host_;
+    std::unique_ptr<LinkTraceFile> trace_;
+    ExchangeDriver driver_;
+};
+
+}  // namespace zephil::cli
