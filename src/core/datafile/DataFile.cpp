@@ -20,10 +20,10 @@ namespace {
 // The 21 integers of a channel record from ShiftDir to FiveToneID, in stored order.
 template <class Rec>
 auto MiddleIntegers(Rec& r) {
-    return std::array{&r.ShiftDir,   &r.StepIndex,  &r.TxPower,    &r.TalkAround,    &r.TxInhibit,
-                      &r.Reverse,    &r.Bandwidth,  &r.TxToneType, &r.RxToneType,    &r.DTMFCode,
-                      &r.TxCTCSS,    &r.RxCTCSS,    &r.TxDCS,      &r.RxDCS,         &r.BusyLock,
-                      &r.DTMFPTTID,  &r.FiveTonePTTID, &r.SquelchMode, &r.OptSignal, &r.TwoToneCode,
+    return std::array{&r.ShiftDir,  &r.StepIndex,     &r.TxPower,     &r.TalkAround, &r.TxInhibit,
+                      &r.Reverse,   &r.Bandwidth,     &r.TxToneType,  &r.RxToneType, &r.DTMFCode,
+                      &r.TxCTCSS,   &r.RxCTCSS,       &r.TxDCS,       &r.RxDCS,      &r.BusyLock,
+                      &r.DTMFPTTID, &r.FiveTonePTTID, &r.SquelchMode, &r.OptSignal,  &r.TwoToneCode,
                       &r.FiveToneID};
 }
 
@@ -66,14 +66,16 @@ void WriteHeader(const RadioData& data, Bytes& buffer) {
     WriteToneTipTable(out, data.toneTips);
 }
 
-// The records of the header that the modified test compares, in their stored
-// form: DTMF .. alert (14..6958) and book + tone tips (8363..10634).
-struct ComparedRange {
-    std::size_t begin;
-    std::size_t end;
-};
-constexpr ComparedRange kComparedRanges[] = {{DataFileOffset::DTMF, DataFileOffset::Count},
-                                             {DataFileOffset::Book, kDataHeaderSize}};
+// Reserved fields travel with the data but never make them count as modified.
+SignalRecord WithoutReserved(SignalRecord s) {
+    s.Option.Reserved1 = 0;
+    s.Option.ReservedRest = {};
+    s.Scan.Reserved7 = s.Scan.Reserved9 = s.Scan.Reserved10 = s.Scan.Reserved12 = 0;
+    s.Tone5.Reserved0 = 0;
+    s.Tone5.PTTIDBegin.Reserved = s.Tone5.PTTIDEnd.Reserved = 0;
+    for (Tone5Code& c : s.Tone5.List) c.Reserved = 0;
+    return s;
+}
 
 bool SameChannel(const FreData& a, const FreData& b) {
     if (TrimBlanks(a.RxFreq.str()) != TrimBlanks(b.RxFreq.str())) return false;
@@ -91,7 +93,9 @@ bool SameChannel(const FreData& a, const FreData& b) {
 
 }  // namespace
 
-Bytes EmptyDataFileBuffer() { return Bytes(kDataFileSize, 0); }
+Bytes EmptyDataFileBuffer() {
+    return Bytes(kDataFileSize, 0);
+}
 
 void WriteChannelRecord(ByteWriter& out, const FreData& r) {
     out.i16(r.ChannelNo);
@@ -153,7 +157,8 @@ DataFileCheck CheckDataFileBuffer(std::span<const Byte> buffer) {
     std::array<bool, kChannelListSize + 1> seen{};
     for (int k = 0; k < count; ++k) {
         const int n = ReadInt(buffer, ChannelRecordOffset(static_cast<std::size_t>(k)));
-        if (n < 1 || n > kChannelListSize || seen[static_cast<std::size_t>(n)]) return DataFileCheck::BadChannel;
+        if (n < 1 || n > kChannelListSize || seen[static_cast<std::size_t>(n)])
+            return DataFileCheck::BadChannel;
         seen[static_cast<std::size_t>(n)] = true;
     }
     return DataFileCheck::Ok;
@@ -212,14 +217,10 @@ bool IsModified(const RadioData& data, std::span<const Byte> snapshot) {
         if (at < 0 || !SameChannel(list.UFreData[static_cast<std::size_t>(at)], stored)) return true;
     }
 
-    Bytes working(kDataHeaderSize, 0);
-    WriteHeader(data, working);
-    for (const ComparedRange& r : kComparedRanges)
-        if (!std::equal(working.begin() + static_cast<std::ptrdiff_t>(r.begin),
-                        working.begin() + static_cast<std::ptrdiff_t>(r.end),
-                        snapshot.begin() + static_cast<std::ptrdiff_t>(r.begin)))
-            return true;
-    return false;
+    RadioData stored;
+    ApplySnapshot(snapshot, stored);
+    return WithoutReserved(data.signalling) != WithoutReserved(stored.signalling) ||
+           data.book != stored.book || data.toneTips != stored.toneTips;
 }
 
 }  // namespace zephil

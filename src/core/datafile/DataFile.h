@@ -96,8 +96,8 @@ bool ApplySnapshot(std::span<const Byte> buffer, RadioData& data);
 // and name texts without surrounding blanks, present and scan flags, and every
 // field the image encoding uses, not StepIndex nor the reserved integers); the
 // DTMF, 2-Tone, 5-Tone, function settings, scan and alert records, the book
-// and the tone tips. The identity, the FM list and the reserved integer are not
-// compared. A snapshot that cannot be applied counts as different.
+// and the tone tips. The identity, the FM list and the reserved fields (the
+// header's integer, the records' Reserved... fields) are not compared. A snapshot that cannot be applied counts as different.
 bool IsModified(const RadioData& data, std::span<const Byte> snapshot);
 
 }  // namespace zephil

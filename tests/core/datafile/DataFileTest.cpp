@@ -157,17 +157,17 @@ TEST(DataFileLayoutTest, ChannelRecordDistinctValuesGolden) {
     for (std::size_t i = 0; i < r.reserved.size(); ++i) r.reserved[i] = static_cast<std::int16_t>(0x2000 + i);
 
     Bytes golden = {
-        0x02, 0x01, 0x04, 0x03, 0x06, 0x05,                 // 0 ChannelNo, Present, ScanAdd
-        '0', '4', '3', '5', '1', '2', '3', '4', '5',        // 6 RxFreq
-        '1', '4', '6', '9', '8', '7', '6', '5', '4',        // 15 TxFreq
-        0x01, 0x0A, 0x02, 0x0A, 0x03, 0x0A, 0x04, 0x0A,     // 24 ShiftDir, StepIndex, TxPower, TalkAround
-        0x05, 0x0A, 0x06, 0x0A, 0x07, 0x0A, 0x08, 0x0A,     // 32 TxInhibit, Reverse, Bandwidth, TxToneType
-        0x09, 0x0A, 0x0A, 0x0A, 0x0B, 0x0A, 0x0C, 0x0A,     // 40 RxToneType, DTMFCode, TxCTCSS, RxCTCSS
-        0x0D, 0x0A, 0x0E, 0x0A, 0x0F, 0x0A, 0x10, 0x0A,     // 48 TxDCS, RxDCS, BusyLock, DTMFPTTID
-        0x11, 0x0A, 0x12, 0x0A, 0x13, 0x0A, 0x14, 0x0A,     // 56 FiveTonePTTID, SquelchMode, OptSignal, TwoToneCode
-        0x15, 0x0A,                                         // 64 FiveToneID
-        'Q', 'R', 'S', '-', '7', ' ',                       // 66 Name
-        0x0C, 0x0B, 0x0E, 0x0D,                             // 72 UserCTCSS, Scrambler
+        0x02, 0x01, 0x04, 0x03, 0x06, 0x05,                   // 0 ChannelNo, Present, ScanAdd
+        '0',  '4',  '3',  '5',  '1',  '2',  '3',  '4',  '5',  // 6 RxFreq
+        '1',  '4',  '6',  '9',  '8',  '7',  '6',  '5',  '4',  // 15 TxFreq
+        0x01, 0x0A, 0x02, 0x0A, 0x03, 0x0A, 0x04, 0x0A,       // 24 ShiftDir, StepIndex, TxPower, TalkAround
+        0x05, 0x0A, 0x06, 0x0A, 0x07, 0x0A, 0x08, 0x0A,       // 32 TxInhibit, Reverse, Bandwidth, TxToneType
+        0x09, 0x0A, 0x0A, 0x0A, 0x0B, 0x0A, 0x0C, 0x0A,       // 40 RxToneType, DTMFCode, TxCTCSS, RxCTCSS
+        0x0D, 0x0A, 0x0E, 0x0A, 0x0F, 0x0A, 0x10, 0x0A,       // 48 TxDCS, RxDCS, BusyLock, DTMFPTTID
+        0x11, 0x0A, 0x12, 0x0A, 0x13, 0x0A, 0x14, 0x0A,       // 56 FiveTonePTTID .. TwoToneCode
+        0x15, 0x0A,                                           // 64 FiveToneID
+        'Q',  'R',  'S',  '-',  '7',  ' ',                    // 66 Name
+        0x0C, 0x0B, 0x0E, 0x0D,                               // 72 UserCTCSS, Scrambler
     };
     for (std::size_t i = 0; i < 50; ++i) {  // 76 reserved integers
         golden.push_back(static_cast<Byte>(i));

@@ -235,7 +235,8 @@ TEST(Formats, CTCSSTable) {
     };
     ASSERT_EQ(table.size(), static_cast<std::size_t>(kCTCSSCount));
     EXPECT_EQ(CTCSSNames(), table);
-    for (int i = 0; i < kCTCSSCount; ++i) EXPECT_EQ(CTCSSDisplay(i, 885), table[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < kCTCSSCount; ++i)
+        EXPECT_EQ(CTCSSDisplay(i, 885), table[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST(Formats, ToneDisplays) {
