@@ -174,45 +174,4 @@ void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf) {
     dtmf = d;
 }
 
-namespace {
-
-// Stored-form field writers and readers.
-void Put(ByteWriter& out, std::int16_t v) { out.i16(v); }
-template <std::size_t N>
-void Put(ByteWriter& out, const FixedText<N>& t) { out.text(t.str(), N); }
-void Get(ByteReader& in, std::int16_t& v) { v = in.i16(); }
-template <std::size_t N>
-void Get(ByteReader& in, FixedText<N>& t) { t = in.text(N); }
-
-template <class Rec, class F>
-void VisitStored(Rec& d, F&& f) {
-    for (auto& c : d.Codes) {
-        f(c.Code);
-        f(c.Length);
-    }
-    f(d.PTTIDBegin);
-    f(d.PTTIDBeginLen);
-    f(d.PTTIDEnd);
-    f(d.PTTIDEndLen);
-    f(d.KillCode);
-    f(d.KillCodeLen);
-    f(d.StunCode);
-    f(d.StunCodeLen);
-    for (auto* v : {&d.ANI, &d.SendTime, &d.PTTIDMode, &d.IDLength}) f(*v);
-    f(d.ID);
-    for (auto* v : {&d.Separator, &d.GroupCode, &d.DecodeResponse, &d.FirstDigitDelay, &d.PreSendDelay,
-                    &d.ResetTime, &d.PostSendDelay, &d.PauseTime, &d.SideTone})
-        f(*v);
-}
-
-}  // namespace
-
-void WriteDTMFData(ByteWriter& out, const DTMFData& dtmf) {
-    VisitStored(dtmf, [&out](const auto& field) { Put(out, field); });
-}
-
-void ReadDTMFData(ByteReader& in, DTMFData& dtmf) {
-    VisitStored(dtmf, [&in](auto& field) { Get(in, field); });
-}
-
 }  // namespace zephil

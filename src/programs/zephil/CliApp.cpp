@@ -15,7 +15,7 @@
 #include "dealer/EmbeddedInfo.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/DataDiff.h"
-#include "exchange/DataFileRecords.h"
+#include "datafile/DataFileRecords.h"
 #include "exchange/DataJson.h"
 #include "exchange/DataListing.h"
 #include "exchange/Json.h"
