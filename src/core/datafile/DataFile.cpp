@@ -19,8 +19,8 @@ std::int16_t ReadInt(std::span<const Byte> buffer, std::size_t offset) {
 
 // The working data's header: the identity as this program writes it, every
 // record, the count, the reserved integer and the FM list.
-void PutHeader(const RadioData& data, DataFileRecords& r) {
-    SetOwnIdentity(r, data.identity.BandIndex);
+void PutHeader(const RadioData& data, const ModelProfile& model, DataFileRecords& r) {
+    SetOwnIdentity(r, data.identity.BandIndex, model);
     r.signalling = data.signalling;
     r.UFreDataCount = static_cast<std::int16_t>(data.channels.UFreDataCount);
     r.ReservedHeader = data.reservedHeader;
@@ -53,10 +53,10 @@ Bytes EmptyDataFileBuffer() {
     return Bytes(kDataFileSize, 0);
 }
 
-void TakeSnapshot(const RadioData& data, Bytes& buffer) {
+void TakeSnapshot(const RadioData& data, Bytes& buffer, const ModelProfile& model) {
     if (buffer.size() != kDataFileSize) buffer.resize(kDataFileSize, 0);
     DataFileRecords records = DecodeDataFile(buffer);
-    PutHeader(data, records);
+    PutHeader(data, model, records);
     SetChannelList(records, data.channels);
     buffer = EncodeDataFile(records);
 }

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "base/Bytes.h"
+#include "radio/ModelProfile.h"
 #include "radio/RadioData.h"
 
 namespace zephil {
@@ -49,7 +50,7 @@ inline void ReadChannelRecord(ByteReader& in, FreData& record) {
 // the FM list) and channel records 0..UFreDataCount-1. The other channel
 // records of the buffer stay as they are. A buffer of another size is first
 // made kDataFileSize bytes long.
-void TakeSnapshot(const RadioData& data, Bytes& buffer);
+void TakeSnapshot(const RadioData& data, Bytes& buffer, const ModelProfile& model = kZephilProfile);
 
 // Whether a file buffer can be applied, and why not.
 enum class DataFileCheck { Ok, WrongLength, BadBand, BadCount, BadChannel };

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "image/Identity.h"
-
 namespace zephil {
 
-void SetOwnIdentity(DataFileRecords& records, std::int16_t band) {
-    records.Model = kExpectedModelName;
+void SetOwnIdentity(DataFileRecords& records, std::int16_t band, const ModelProfile& model) {
+    records.Model = model.ModelName;
     records.BandIndex = band;
-    records.Version = kExpectedModelVersion;
+    records.Version = model.ModelVersion;
 }
 
 DataFileRecords DecodeDataFile(std::span<const Byte> buffer) {

@@ -13,6 +13,7 @@
 #include "base/FixedText.h"
 #include "base/RecordFields.h"
 #include "datafile/DataFile.h"
+#include "radio/ModelProfile.h"
 #include "radio/RadioData.h"
 
 namespace zephil {
@@ -59,9 +60,9 @@ void Fields(V& v, DataFileRecords& r) {
     v("Records", r.Records);
 }
 
-// The identity as this program writes it: model "ZEPHILP", version "V100",
-// and the band set given.
-void SetOwnIdentity(DataFileRecords& records, std::int16_t band);
+// The identity as this program writes it: the model's name and version (for
+// the ZEPHILP "ZEPHILP " and "V100") and the band set given.
+void SetOwnIdentity(DataFileRecords& records, std::int16_t band, const ModelProfile& model = kZephilProfile);
 
 // buffer must be kDataFileSize bytes (missing bytes read as zeros).
 DataFileRecords DecodeDataFile(std::span<const Byte> buffer);
