@@ -20,7 +20,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/DefaultData.h"
 #include "exchange/ChannelCsv.h"
-#include "exchange/DataFileRecords.h"
+#include "datafile/DataFileRecords.h"
 #include "exchange/DataJson.h"
 #include "exchange/Json.h"
 #include "programs/zephil/Command.h"

@@ -1,30 +1,9 @@
 #pragma once
 // The radio data file (".dat"): 46363 bytes of fixed layout, one header record
-// holding the identity and every editor's record, then 203 channel records.
-//
-// Integers are 16-bit signed little-endian, texts single-byte and blank padded,
-// records packed field after field.
-//
-//   offset  length  content
-//   0       8       model text, written "ZEPHILP "
-//   8       2       band set index 0..2
-//   10      4       version text, written "V100"
-//   14      531     DTMF record
-//   545     568     2-Tone code table
-//   1113    5607    5-Tone record
-//   6720    209     function settings (OptionRecord)
-//   6929    18      scan record
-//   6947    12      alert record
-//   6959    2       UFreDataCount 0..203
-//   6961    2       reserved integer, kept
-//   6963    1400    FM receiver list, 100 x [EntryNo, Used, text 8, ScanChoice]
-//   8363    1792    communication book
-//   10155   480     tone-tip table
-//   10635   35728   channel records 0..202, 176 bytes each
-//
-// Channel record (176): ChannelNo, Present, ScanAdd, RxFreq text 9, TxFreq
-// text 9, the 21 integers ShiftDir..FiveToneID, Name text 6, UserCTCSS,
-// Scrambler, 50 reserved integers.
+// holding the identity and every editor's record, then 203 channel records of
+// 176 bytes. The layout is the field table of DataFileRecords: integers 16-bit
+// signed little-endian (8-bit fields one byte), texts single-byte and blank
+// padded, records packed field after field.
 //
 // Only records 0..UFreDataCount-1 hold channels; the others keep whatever the
 // file buffer held there and are never read.
@@ -32,6 +11,7 @@
 #include <span>
 
 #include "base/Bytes.h"
+#include "radio/ModelProfile.h"
 #include "radio/RadioData.h"
 
 namespace zephil {
@@ -39,24 +19,15 @@ namespace zephil {
 constexpr std::size_t kDataFileSize = 46363;
 constexpr std::size_t kDataHeaderSize = 10635;
 constexpr std::size_t kChannelRecordSize = 176;
-constexpr std::size_t kFMEntryStoredSize = 14;
 
-// Offsets of the blocks in the file.
+// Offsets of the fields read or patched in place.
 namespace DataFileOffset {
 constexpr std::size_t Model = 0;
 constexpr std::size_t Band = 8;
 constexpr std::size_t Version = 10;
-constexpr std::size_t DTMF = 14;
-constexpr std::size_t Tone2 = 545;
-constexpr std::size_t Tone5 = 1113;
 constexpr std::size_t Option = 6720;
-constexpr std::size_t Scan = 6929;
-constexpr std::size_t Alert = 6947;
 constexpr std::size_t Count = 6959;
 constexpr std::size_t Reserved = 6961;
-constexpr std::size_t FM = 6963;
-constexpr std::size_t Book = 8363;
-constexpr std::size_t ToneTips = 10155;
 constexpr std::size_t Channels = 10635;
 }  // namespace DataFileOffset
 
@@ -67,17 +38,19 @@ inline constexpr std::size_t ChannelRecordOffset(std::size_t k) {
 // A file buffer of kDataFileSize zero bytes.
 Bytes EmptyDataFileBuffer();
 
-void WriteChannelRecord(ByteWriter& out, const FreData& record);
-void ReadChannelRecord(ByteReader& in, FreData& record);
-void WriteFMEntry(ByteWriter& out, const FMEntry& entry);
-void ReadFMEntry(ByteReader& in, FMEntry& entry);
+inline void WriteChannelRecord(ByteWriter& out, const FreData& record) {
+    WriteStored(out, record);
+}
+inline void ReadChannelRecord(ByteReader& in, FreData& record) {
+    ReadStored(in, record);
+}
 
-// Working data into the file buffer: the whole header (model "ZEPHILP", version
-// "V100", the band being edited, every record, the count, the reserved integer,
+// Working data into the file buffer: the whole header (the model's name and
+// version, the band being edited, every record, the count, the reserved integer,
 // the FM list) and channel records 0..UFreDataCount-1. The other channel
 // records of the buffer stay as they are. A buffer of another size is first
 // made kDataFileSize bytes long.
-void TakeSnapshot(const RadioData& data, Bytes& buffer);
+void TakeSnapshot(const RadioData& data, Bytes& buffer, const ModelProfile& model = kZephilProfile);
 
 // Whether a file buffer can be applied, and why not.
 enum class DataFileCheck { Ok, WrongLength, BadBand, BadCount, BadChannel };
@@ -96,8 +69,9 @@ bool ApplySnapshot(std::span<const Byte> buffer, RadioData& data);
 // and name texts without surrounding blanks, present and scan flags, and every
 // field the image encoding uses, not StepIndex nor the reserved integers); the
 // DTMF, 2-Tone, 5-Tone, function settings, scan and alert records, the book
-// and the tone tips. The identity, the FM list and the reserved integer are not
-// compared. A snapshot that cannot be applied counts as different.
+// and the tone tips. The identity, the FM list and the reserved fields (the
+// header's integer, the records' Reserved... fields) are not compared. A
+// snapshot that cannot be applied counts as different.
 bool IsModified(const RadioData& data, std::span<const Byte> snapshot);
 
 }  // namespace zephil

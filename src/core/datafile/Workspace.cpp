@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "datafile/DataFile.h"
+#include "datafile/DataFileRecords.h"
 #include "datafile/DefaultData.h"
 #include "text/FileIo.h"
 
@@ -155,13 +156,9 @@ bool Workspace::LoadFallbackTemplate(const std::string& path) {
     auto bytes = ReadFilePrefix(path, kDataFileSize);
     if (bytes && bytes->size() == kDataFileSize) {
         // Whatever band the template was made for, it serves the band being edited.
-        ByteWriter out(*bytes);
-        out.seek(DataFileOffset::Model);
-        out.text(kExpectedModelName, 8);
-        out.seek(DataFileOffset::Band);
-        out.i16(data.identity.BandIndex);
-        out.seek(DataFileOffset::Version);
-        out.text(kExpectedModelVersion, 4);
+        DataFileRecords records = DecodeDataFile(*bytes);
+        SetOwnIdentity(records, data.identity.BandIndex);
+        *bytes = EncodeDataFile(records);
     }
     if (!bytes || !zephil::ApplySnapshot(*bytes, data)) {
         TakeSnapshot();

@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/DataFileRecords.h"
+#include "datafile/DataFileRecords.h"
 
 namespace zephil {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DataFileRecords.h"
+#include "datafile/DataFileRecords.h"
 
 namespace zephil {
 

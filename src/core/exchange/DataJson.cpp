@@ -5,7 +5,7 @@
 #include <set>
 
 #include "datafile/DefaultData.h"
-#include "exchange/RecordFields.h"
+#include "datafile/DataFileRecords.h"
 #include "exchange/RecordText.h"
 
 namespace zephil {

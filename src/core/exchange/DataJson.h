@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "base/Bytes.h"
-#include "exchange/DataFileRecords.h"
+#include "datafile/DataFileRecords.h"
 #include "exchange/Json.h"
 
 namespace zephil {

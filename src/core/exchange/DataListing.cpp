@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "exchange/ChannelValues.h"
-#include "exchange/RecordFields.h"
+#include "datafile/DataFileRecords.h"
 #include "exchange/RecordText.h"
 #include "image/Formats.h"
 #include "image/Identity.h"
@@ -158,34 +158,26 @@ std::vector<FieldLine> FlattenChannel(const FreData& record) {
     return lines;
 }
 
+// The header's own numbers and texts make the section "header"; each record
+// or list of the header makes a section of its own.
 std::vector<HeaderSection> FlattenHeader(const DataFileRecords& records) {
-    std::vector<HeaderSection> sections;
-    auto& r = const_cast<DataFileRecords&>(records);
-    const auto section = [&](const char* name, auto& record) {
-        std::vector<FieldLine> lines;
-        Flatten f{lines, {}};
-        if constexpr (kIsArrayField<std::remove_reference_t<decltype(record)>>) {
-            for (std::size_t i = 0; i < record.size(); ++i) f.Add("[" + std::to_string(i) + "]", record[i]);
+    std::vector<HeaderSection> sections{{"header", {}}};
+    const auto each = [&sections](const char* name, auto& field) {
+        using T = std::remove_reference_t<decltype(field)>;
+        if constexpr (kIsNumberField<T> || kIsTextField<T>) {
+            Flatten{sections.front().fields, {}}(name, field);
         } else {
-            Fields(f, record);
+            std::vector<FieldLine> lines;
+            Flatten f{lines, {}};
+            if constexpr (kIsArrayField<T>) {
+                for (std::size_t i = 0; i < field.size(); ++i) f.Add("[" + std::to_string(i) + "]", field[i]);
+            } else {
+                Fields(f, field);
+            }
+            sections.push_back({name, std::move(lines)});
         }
-        sections.push_back({name, std::move(lines)});
     };
-    sections.push_back({"header",
-                        {{"Model", TextDisplay(r.Model.str())},
-                         {"BandIndex", std::to_string(r.BandIndex)},
-                         {"Version", TextDisplay(r.Version.str())},
-                         {"UFreDataCount", std::to_string(r.UFreDataCount)},
-                         {"ReservedHeader", std::to_string(r.ReservedHeader)}}});
-    section("DTMF", r.signalling.DTMF);
-    section("Tone2", r.signalling.Tone2);
-    section("Tone5", r.signalling.Tone5);
-    section("Option", r.signalling.Option);
-    section("Scan", r.signalling.Scan);
-    section("Alert", r.signalling.Alert);
-    section("FMList", r.FM);
-    section("CommuBook", r.Book);
-    section("ToneTips", r.ToneTips);
+    HeaderFields(each, const_cast<DataFileRecords&>(records));
     return sections;
 }
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 #include "image/CommData.h"
 
 namespace zephil {
@@ -77,6 +78,40 @@ struct FreData {
 
     bool operator==(const FreData&) const = default;
 };
+
+template <class V>
+void Fields(V& v, FreData& r) {
+    v("ChannelNo", r.ChannelNo);
+    v("Present", r.Present);
+    v("ScanAdd", r.ScanAdd);
+    v("RxFreq", r.RxFreq);
+    v("TxFreq", r.TxFreq);
+    v("ShiftDir", r.ShiftDir);
+    v("StepIndex", r.StepIndex);
+    v("TxPower", r.TxPower);
+    v("TalkAround", r.TalkAround);
+    v("TxInhibit", r.TxInhibit);
+    v("Reverse", r.Reverse);
+    v("Bandwidth", r.Bandwidth);
+    v("TxToneType", r.TxToneType);
+    v("RxToneType", r.RxToneType);
+    v("DTMFCode", r.DTMFCode);
+    v("TxCTCSS", r.TxCTCSS);
+    v("RxCTCSS", r.RxCTCSS);
+    v("TxDCS", r.TxDCS);
+    v("RxDCS", r.RxDCS);
+    v("BusyLock", r.BusyLock);
+    v("DTMFPTTID", r.DTMFPTTID);
+    v("FiveTonePTTID", r.FiveTonePTTID);
+    v("SquelchMode", r.SquelchMode);
+    v("OptSignal", r.OptSignal);
+    v("TwoToneCode", r.TwoToneCode);
+    v("FiveToneID", r.FiveToneID);
+    v("Name", r.Name);
+    v("UserCTCSS", r.UserCTCSS);
+    v("Scrambler", r.Scrambler);
+    v("reserved", r.reserved);
+}
 
 struct ChannelList {
     // Entries 0..UFreDataCount-1 are the channels, in no particular order, no

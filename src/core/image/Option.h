@@ -2,27 +2,14 @@
 // The function settings: OptionRecord, its place in the memory image and its
 // new-data values.
 //
-// Image layout (CommData indexes are radio addresses):
-//   0x1980-0x1986  PowerOnText, one ANSI character per byte (0x1987-0x198F stay 0)
-//   0x3200-0x3219  one byte per field, in address order (0x3203 stays 0)
-//   0x321A         DTMF SendTime (belongs to DTMFData, carried with this block)
-//   0x321B         bit 0 KnobMode .. bit 5 SqlKeyFunction, bits 6/7 zero
-//   0x321C-0x321E  VoxOn, VoxLevel, VoxDelay
-//   0x3240-0x3245  PowerOnPassword digits, 0 after the last one
-//   0x3250-0x325B  KeyAssign[0..11]
-//   0x3260/0x3261  MemChannelA, WorkModeA
-//   0x3267/0x3268  MemChannelB, WorkModeB
-// Everything else in 0x3200-0x326D is left as the cleared image holds it (0);
-// 0x326E/0x326F belong to the DTMF codec.
+// The image table (address of each field) lives with the codec in Option.cpp:
+// one byte per field in 0x3200-0x3268, the flags in 0x321B bits 0-5, the
+// power-on text at 0x1980 and the password at 0x3240. The bytes between the
+// fields are left as the cleared image holds them (0); 0x321A is the DTMF send
+// time, 0x326E/0x326F belong to the DTMF codec.
 //
-// Stored form in the data file (209 bytes, fields in declared order, packed,
-// integers 16-bit little-endian, texts blank-padded):
-//   num 16  = 8 integers   KeyBeep .. PowerOnPasswordOn (Reserved1 included)
-//   text 6  = PowerOnPassword
-//   num 80  = 40 integers  ScanMode .. WorkModeB (QuickKey[4], KeyAssign[12])
-//   text 8  = PowerOnText
-//   num 99  = 3 integers VoxOn, VoxLevel, VoxDelay (6 bytes)
-//             + ReservedRest, 93 bytes kept as they are
+// Stored form in the data file (209 bytes): the fields in declared order, as
+// the field table below lists them.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +18,7 @@
 #include <vector>
 
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 #include "image/CommData.h"
 
 namespace zephil {
@@ -80,6 +68,50 @@ struct OptionRecord {
     bool operator==(const OptionRecord&) const = default;
 };
 
+template <class V>
+void Fields(V& v, OptionRecord& r) {
+    v("KeyBeep", r.KeyBeep);
+    v("FreqStep", r.FreqStep);
+    v("DisplayModeA", r.DisplayModeA);
+    v("Reserved1", r.Reserved1);
+    v("SquelchA", r.SquelchA);
+    v("SquelchB", r.SquelchB);
+    v("SpeakerVolume", r.SpeakerVolume);
+    v("PowerOnPasswordOn", r.PowerOnPasswordOn);
+    v("PowerOnPassword", r.PowerOnPassword);
+    v("ScanMode", r.ScanMode);
+    v("ScanResume", r.ScanResume);
+    v("AutoPowerOn", r.AutoPowerOn);
+    v("MainSubDirection", r.MainSubDirection);
+    v("ChannelPath", r.ChannelPath);
+    v("Backlight", r.Backlight);
+    v("TOT", r.TOT);
+    v("AutoPowerOff", r.AutoPowerOff);
+    v("ToneBurst", r.ToneBurst);
+    v("DisplayDirection", r.DisplayDirection);
+    v("MicKeyBrightness", r.MicKeyBrightness);
+    v("SpeakerSwitch", r.SpeakerSwitch);
+    v("QuickKey", r.QuickKey);
+    v("TailElimMode", r.TailElimMode);
+    v("TailElimFreq", r.TailElimFreq);
+    v("KnobMode", r.KnobMode);
+    v("TrfEnable", r.TrfEnable);
+    v("PowerOnReset", r.PowerOnReset);
+    v("ChannelStore", r.ChannelStore);
+    v("ChannelLock", r.ChannelLock);
+    v("SqlKeyFunction", r.SqlKeyFunction);
+    v("KeyAssign", r.KeyAssign);
+    v("MemChannelA", r.MemChannelA);
+    v("WorkModeA", r.WorkModeA);
+    v("MemChannelB", r.MemChannelB);
+    v("WorkModeB", r.WorkModeB);
+    v("PowerOnText", r.PowerOnText);
+    v("VoxOn", r.VoxOn);
+    v("VoxLevel", r.VoxLevel);
+    v("VoxDelay", r.VoxDelay);
+    v("ReservedRest", r.ReservedRest);
+}
+
 constexpr std::size_t kOptionRecordStoredSize = 209;
 
 // Step names by FreqStep index.
@@ -100,7 +132,11 @@ void SetDefaultOptions(OptionRecord& option);
 
 // The data file's stored form (kOptionRecordStoredSize bytes at the writer's
 // or reader's position).
-void WriteOptionRecord(ByteWriter& out, const OptionRecord& option);
-void ReadOptionRecord(ByteReader& in, OptionRecord& option);
+inline void WriteOptionRecord(ByteWriter& out, const OptionRecord& option) {
+    WriteStored(out, option);
+}
+inline void ReadOptionRecord(ByteReader& in, OptionRecord& option) {
+    ReadStored(in, option);
+}
 
 }  // namespace zephil

@@ -52,26 +52,28 @@ int CountPlanBlocks(const AddressPlan& plan, int first, int last) {
 }
 
 void BuildReadSkipPlan(AddressPlan& plan, const CommImage& image) {
+    const ModelProfile& model = *plan.model;
     plan.PlanMode = PlanReadSkip;
-    plan.SkipRanges = {kNeverTransferred};
-    for (int n = 1; n <= 200; ++n) {
-        const Byte map = image.CommData[kValidMapOffset + (n - 1) / 8];
+    plan.SkipRanges = {model.NeverTransferred};
+    for (int n = 1; n <= model.MemoryChannels; ++n) {
+        const Byte map = image.CommData[static_cast<std::size_t>(model.ValidMapAddress + (n - 1) / 8)];
         if (((map >> ((n - 1) % 8)) & 1) == 0) AddSkipRange(plan, (n - 1) * 32, 32);
     }
     for (const AddressRange& r : plan.PreReadRanges) AddSkipRange(plan, r.start, r.end - r.start + 1);
     NormalizeSkipRanges(plan);
     plan.PlanBlocksDone = 0;
-    plan.PlanTotalBlocks = CountPlanBlocks(plan, 0, kTransferEndAddress);
+    plan.PlanTotalBlocks = CountPlanBlocks(plan, 0, model.TransferEndAddress);
 }
 
 void BuildWritePlan(AddressPlan& plan, const std::set<int>& channelNumbers) {
+    const ModelProfile& model = *plan.model;
     plan.PlanMode = PlanWriteSkip;
     plan.PlanBlocksDone = 0;
-    plan.SkipRanges = {kNeverTransferred};
-    for (int n = 1; n <= 200; ++n)
+    plan.SkipRanges = {model.NeverTransferred};
+    for (int n = 1; n <= model.MemoryChannels; ++n)
         if (!channelNumbers.contains(n)) AddSkipRange(plan, (n - 1) * 32, 32);
     NormalizeSkipRanges(plan);
-    plan.PlanTotalBlocks = CountPlanBlocks(plan, 0, kTransferEndAddress);
+    plan.PlanTotalBlocks = CountPlanBlocks(plan, 0, model.TransferEndAddress);
 }
 
 bool AdvanceReadRequest(AddressPlan& plan, const CommImage& image) {

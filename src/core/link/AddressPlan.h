@@ -13,6 +13,7 @@
 
 #include "base/Bytes.h"
 #include "image/CommData.h"
+#include "radio/ModelProfile.h"
 
 namespace zephil {
 
@@ -23,17 +24,14 @@ enum PlanModeValue : int {
     PlanWriteSkip = 10,
 };
 
-struct AddressRange {
-    int start = 0;
-    int end = 0;  // inclusive
-    bool operator==(const AddressRange&) const = default;
-};
+using AddressRange = ImageRange;
 
-constexpr int kTransferEndAddress = 12944;   // last block 12944..12959
-constexpr int kEmbeddedEndAddress = 0x3BFF;  // last block 0x3BF0
-constexpr AddressRange kNeverTransferred{12528, 12799};
-constexpr AddressRange kChannelMaps{6464, 6527};
-constexpr int kValidMapOffset = 6464;
+// The ZEPHILP's ranges (the plan itself follows its model profile).
+constexpr int kTransferEndAddress = kZephilProfile.TransferEndAddress;  // last block 12944..12959
+constexpr int kEmbeddedEndAddress = 0x3BFF;                             // last block 0x3BF0
+constexpr AddressRange kNeverTransferred = kZephilProfile.NeverTransferred;
+constexpr AddressRange kChannelMaps = kZephilProfile.ChannelMaps;
+constexpr int kValidMapOffset = kZephilProfile.ValidMapAddress;
 
 struct AddressPlan {
     int PlanMode = PlanDirect;
@@ -43,6 +41,7 @@ struct AddressPlan {
     int PlanBlocksDone = 0;
     int CurAddress = 0;
     int EndAddress = 0;
+    const ModelProfile* model = &kZephilProfile;
 };
 
 // The address the plan gives for candidate address a, or -1 when the pre-read

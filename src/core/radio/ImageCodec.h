@@ -1,10 +1,11 @@
 #pragma once
 // The two drivers between the working data and the memory image: all encoders
-// before a write, all decoders after a read, always in the same order:
-// channels, function settings (with the DTMF send time at 0x321A), 5-Tone,
-// DTMF, communication book.
+// before a write, all decoders after a read, always in the profile's order
+// (for the ZEPHILP: channels, function settings with the DTMF send time at
+// 0x321A, 5-Tone, DTMF, communication book).
 #include "base/Texts.h"
 #include "image/CommData.h"
+#include "radio/ModelProfile.h"
 #include "radio/RadioData.h"
 
 namespace zephil {
@@ -14,10 +15,11 @@ namespace zephil {
 // encoder that fails shows "<its name>Error" and clears CommDataOK, which stops
 // the rest and the write. The data are not const: the DTMF encoder normalises
 // the own identity and the book encoder sorts the live book.
-void SetCommDataByAllData(RadioData& data, CommImage& image, const UserIo& io);
+void SetCommDataByAllData(RadioData& data, CommImage& image, const UserIo& io,
+                          const ModelProfile& model = kZephilProfile);
 
 // Runs the decoders; they show nothing and replace what they cannot decode by
 // their own empty or default values.
-void SetAllDataByCommData(RadioData& data, const CommImage& image);
+void SetAllDataByCommData(RadioData& data, const CommImage& image, const ModelProfile& model = kZephilProfile);
 
 }  // namespace zephil

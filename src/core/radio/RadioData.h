@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 #include "image/Channel.h"
 #include "image/Identity.h"
 #include "signalling/CommuBook.h"
@@ -17,12 +18,20 @@ namespace zephil {
 // travels with the data file.
 struct FMEntry {
     std::int16_t EntryNo = 0;
-    std::int16_t Used = 0;  // 1 yes, 0 no
+    std::int16_t Used = 0;                // 1 yes, 0 no
     FixedText<8> FreqDigits{"00000000"};  // units of 100 Hz, "01000000" = 100 MHz
     std::int16_t ScanChoice = 1;
 
     bool operator==(const FMEntry&) const = default;
 };
+
+template <class V>
+void Fields(V& v, FMEntry& r) {
+    v("EntryNo", r.EntryNo);
+    v("Used", r.Used);
+    v("FreqDigits", r.FreqDigits);
+    v("ScanChoice", r.ScanChoice);
+}
 
 constexpr int kFMEntryCount = 100;
 using FMList = std::array<FMEntry, kFMEntryCount>;

@@ -98,22 +98,6 @@ void StoreBookName(BookEntry& entry, std::string_view text) {
     entry.BookName = NulEnded(s, 7);
 }
 
-void WriteCommuBook(ByteWriter& out, const CommuBook& book) {
-    for (const auto& e : book.Entries) {
-        out.i16(e.Index);
-        out.text(e.Number.str(), 5);
-        out.text(e.BookName.str(), 7);
-    }
-}
-
-void ReadCommuBook(ByteReader& in, CommuBook& book) {
-    for (auto& e : book.Entries) {
-        e.Index = in.i16();
-        e.Number = in.text(5);
-        e.BookName = in.text(7);
-    }
-}
-
 bool CommuBookFromBytes(std::span<const Byte> data, CommuBook& book) {
     if (data.size() < kCommuBookStoredSize) return false;
     CommuBook read;
@@ -124,13 +108,7 @@ bool CommuBookFromBytes(std::span<const Byte> data, CommuBook& book) {
     return true;
 }
 
-Bytes CommuBookToBytes(const CommuBook& book) {
-    Bytes out;
-    out.reserve(kCommuBookStoredSize);
-    ByteWriter w(out);
-    WriteCommuBook(w, book);
-    return out;
-}
+Bytes CommuBookToBytes(const CommuBook& book) { return StoredBytes(book); }
 
 bool LoadCommuBookFile(const std::string& path, CommuBook& book) {
     std::ifstream in(fs::path(path), std::ios::binary);

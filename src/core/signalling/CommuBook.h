@@ -22,6 +22,7 @@
 
 #include "base/Bytes.h"
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 #include "image/CommData.h"
 
 namespace zephil {
@@ -43,6 +44,13 @@ struct BookEntry {
     bool operator==(const BookEntry&) const = default;
 };
 
+template <class V>
+void Fields(V& v, BookEntry& r) {
+    v("Index", r.Index);
+    v("Number", r.Number);
+    v("BookName", r.BookName);
+}
+
 std::array<BookEntry, kCommuBookEntries> DefaultBookEntries();
 
 struct CommuBook {
@@ -52,6 +60,11 @@ struct CommuBook {
     const BookEntry& operator[](std::size_t i) const { return Entries[i]; }
     bool operator==(const CommuBook&) const = default;
 };
+
+template <class V>
+void Fields(V& v, CommuBook& r) {
+    v("Entries", r.Entries);
+}
 
 // Entry i: Index i, both texts a single NUL.
 void SetDefaultCommuBook(CommuBook& book);
@@ -76,8 +89,12 @@ void StoreBookNumber(BookEntry& entry, std::string_view text);
 void StoreBookName(BookEntry& entry, std::string_view text);
 
 // The stored form at the writer's or reader's position (1792 bytes).
-void WriteCommuBook(ByteWriter& out, const CommuBook& book);
-void ReadCommuBook(ByteReader& in, CommuBook& book);
+inline void WriteCommuBook(ByteWriter& out, const CommuBook& book) {
+    WriteStored(out, book);
+}
+inline void ReadCommuBook(ByteReader& in, CommuBook& book) {
+    ReadStored(in, book);
+}
 
 // The book file from memory: false, and the book untouched, when fewer than
 // 1792 bytes are given; bytes after the first 1792 are ignored.

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 #include "image/CommData.h"
 
 namespace zephil {
@@ -38,6 +39,12 @@ struct DTMFCode {
 
     bool operator==(const DTMFCode&) const = default;
 };
+
+template <class V>
+void Fields(V& v, DTMFCode& r) {
+    v("Code", r.Code);
+    v("Length", r.Length);
+}
 
 struct DTMFData {
     std::array<DTMFCode, 16> Codes{};
@@ -54,8 +61,8 @@ struct DTMFData {
     std::int16_t PTTIDMode = 3;  // data file only
     std::int16_t IDLength = 3;
     FixedText<5> ID{std::string_view("000\0", 4)};
-    std::int16_t Separator = 14;   // 10..15 = A, B, C, D, *, #
-    std::int16_t GroupCode = 10;   // 10..15, 255 = off
+    std::int16_t Separator = 14;  // 10..15 = A, B, C, D, *, #
+    std::int16_t GroupCode = 10;  // 10..15, 255 = off
     std::int16_t DecodeResponse = 0;
     std::int16_t FirstDigitDelay = 20;
     std::int16_t PreSendDelay = 20;
@@ -67,6 +74,33 @@ struct DTMFData {
     bool operator==(const DTMFData&) const = default;
 };
 
+template <class V>
+void Fields(V& v, DTMFData& r) {
+    v("Codes", r.Codes);
+    v("PTTIDBegin", r.PTTIDBegin);
+    v("PTTIDBeginLen", r.PTTIDBeginLen);
+    v("PTTIDEnd", r.PTTIDEnd);
+    v("PTTIDEndLen", r.PTTIDEndLen);
+    v("KillCode", r.KillCode);
+    v("KillCodeLen", r.KillCodeLen);
+    v("StunCode", r.StunCode);
+    v("StunCodeLen", r.StunCodeLen);
+    v("ANI", r.ANI);
+    v("SendTime", r.SendTime);
+    v("PTTIDMode", r.PTTIDMode);
+    v("IDLength", r.IDLength);
+    v("ID", r.ID);
+    v("Separator", r.Separator);
+    v("GroupCode", r.GroupCode);
+    v("DecodeResponse", r.DecodeResponse);
+    v("FirstDigitDelay", r.FirstDigitDelay);
+    v("PreSendDelay", r.PreSendDelay);
+    v("ResetTime", r.ResetTime);
+    v("PostSendDelay", r.PostSendDelay);
+    v("PauseTime", r.PauseTime);
+    v("SideTone", r.SideTone);
+}
+
 constexpr std::size_t kDTMFDataStoredSize = 531;
 constexpr std::size_t kDTMFCodeMapAddr = 0x326E;
 
@@ -75,7 +109,9 @@ std::string DTMFTextToCode(std::string_view text);
 std::string DTMFCodeToText(std::string_view text);
 
 // The new-data record.
-inline void SetDefaultDTMF(DTMFData& dtmf) { dtmf = DTMFData{}; }
+inline void SetDefaultDTMF(DTMFData& dtmf) {
+    dtmf = DTMFData{};
+}
 
 // Writes the DTMF block and DTMFCodeMap into a cleared image. The only change
 // to the record: ID is normalised to three digits followed by a NUL. A code
@@ -90,7 +126,11 @@ void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf);
 
 // The data file's stored form (kDTMFDataStoredSize bytes at the writer's or
 // reader's position).
-void WriteDTMFData(ByteWriter& out, const DTMFData& dtmf);
-void ReadDTMFData(ByteReader& in, DTMFData& dtmf);
+inline void WriteDTMFData(ByteWriter& out, const DTMFData& dtmf) {
+    WriteStored(out, dtmf);
+}
+inline void ReadDTMFData(ByteReader& in, DTMFData& dtmf) {
+    ReadStored(in, dtmf);
+}
 
 }  // namespace zephil

@@ -78,26 +78,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-void WriteCode(ByteWriter& out, const Tone5Code& c) {
-    out.i16(c.Empty);
-    out.u8(c.Reserved);
-    out.u8(c.Standard);
-    out.u8(c.Count);
-    out.u8(c.ToneLength);
-    out.text(c.Digits.str(), 40);
-    out.text(c.Name.str(), 7);
-}
-
-void ReadCode(ByteReader& in, Tone5Code& c) {
-    c.Empty = in.i16();
-    c.Reserved = in.u8();
-    c.Standard = in.u8();
-    c.Count = in.u8();
-    c.ToneLength = in.u8();
-    c.Digits = in.text(40);
-    c.Name = in.text(7);
-}
-
 }  // namespace
 
 std::array<Tone5Code, kTone5ListCount> DefaultTone5List() {
@@ -253,62 +233,6 @@ void Set5ToneByCommData(const CommImage& image, Tone5Data& tone5) {
         GetCodeSlot(image, a, e);
         e.Name = GetName(image, a + 24, 7);
     }
-}
-
-void WriteTone5Data(ByteWriter& out, const Tone5Data& t) {
-    out.u8(t.Reserved0);
-    out.u8(t.DecodeResponse);
-    out.u8(t.Standard);
-    out.u8(t.IDLength);
-    out.u8(t.ToneLength);
-    out.text(t.ID.str(), 6);
-    out.u8(t.TimingA);
-    out.u8(t.TimingB);
-    out.u8(t.TimingC);
-    out.u8(t.TimingD);
-    out.i16(t.FirstDigitDelay);
-    out.i16(t.PauseTime);
-    out.i16(t.PauseCode);
-    out.i16(t.SideTone);
-    out.i16(t.ANISeparator);
-    for (const auto& info : t.Info) {
-        out.u8(info.Function);
-        out.u8(info.Response);
-        out.u8(info.Count);
-        out.text(info.Digits.str(), 12);
-        out.text(info.Name.str(), 7);
-    }
-    WriteCode(out, t.PTTIDBegin);
-    WriteCode(out, t.PTTIDEnd);
-    for (const auto& e : t.List) WriteCode(out, e);
-}
-
-void ReadTone5Data(ByteReader& in, Tone5Data& t) {
-    t.Reserved0 = in.u8();
-    t.DecodeResponse = in.u8();
-    t.Standard = in.u8();
-    t.IDLength = in.u8();
-    t.ToneLength = in.u8();
-    t.ID = in.text(6);
-    t.TimingA = in.u8();
-    t.TimingB = in.u8();
-    t.TimingC = in.u8();
-    t.TimingD = in.u8();
-    t.FirstDigitDelay = in.i16();
-    t.PauseTime = in.i16();
-    t.PauseCode = in.i16();
-    t.SideTone = in.i16();
-    t.ANISeparator = in.i16();
-    for (auto& info : t.Info) {
-        info.Function = in.u8();
-        info.Response = in.u8();
-        info.Count = in.u8();
-        info.Digits = in.text(12);
-        info.Name = in.text(7);
-    }
-    ReadCode(in, t.PTTIDBegin);
-    ReadCode(in, t.PTTIDEnd);
-    for (auto& e : t.List) ReadCode(in, e);
 }
 
 // --- Code rules -------------------------------------------------------------

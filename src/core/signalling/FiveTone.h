@@ -38,6 +38,7 @@
 
 #include "base/Bytes.h"
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 #include "base/Texts.h"
 #include "image/CommData.h"
 
@@ -73,6 +74,17 @@ struct Tone5Code {
     bool operator==(const Tone5Code&) const = default;
 };
 
+template <class V>
+void Fields(V& v, Tone5Code& r) {
+    v("Empty", r.Empty);
+    v("Reserved", r.Reserved);
+    v("Standard", r.Standard);
+    v("Count", r.Count);
+    v("ToneLength", r.ToneLength);
+    v("Digits", r.Digits);
+    v("Name", r.Name);
+}
+
 // An info code the radio decodes (remote kill, stun, wake ...).
 struct Tone5Info {
     std::uint8_t Function = 0;  // 0..6; 3 kill, 4 stun, 5 wake
@@ -83,6 +95,15 @@ struct Tone5Info {
 
     bool operator==(const Tone5Info&) const = default;
 };
+
+template <class V>
+void Fields(V& v, Tone5Info& r) {
+    v("Function", r.Function);
+    v("Response", r.Response);
+    v("Count", r.Count);
+    v("Digits", r.Digits);
+    v("Name", r.Name);
+}
 
 std::array<Tone5Code, kTone5ListCount> DefaultTone5List();
 
@@ -110,6 +131,29 @@ struct Tone5Data {
     bool operator==(const Tone5Data&) const = default;
 };
 
+template <class V>
+void Fields(V& v, Tone5Data& r) {
+    v("Reserved0", r.Reserved0);
+    v("DecodeResponse", r.DecodeResponse);
+    v("Standard", r.Standard);
+    v("IDLength", r.IDLength);
+    v("ToneLength", r.ToneLength);
+    v("ID", r.ID);
+    v("TimingA", r.TimingA);
+    v("TimingB", r.TimingB);
+    v("TimingC", r.TimingC);
+    v("TimingD", r.TimingD);
+    v("FirstDigitDelay", r.FirstDigitDelay);
+    v("PauseTime", r.PauseTime);
+    v("PauseCode", r.PauseCode);
+    v("SideTone", r.SideTone);
+    v("ANISeparator", r.ANISeparator);
+    v("Info", r.Info);
+    v("PTTIDBegin", r.PTTIDBegin);
+    v("PTTIDEnd", r.PTTIDEnd);
+    v("List", r.List);
+}
+
 // The new-data values; the PTT ID codes and the list entries' names are kept.
 void SetDefault5Tone(Tone5Data& tone5);
 
@@ -126,8 +170,12 @@ void Set5ToneByCommData(const CommImage& image, Tone5Data& tone5);
 
 // The data file's stored form of the record (kTone5DataStoredSize bytes at the
 // writer's or reader's position).
-void WriteTone5Data(ByteWriter& out, const Tone5Data& tone5);
-void ReadTone5Data(ByteReader& in, Tone5Data& tone5);
+inline void WriteTone5Data(ByteWriter& out, const Tone5Data& tone5) {
+    WriteStored(out, tone5);
+}
+inline void ReadTone5Data(ByteReader& in, Tone5Data& tone5) {
+    ReadStored(in, tone5);
+}
 
 // --- Code rules -----------------------------------------------------------
 

@@ -5,9 +5,9 @@
 // copy must carry everything.
 #include "image/Option.h"
 #include "signalling/Dtmf.h"
+#include "signalling/FiveTone.h"
 #include "signalling/ScanAlert.h"
 #include "signalling/TwoTone.h"
-#include "signalling/FiveTone.h"
 
 namespace zephil {
 
@@ -21,6 +21,16 @@ struct SignalRecord {
 
     bool operator==(const SignalRecord&) const = default;
 };
+
+template <class V>
+void Fields(V& v, SignalRecord& r) {
+    v("DTMF", r.DTMF);
+    v("Tone2", r.Tone2);
+    v("Tone5", r.Tone5);
+    v("Option", r.Option);
+    v("Scan", r.Scan);
+    v("Alert", r.Alert);
+}
 
 // New-data values of every part, in the order new data set them up.
 inline void SetDefaultSignalRecord(SignalRecord& record) {

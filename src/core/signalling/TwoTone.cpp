@@ -142,42 +142,4 @@ int FirstUsedTwoTone(const Tone2Data& tone2, int k) {
     return 0;
 }
 
-namespace {
-
-// Stored-form field writers and readers.
-void Put(ByteWriter& out, std::int16_t v) { out.i16(v); }
-void Put(ByteWriter& out, Byte v) { out.u8(v); }
-template <std::size_t N>
-void Put(ByteWriter& out, const FixedText<N>& t) { out.text(t.str(), N); }
-void Get(ByteReader& in, std::int16_t& v) { v = in.i16(); }
-void Get(ByteReader& in, Byte& v) { v = in.u8(); }
-template <std::size_t N>
-void Get(ByteReader& in, FixedText<N>& t) { t = in.text(N); }
-
-template <class Rec, class F>
-void VisitStored(Rec& t, F&& f) {
-    for (auto* v : {&t.Tone1Hi, &t.Tone1Lo, &t.Tone2Hi, &t.Tone2Lo, &t.Sequence, &t.Div1Hi, &t.Div1Lo,
-                    &t.Div2Hi, &t.Div2Lo, &t.Combo4Index, &t.DecodeResponse, &t.SideTone, &t.ToneALo,
-                    &t.ToneAHi, &t.ToneBLo, &t.ToneBHi, &t.ToneCLo, &t.ToneCHi, &t.ToneDLo, &t.ToneDHi,
-                    &t.Combo0Value, &t.Combo1Value, &t.Combo2Value, &t.Combo3Index})
-        f(*v);
-    for (auto& e : t.Entries) {
-        f(e.Empty);
-        for (auto* v : {&e.Div1Hi, &e.Div1Lo, &e.Div2Hi, &e.Div2Lo, &e.Tone1Hi, &e.Tone1Lo, &e.Tone2Hi,
-                        &e.Tone2Lo})
-            f(*v);
-        f(e.Name);
-    }
-}
-
-}  // namespace
-
-void WriteTone2Data(ByteWriter& out, const Tone2Data& tone2) {
-    VisitStored(tone2, [&out](const auto& field) { Put(out, field); });
-}
-
-void ReadTone2Data(ByteReader& in, Tone2Data& tone2) {
-    VisitStored(tone2, [&in](auto& field) { Get(in, field); });
-}
-
 }  // namespace zephil

@@ -19,6 +19,7 @@
 
 #include "base/Bytes.h"
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 
 namespace zephil {
 
@@ -36,6 +37,20 @@ struct Tone2Entry {
 
     bool operator==(const Tone2Entry&) const = default;
 };
+
+template <class V>
+void Fields(V& v, Tone2Entry& r) {
+    v("Empty", r.Empty);
+    v("Div1Hi", r.Div1Hi);
+    v("Div1Lo", r.Div1Lo);
+    v("Div2Hi", r.Div2Hi);
+    v("Div2Lo", r.Div2Lo);
+    v("Tone1Hi", r.Tone1Hi);
+    v("Tone1Lo", r.Tone1Lo);
+    v("Tone2Hi", r.Tone2Hi);
+    v("Tone2Lo", r.Tone2Lo);
+    v("Name", r.Name);
+}
 
 struct Tone2Data {
     Byte Tone1Hi = 0;
@@ -67,6 +82,35 @@ struct Tone2Data {
     bool operator==(const Tone2Data&) const = default;
 };
 
+template <class V>
+void Fields(V& v, Tone2Data& r) {
+    v("Tone1Hi", r.Tone1Hi);
+    v("Tone1Lo", r.Tone1Lo);
+    v("Tone2Hi", r.Tone2Hi);
+    v("Tone2Lo", r.Tone2Lo);
+    v("Sequence", r.Sequence);
+    v("Div1Hi", r.Div1Hi);
+    v("Div1Lo", r.Div1Lo);
+    v("Div2Hi", r.Div2Hi);
+    v("Div2Lo", r.Div2Lo);
+    v("Combo4Index", r.Combo4Index);
+    v("DecodeResponse", r.DecodeResponse);
+    v("SideTone", r.SideTone);
+    v("ToneALo", r.ToneALo);
+    v("ToneAHi", r.ToneAHi);
+    v("ToneBLo", r.ToneBLo);
+    v("ToneBHi", r.ToneBHi);
+    v("ToneCLo", r.ToneCLo);
+    v("ToneCHi", r.ToneCHi);
+    v("ToneDLo", r.ToneDLo);
+    v("ToneDHi", r.ToneDHi);
+    v("Combo0Value", r.Combo0Value);
+    v("Combo1Value", r.Combo1Value);
+    v("Combo2Value", r.Combo2Value);
+    v("Combo3Index", r.Combo3Index);
+    v("Entries", r.Entries);
+}
+
 constexpr std::size_t kTone2DataStoredSize = 568;
 constexpr int kTone2EntryCount = 32;
 // Entries 0..19 keep their tones; only their names can be edited.
@@ -78,9 +122,15 @@ constexpr double kTone2MaxHz = 3106.0;
 // (321.7 Hz and 928.1 Hz). Names and the header are left as they are.
 void SetDefaultTone2(Tone2Data& tone2);
 
-inline int Tone2Word(Byte hi, Byte lo) { return (hi << 8) | lo; }
-inline Byte Tone2High(int word) { return static_cast<Byte>((word >> 8) & 0xFF); }
-inline Byte Tone2Low(int word) { return static_cast<Byte>(word & 0xFF); }
+inline int Tone2Word(Byte hi, Byte lo) {
+    return (hi << 8) | lo;
+}
+inline Byte Tone2High(int word) {
+    return static_cast<Byte>((word >> 8) & 0xFF);
+}
+inline Byte Tone2Low(int word) {
+    return static_cast<Byte>(word & 0xFF);
+}
 
 // A frequency in Hz as tenths, rounded half away from zero.
 int Tone2Tenths(double hz);
@@ -111,14 +161,20 @@ void SetTone2EntryFirstTone(Tone2Entry& entry, std::optional<double> hz);
 void SetTone2EntrySecondTone(Tone2Entry& entry, std::optional<double> hz);
 
 // An entry that shows tones: used and with a first divider.
-inline bool Tone2EntryShown(const Tone2Entry& e) { return e.Empty == 0 && (e.Div1Hi | e.Div1Lo) != 0; }
+inline bool Tone2EntryShown(const Tone2Entry& e) {
+    return e.Empty == 0 && (e.Div1Hi | e.Div1Lo) != 0;
+}
 
 // k when entry k is used, else the first used entry, else 0.
 int FirstUsedTwoTone(const Tone2Data& tone2, int k);
 
 // The data file's stored form (kTone2DataStoredSize bytes at the writer's or
 // reader's position).
-void WriteTone2Data(ByteWriter& out, const Tone2Data& tone2);
-void ReadTone2Data(ByteReader& in, Tone2Data& tone2);
+inline void WriteTone2Data(ByteWriter& out, const Tone2Data& tone2) {
+    WriteStored(out, tone2);
+}
+inline void ReadTone2Data(ByteReader& in, Tone2Data& tone2) {
+    ReadStored(in, tone2);
+}
 
 }  // namespace zephil

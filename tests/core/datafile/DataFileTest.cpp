@@ -118,6 +118,74 @@ TEST(DataFileLayoutTest, ChannelRecordFieldOffsets) {
     EXPECT_EQ(back, r);
 }
 
+// Every field a different value: two fields exchanged in the stored form
+// (both tones, say) change the bytes.
+TEST(DataFileLayoutTest, ChannelRecordDistinctValuesGolden) {
+    FreData r;
+    r.ChannelNo = 0x0102;
+    r.Present = 0x0304;
+    r.ScanAdd = 0x0506;
+    r.RxFreq = "043512345";
+    r.TxFreq = "146987654";
+    const std::int16_t middle[21] = {0x0A01, 0x0A02, 0x0A03, 0x0A04, 0x0A05, 0x0A06, 0x0A07,
+                                     0x0A08, 0x0A09, 0x0A0A, 0x0A0B, 0x0A0C, 0x0A0D, 0x0A0E,
+                                     0x0A0F, 0x0A10, 0x0A11, 0x0A12, 0x0A13, 0x0A14, 0x0A15};
+    r.ShiftDir = middle[0];
+    r.StepIndex = middle[1];
+    r.TxPower = middle[2];
+    r.TalkAround = middle[3];
+    r.TxInhibit = middle[4];
+    r.Reverse = middle[5];
+    r.Bandwidth = middle[6];
+    r.TxToneType = middle[7];
+    r.RxToneType = middle[8];
+    r.DTMFCode = middle[9];
+    r.TxCTCSS = middle[10];
+    r.RxCTCSS = middle[11];
+    r.TxDCS = middle[12];
+    r.RxDCS = middle[13];
+    r.BusyLock = middle[14];
+    r.DTMFPTTID = middle[15];
+    r.FiveTonePTTID = middle[16];
+    r.SquelchMode = middle[17];
+    r.OptSignal = middle[18];
+    r.TwoToneCode = middle[19];
+    r.FiveToneID = middle[20];
+    r.Name = "QRS-7";
+    r.UserCTCSS = 0x0B0C;
+    r.Scrambler = 0x0D0E;
+    for (std::size_t i = 0; i < r.reserved.size(); ++i) r.reserved[i] = static_cast<std::int16_t>(0x2000 + i);
+
+    Bytes golden = {
+        0x02, 0x01, 0x04, 0x03, 0x06, 0x05,                   // 0 ChannelNo, Present, ScanAdd
+        '0',  '4',  '3',  '5',  '1',  '2',  '3',  '4',  '5',  // 6 RxFreq
+        '1',  '4',  '6',  '9',  '8',  '7',  '6',  '5',  '4',  // 15 TxFreq
+        0x01, 0x0A, 0x02, 0x0A, 0x03, 0x0A, 0x04, 0x0A,       // 24 ShiftDir, StepIndex, TxPower, TalkAround
+        0x05, 0x0A, 0x06, 0x0A, 0x07, 0x0A, 0x08, 0x0A,       // 32 TxInhibit, Reverse, Bandwidth, TxToneType
+        0x09, 0x0A, 0x0A, 0x0A, 0x0B, 0x0A, 0x0C, 0x0A,       // 40 RxToneType, DTMFCode, TxCTCSS, RxCTCSS
+        0x0D, 0x0A, 0x0E, 0x0A, 0x0F, 0x0A, 0x10, 0x0A,       // 48 TxDCS, RxDCS, BusyLock, DTMFPTTID
+        0x11, 0x0A, 0x12, 0x0A, 0x13, 0x0A, 0x14, 0x0A,       // 56 FiveTonePTTID .. TwoToneCode
+        0x15, 0x0A,                                           // 64 FiveToneID
+        'Q',  'R',  'S',  '-',  '7',  ' ',                    // 66 Name
+        0x0C, 0x0B, 0x0E, 0x0D,                               // 72 UserCTCSS, Scrambler
+    };
+    for (std::size_t i = 0; i < 50; ++i) {  // 76 reserved integers
+        golden.push_back(static_cast<Byte>(i));
+        golden.push_back(0x20);
+    }
+    ASSERT_EQ(golden.size(), kChannelRecordSize);
+
+    Bytes b;
+    ByteWriter w(b);
+    WriteChannelRecord(w, r);
+    EXPECT_EQ(b, golden);
+
+    FreData back;
+    ByteReader in(golden);
+    ReadChannelRecord(in, back);
+    EXPECT_EQ(back, r);
+}
+
 TEST(DataFileLayoutTest, NewDataDefaultsAsStored) {
     const Bytes b = Snapshot(DefaultData());
     // Function settings: KeyBeep 0, FreqStep 1, ..., SpeakerVolume 1.

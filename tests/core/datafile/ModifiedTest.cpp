@@ -27,7 +27,9 @@ protected:
         TakeSnapshot(data, snapshot);
         ASSERT_FALSE(IsModified(data, snapshot));
     }
-    FreData& Channel(int n) { return data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, n))]; }
+    FreData& Channel(int n) {
+        return data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, n))];
+    }
 };
 
 TEST_F(ModifiedTest, EveryComparedFieldCounts) {
@@ -52,8 +54,7 @@ TEST_F(ModifiedTest, EveryComparedFieldCounts) {
         {"5-Tone", [](RadioData& d) { d.signalling.Tone5.TimingC = 99; }},
         {"5-Tone list", [](RadioData& d) { d.signalling.Tone5.List[99].Empty = 0; }},
         {"function settings", [](RadioData& d) { d.signalling.Option.KeyAssign[11] = 0; }},
-        {"function settings kept bytes", [](RadioData& d) { d.signalling.Option.ReservedRest[0] = 1; }},
-        {"scan", [](RadioData& d) { d.signalling.Scan.Reserved12 = 1; }},
+        {"scan", [](RadioData& d) { d.signalling.Scan.Priority3Second = 7; }},
         {"alert", [](RadioData& d) { d.signalling.Alert.LoneWorkerValid = 9; }},
         {"book", [](RadioData& d) { StoreBookNumber(d.book[127], "123"); }},
         {"tone tips", [](RadioData& d) { d.toneTips.Entries[7].Pause = 1; }},
@@ -68,7 +69,8 @@ TEST_F(ModifiedTest, EveryComparedFieldCounts) {
 
 TEST_F(ModifiedTest, WhatIsNotCompared) {
     const std::vector<Change> changes = {
-        {"order of the channels", [](RadioData& d) { std::swap(d.channels.UFreData[0], d.channels.UFreData[6]); }},
+        {"order of the channels",
+         [](RadioData& d) { std::swap(d.channels.UFreData[0], d.channels.UFreData[6]); }},
         {"tuning step", [](RadioData& d) { d.channels.UFreData[1].StepIndex = 5; }},
         {"reserved channel integers", [](RadioData& d) { d.channels.UFreData[1].reserved[10] = 3; }},
         {"blanks around texts",
@@ -79,7 +81,26 @@ TEST_F(ModifiedTest, WhatIsNotCompared) {
         {"records behind the count", [](RadioData& d) { d.channels.UFreData[150].TxPower = 2; }},
         {"FM list", [](RadioData& d) { d.fmList[3].Used = 1; }},
         {"reserved header integer", [](RadioData& d) { d.reservedHeader = 42; }},
-        {"identity", [](RadioData& d) {
+        {"reserved function settings",
+         [](RadioData& d) {
+             d.signalling.Option.Reserved1 = 5;
+             d.signalling.Option.ReservedRest[0] = 1;
+             d.signalling.Option.ReservedRest[92] = 2;
+         }},
+        {"reserved scan bytes",
+         [](RadioData& d) {
+             for (Byte* b : {&d.signalling.Scan.Reserved7, &d.signalling.Scan.Reserved9,
+                             &d.signalling.Scan.Reserved10, &d.signalling.Scan.Reserved12})
+                 *b = 3;
+         }},
+        {"reserved 5-Tone bytes",
+         [](RadioData& d) {
+             d.signalling.Tone5.Reserved0 = 4;
+             d.signalling.Tone5.PTTIDEnd.Reserved = 4;
+             d.signalling.Tone5.List[99].Reserved = 4;
+         }},
+        {"identity",
+         [](RadioData& d) {
              SelectBandSet(d.identity, 2);
              d.identity.ModelName = "OTHER";
          }},

@@ -5,7 +5,7 @@
 
 #include "datafile/DataFile.h"
 #include "datafile/DefaultData.h"
-#include "exchange/DataFileRecords.h"
+#include "datafile/DataFileRecords.h"
 
 namespace zephil::test {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/TextUtil.h"
@@ -247,4 +248,157 @@ TEST(Option, StoredFormLayout) {
     ByteWriter w2(again);
     WriteOptionRecord(w2, read);
     EXPECT_EQ(again, pattern);
+}
+
+namespace {
+
+// Every field a different value, so that two fields exchanged in the image or
+// in the stored form change the bytes. Flags are pinned bit by bit below.
+OptionRecord DistinctOption() {
+    OptionRecord o;
+    o.KeyBeep = 0x41;
+    o.FreqStep = 0x42;
+    o.DisplayModeA = 0x43;
+    o.Reserved1 = 0x44;
+    o.SquelchA = 0x45;
+    o.SquelchB = 0x46;
+    o.SpeakerVolume = 0x47;
+    o.PowerOnPasswordOn = 0x48;
+    o.PowerOnPassword = "918273";
+    o.ScanMode = 0x49;
+    o.ScanResume = 0x4A;
+    o.AutoPowerOn = 0x4B;
+    o.MainSubDirection = 0x4C;
+    o.ChannelPath = 0x4D;
+    o.Backlight = 0x4E;
+    o.TOT = 0x4F;
+    o.AutoPowerOff = 0x50;
+    o.ToneBurst = 0x51;
+    o.DisplayDirection = 0x52;
+    o.MicKeyBrightness = 0x53;
+    o.SpeakerSwitch = 0x54;
+    o.QuickKey = {0x55, 0x56, 0x57, 0x58};
+    o.TailElimMode = 0x59;
+    o.TailElimFreq = 0x5A;
+    o.KnobMode = 1;
+    o.TrfEnable = 0;
+    o.PowerOnReset = 1;
+    o.ChannelStore = 0;
+    o.ChannelLock = 0;
+    o.SqlKeyFunction = 1;
+    o.KeyAssign = {0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B};
+    o.MemChannelA = 0x6C;
+    o.WorkModeA = 0x6D;
+    o.MemChannelB = 0x6E;
+    o.WorkModeB = 0x6F;
+    o.PowerOnText = "Z9-AB7Q";
+    o.VoxOn = 0x5C;
+    o.VoxLevel = 0x5D;
+    o.VoxDelay = 0x5E;
+    for (std::size_t i = 0; i < o.ReservedRest.size(); ++i) o.ReservedRest[i] = static_cast<Byte>(0x80 + i);
+    return o;
+}
+
+}  // namespace
+
+TEST(Option, DistinctValuesGoldenImage) {
+    const OptionRecord o = DistinctOption();
+    CommImage img;
+    ASSERT_TRUE(SetCommDataByOption(o, 0x5B, img));
+
+    CommImage expected;
+    const std::string text = "Z9-AB7Q";
+    std::copy(text.begin(), text.end(), expected.CommData.begin() + 0x1980);
+    const Bytes block3200 = {
+        // 0x3200
+        0x41, 0x42, 0x43, 0x00, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x50,
+        // 0x3210: ..., 0x321A send time, 0x321B bits 0, 2, 5
+        0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x25, 0x5C, 0x5D, 0x5E, 0x00,
+        // 0x3220
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        // 0x3230
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        // 0x3240: password "918273"
+        0x39, 0x31, 0x38, 0x32, 0x37, 0x33, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        // 0x3250: key assignments
+        0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x00, 0x00, 0x00, 0x00,
+        // 0x3260: memory channel and work mode of A, then of B
+        0x6C, 0x6D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x6E, 0x6F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    };
+    std::copy(block3200.begin(), block3200.end(), expected.CommData.begin() + 0x3200);
+    for (std::size_t a = 0; a < kCommDataSize; ++a)
+        ASSERT_EQ(img.CommData[a], expected.CommData[a]) << std::hex << "0x" << a;
+
+    OptionRecord back;
+    back.Reserved1 = o.Reserved1;
+    back.ReservedRest = o.ReservedRest;
+    std::int16_t sendTime = 0;
+    GetCommDataByOption(expected, back, sendTime);
+    EXPECT_EQ(back, o);
+    EXPECT_EQ(sendTime, 0x5B);
+}
+
+TEST(Option, EachFlagHasItsOwnBit) {
+    struct Case {
+        std::int16_t OptionRecord::*field;
+        Byte bit;
+    };
+    const Case cases[] = {
+        {&OptionRecord::KnobMode, 0x01},     {&OptionRecord::TrfEnable, 0x02},
+        {&OptionRecord::PowerOnReset, 0x04}, {&OptionRecord::ChannelStore, 0x08},
+        {&OptionRecord::ChannelLock, 0x10},  {&OptionRecord::SqlKeyFunction, 0x20},
+    };
+    OptionRecord none;
+    for (const Case& c : cases) none.*c.field = 0;
+    for (const Case& c : cases) {
+        OptionRecord o = none;
+        o.*c.field = 1;
+        CommImage img;
+        ASSERT_TRUE(SetCommDataByOption(o, 0, img));
+        EXPECT_EQ(img.CommData[0x321B], c.bit) << int{c.bit};
+
+        OptionRecord back;
+        std::int16_t sendTime = 0;
+        GetCommDataByOption(img, back, sendTime);
+        for (const Case& other : cases)
+            EXPECT_EQ(back.*other.field, other.field == c.field ? 1 : 0) << int{c.bit} << " " << int{other.bit};
+    }
+}
+
+TEST(Option, DistinctValuesGoldenStoredForm) {
+    const Bytes golden = {
+        // 0: KeyBeep .. PowerOnPasswordOn (Reserved1 at 6)
+        0x41, 0x00, 0x42, 0x00, 0x43, 0x00, 0x44, 0x00, 0x45, 0x00, 0x46, 0x00, 0x47, 0x00, 0x48, 0x00,
+        // 16: PowerOnPassword
+        '9', '1', '8', '2', '7', '3',
+        // 22: ScanMode .. SpeakerSwitch
+        0x49, 0x00, 0x4A, 0x00, 0x4B, 0x00, 0x4C, 0x00, 0x4D, 0x00, 0x4E, 0x00, 0x4F, 0x00, 0x50, 0x00,
+        0x51, 0x00, 0x52, 0x00, 0x53, 0x00, 0x54, 0x00,
+        // 46: QuickKey[4], TailElimMode, TailElimFreq
+        0x55, 0x00, 0x56, 0x00, 0x57, 0x00, 0x58, 0x00, 0x59, 0x00, 0x5A, 0x00,
+        // 58: KnobMode .. SqlKeyFunction
+        0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+        // 70: KeyAssign[12]
+        0x60, 0x00, 0x61, 0x00, 0x62, 0x00, 0x63, 0x00, 0x64, 0x00, 0x65, 0x00, 0x66, 0x00, 0x67, 0x00,
+        0x68, 0x00, 0x69, 0x00, 0x6A, 0x00, 0x6B, 0x00,
+        // 94: MemChannelA, WorkModeA, MemChannelB, WorkModeB
+        0x6C, 0x00, 0x6D, 0x00, 0x6E, 0x00, 0x6F, 0x00,
+        // 102: PowerOnText
+        'Z', '9', '-', 'A', 'B', '7', 'Q', ' ',
+        // 110: VoxOn, VoxLevel, VoxDelay
+        0x5C, 0x00, 0x5D, 0x00, 0x5E, 0x00,
+    };
+    Bytes expected = golden;
+    for (std::size_t i = 0; i < 93; ++i) expected.push_back(static_cast<Byte>(0x80 + i));  // 116: remainder
+    ASSERT_EQ(expected.size(), kOptionRecordStoredSize);
+
+    Bytes out;
+    ByteWriter w(out);
+    WriteOptionRecord(w, DistinctOption());
+    EXPECT_EQ(out, expected);
+
+    OptionRecord read;
+    ByteReader r(expected);
+    ReadOptionRecord(r, read);
+    EXPECT_EQ(read, DistinctOption());
 }

@@ -1,16 +1,19 @@
 #pragma once
 // Every stored byte of a data file as named fields: the header as it stands
 // (model and version texts included), every record, and all 203 channel
-// records, also those behind UFreDataCount that readers ignore. Decoding and
-// encoding are exact: EncodeDataFile(DecodeDataFile(b)) == b for any buffer
-// of kDataFileSize bytes.
+// records, also those behind UFreDataCount that readers ignore. The field
+// table below is the file's layout: its fields packed in order are the 46363
+// bytes, so EncodeDataFile(DecodeDataFile(b)) == b for any buffer of
+// kDataFileSize bytes.
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "base/Bytes.h"
 #include "base/FixedText.h"
+#include "base/RecordFields.h"
 #include "datafile/DataFile.h"
+#include "radio/ModelProfile.h"
 #include "radio/RadioData.h"
 
 namespace zephil {
@@ -31,13 +34,39 @@ struct DataFileRecords {
     bool operator==(const DataFileRecords&) const = default;
 };
 
+// The header of the file, without the channel records.
+template <class V>
+void HeaderFields(V& v, DataFileRecords& r) {
+    v("Model", r.Model);
+    v("BandIndex", r.BandIndex);
+    v("Version", r.Version);
+    v("DTMF", r.signalling.DTMF);
+    v("Tone2", r.signalling.Tone2);
+    v("Tone5", r.signalling.Tone5);
+    v("Option", r.signalling.Option);
+    v("Scan", r.signalling.Scan);
+    v("Alert", r.signalling.Alert);
+    v("UFreDataCount", r.UFreDataCount);
+    v("ReservedHeader", r.ReservedHeader);
+    v("FMList", r.FM);
+    v("CommuBook", r.Book);
+    v("ToneTips", r.ToneTips);
+}
+
+// The whole file: the header, then the 203 channel records.
+template <class V>
+void Fields(V& v, DataFileRecords& r) {
+    HeaderFields(v, r);
+    v("Records", r.Records);
+}
+
+// The identity as this program writes it: the model's name and version (for
+// the ZEPHILP "ZEPHILP " and "V100") and the band set given.
+void SetOwnIdentity(DataFileRecords& records, std::int16_t band, const ModelProfile& model = kZephilProfile);
+
 // buffer must be kDataFileSize bytes (missing bytes read as zeros).
 DataFileRecords DecodeDataFile(std::span<const Byte> buffer);
 Bytes EncodeDataFile(const DataFileRecords& records);
-
-// The working data as a program holds them after opening the file (what
-// ApplySnapshot gives); false when the file cannot be applied.
-bool RecordsToRadioData(const DataFileRecords& records, RadioData& data);
 
 // The channels in use, as a list.
 ChannelList ChannelListOf(const DataFileRecords& records);
