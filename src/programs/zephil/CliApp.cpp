@@ -20,7 +20,6 @@
 #include "exchange/DataListing.h"
 #include "exchange/Json.h"
 #include "image/Identity.h"
-#include "link/LinkTraceFile.h"
 #include "programs/zephil/ConsoleLink.h"
 #include "qt/ExchangeDriver.h"
 #include "qt/PortList.h"
@@ -214,7 +213,7 @@ public:
           progress_(err_, Has(o, "--quiet")),
           password_(err_, Has(o, "--password")),
           ws_(ctx.appFolder),
-          host_(ws_, image_, io_, err_, std::move(dataName)),
+          host_(ws_, io_, err_, std::move(dataName)),
           driver_(image_, io_, progress_, password_, host_) {
         driver_.Exchange().ProgramPassword = Opt(o, "--password");
     }
@@ -228,26 +227,21 @@ public:
             return false;
         }
         driver_.SetDevice(port.devicePath, port.comNumber);
-        if (Has(o, "--trace")) {
-            trace_ = std::make_unique<LinkTraceFile>(Opt(o, "--trace"));
-            if (!trace_->IsOpen()) {
-                err_.Line("cannot write the trace file " + Opt(o, "--trace"));
-                code = kExitFile;
-                return false;
-            }
-            driver_.Exchange().SetTrace(trace_.get());
+        const std::string trace = Has(o, "--trace") ? Opt(o, "--trace") : ctx.tracePath;
+        if (!trace.empty() && !driver_.OpenTrace(trace)) {
+            err_.Line("cannot write the trace file " + trace);
+            code = kExitFile;
+            return false;
         }
         return true;
     }
 
-    LinkResult Run(LinkOperation op) { return driver_.Run(op); }
+    LinkResult Run(LinkOperation op) { return RunRadioCommand(driver_, op, err_); }
 
     ErrorStream& Err() { return err_; }
     Workspace& Ws() { return ws_; }
     CommImage& Image() { return image_; }
     CliLinkHost& Host() { return host_; }
-
-    ~RadioSession() { driver_.Exchange().SetTrace(nullptr); }
 
 private:
     ErrorStream err_;
@@ -259,7 +253,6 @@ private:
     CommImage image_;
     Workspace ws_;
     CliLinkHost host_;
-    std::unique_ptr<LinkTraceFile> trace_;
     ExchangeDriver driver_;
 };
 
