@@ -1,6 +1,7 @@
 // The working data's side of an exchange, shared by the window program and
 // the command line: the save question before a read and the identity rules.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -33,7 +34,10 @@ struct Host : WorkspaceLinkHost {
 
 class WorkspaceLinkHostTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zephil_link_host";
+    // One folder per test and process: the tests run side by side.
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                   ("zephil_link_host_" + std::to_string(::getpid()) + "_" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ScriptedPrompter prompter;
     NumberTexts texts;
     Workspace ws{folder.string()};
