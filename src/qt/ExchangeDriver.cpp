@@ -1,7 +1,6 @@
 #include "qt/ExchangeDriver.h"
 
 #include <QEventLoop>
-#include <cstdlib>
 
 namespace zephil {
 
@@ -18,13 +17,6 @@ ExchangeDriver::ExchangeDriver(CommImage& image, UserIo io, ProgressSink& progre
       timer_(this),
       exchange_(image, port_, timer_, io, progress, passwordAsker, host) {
     port_.SetLangIndex(io.texts.LangIndex());
-    if (const char* path = std::getenv("ZEPHIL_TRACE"); path && *path) {
-        trace_ = std::make_unique<LinkTraceFile>(path);
-        if (trace_->IsOpen())
-            exchange_.SetTrace(trace_.get());
-        else
-            trace_.reset();
-    }
     connect(&port_, &SerialPort::received, this, [this](const QByteArray& chunk) {
         const Bytes bytes(chunk.begin(), chunk.end());
         Drive([&] { exchange_.BytesArrived(bytes); });
@@ -33,6 +25,18 @@ ExchangeDriver::ExchangeDriver(CommImage& image, UserIo io, ProgressSink& progre
 }
 
 ExchangeDriver::~ExchangeDriver() { exchange_.SetTrace(nullptr); }
+
+bool ExchangeDriver::OpenTrace(const std::string& path) {
+    auto trace = std::make_unique<LinkTraceFile>(path);
+    if (!trace->IsOpen()) return false;
+    exchange_.SetTrace(trace.get());
+    trace_ = std::move(trace);
+    return true;
+}
+
+void ExchangeDriver::Abort() {
+    Drive([&] { exchange_.Abort(); });
+}
 
 template <typename F>
 void ExchangeDriver::Drive(F&& step) {

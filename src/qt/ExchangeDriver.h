@@ -2,11 +2,10 @@
 // Runs the programming exchange on Qt's event loop: the serial port's
 // received bytes and the 300 ms reply timer WaitTimer drive the state machine.
 // Works the same under QCoreApplication (command line) and QApplication.
-// When the environment variable ZEPHIL_TRACE names a file, every frame and
-// chunk is appended to it.
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 #include "link/LinkTraceFile.h"
 #include "link/ProgramExchange.h"
@@ -41,12 +40,18 @@ public:
     // The port of the next exchange.
     void SetDevice(const QString& devicePath, int comNumber = 0) { port_.SetDevice(devicePath, comNumber); }
 
+    // Appends every frame and chunk to the file at path from now on (the
+    // program's main() passes ZEPHIL_TRACE); false when it cannot be opened.
+    bool OpenTrace(const std::string& path);
+
     // Starts the command of op; false when it did not start (refused, a
     // question cancelled, the port not opened).
     bool Start(LinkOperation op);
     // Starts the command and returns when its exchange has ended, running the
     // event loop meanwhile.
     LinkResult Run(LinkOperation op);
+    // Stops the running exchange (ProgramExchange::Abort); finished follows.
+    void Abort();
 
 signals:
     void finished(bool success);

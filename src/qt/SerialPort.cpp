@@ -36,7 +36,6 @@ QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langInde
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
     port.setReadBufferSize(0);
-    CloseRadioPort(port);
     if (port.open(QIODevice::ReadWrite)) return {};
     const int err = ProbeOpenError(devicePath);
     QString reason = devicePath + ": " + port.errorString();

@@ -2,6 +2,7 @@
 // child process, against the radio emulator on a pseudo-terminal, and on
 // files in a temporary folder.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -48,10 +49,8 @@ public:
     QString Path(const QString& rel) const { return dir_.path() + "/" + rel; }
     std::string P(const std::string& rel) const { return Path(QString::fromStdString(rel)).toStdString(); }
 
-    Outcome Zephil(const QStringList& args, const QByteArray& stdinData = {},
-                   const QString& stdoutFile = {}) const {
-        QProcess p;
-        if (!stdoutFile.isEmpty()) p.setStandardOutputFile(stdoutFile);
+    // Starts zephil with args in this folder.
+    void Start(QProcess& p, const QStringList& args) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZEPHIL_HOME", dir_.path());
         env.remove("ZEPHIL_TRACE");
@@ -59,8 +58,19 @@ public:
         p.setWorkingDirectory(dir_.path());
         p.start(ZEPHIL_EXE, args);
         EXPECT_TRUE(p.waitForStarted());
+    }
+
+    Outcome Zephil(const QStringList& args, const QByteArray& stdinData = {},
+                   const QString& stdoutFile = {}) const {
+        QProcess p;
+        if (!stdoutFile.isEmpty()) p.setStandardOutputFile(stdoutFile);
+        Start(p, args);
         if (!stdinData.isEmpty()) p.write(stdinData);
         p.closeWriteChannel();
+        return Finish(p);
+    }
+
+    static Outcome Finish(QProcess& p) {
         EXPECT_TRUE(p.waitForFinished(120000));
         Outcome r;
         r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
@@ -360,6 +370,121 @@ TEST(CliE2E, InfoPrintsTheEmbeddedInformation) {
     EXPECT_EQ(t.out.find('\r'), std::string::npos);
 }
 
+TEST(CliE2E, EveryRefusalOfTheWindowProgramIsPrinted) {
+    struct Case {
+        const char* name;
+        std::string model;
+        std::string version;
+        int band;
+        bool write;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"unknown band, read",
+         "ZEPHILP",
+         "V100",
+         3,
+         false,
+         {"zephil: Band Error!\n", "zephil: the radio reports band set 3, none of 0, 1 and 2",
+          "zephil: Failed to read data from the radio.\n"}},
+        {"other band, write",
+         "ZEPHILP",
+         "V100",
+         1,
+         true,
+         {"zephil: Band Error!\n", "zephil: the radio has band set 1",
+          "zephil: Failed to write data to the radio.\n"}},
+        {"model",
+         "OTHERXX",
+         "V100",
+         0,
+         false,
+         {"zephil: Model type is wrong. Overwrite?\n", "zephil: the radio reports the model \"OTHERXX\""}},
+        {"version",
+         "ZEPHILP",
+         "V200",
+         0,
+         false,
+         {"zephil: Version is wrong.\n", "zephil: the radio reports the version \"V200\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        Radio radio;
+        radio.pty.With([&](RadioModel& m) {
+            m.model = c.model;
+            m.version = c.version;
+            m.band = c.band;
+        });
+        home.Write("w.dat", SampleDataFile(0));
+        const Outcome r = c.write
+                              ? home.Zephil({"write", "--port", radio.Path(), "w.dat", "--quiet"})
+                              : home.Zephil({"read", "--port", radio.Path(), "--output", "a.dat", "--quiet"});
+        EXPECT_EQ(r.code, 1);
+        for (const std::string& line : c.lines) EXPECT_TRUE(Contains(r.err, line)) << line << "\n" << r.err;
+        EXPECT_FALSE(home.Exists("a.dat"));
+        EXPECT_EQ(radio.Count('W'), 0);
+    }
+}
+
+TEST(CliE2E, InfoShowsARadioOfAnyBandByte) {
+    for (const int band : {3, 0xFF}) {
+        Home home;
+        Radio radio;
+        radio.pty.With([band](RadioModel& m) {
+            m.band = band;
+            m.memory[0x3B00 + 15] = RByte(band);
+            PutText(m, 32, "ERASED0000000001");
+        });
+        const Outcome t = home.Zephil({"info", "--port", radio.Path()});
+        ASSERT_EQ(t.code, 0) << t.err;
+        EXPECT_TRUE(Contains(t.out, "band set " + std::to_string(band) + "\n")) << t.out;
+        EXPECT_TRUE(Contains(t.out, "Frequency         band set 0 (Band 1: ")) << t.out;
+        EXPECT_TRUE(Contains(t.out, "Serial Number     ERASED0000000001\n")) << t.out;
+    }
+}
+
+// Ctrl-C (SIGINT) or SIGTERM in the middle of a transfer, at line speed so
+// that the transfer is still running when the signal comes.
+TEST(CliE2E, InterruptEndsTheConversationAndTellsTheRadiosState) {
+    struct Case {
+        const char* name;
+        bool write;
+        int signal;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"read, Ctrl-C", false, SIGINT, "zephil: interrupted: the radio was not changed\n"},
+        {"write, SIGTERM", true, SIGTERM,
+         "zephil: interrupted: the radio is partly written: write it again\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        PtyRadio pty(9600);
+        ASSERT_TRUE(pty.Start());
+        pty.With([](RadioModel& m) { m.SetChannelsPresent(200); });
+        home.Write("w.dat", SampleDataFile(0));
+        const QString port = QString::fromStdString(pty.SlavePath());
+        QProcess p;
+        home.Start(p, c.write ? QStringList{"write", "--port", port, "w.dat"}
+                              : QStringList{"read", "--port", port, "--output", "r.dat", "--image", "r.bin"});
+        const char kind = c.write ? 'W' : 'R';
+        const auto count = [&pty](char k) { return pty.With([k](RadioModel& m) { return m.Count(k); }); };
+        while (count(kind) < 10 && !p.waitForFinished(5)) {
+        }
+        ASSERT_EQ(p.state(), QProcess::Running) << "the transfer ended before the signal";
+        ::kill(static_cast<pid_t>(p.processId()), c.signal);
+        const Outcome r = Home::Finish(p);
+        EXPECT_EQ(r.code, 130) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_FALSE(Contains(r.err, "Failed to")) << r.err;
+        EXPECT_EQ(count('E'), 1) << "END leaves programming mode";
+        EXPECT_FALSE(home.Exists("r.dat"));
+        EXPECT_FALSE(home.Exists("r.bin"));
+    }
+}
+
 TEST(CliE2E, PortsAreNumberedLikeThePortDialog) {
     Home home;
     Radio radio;
@@ -628,7 +753,7 @@ TEST(CliFiles, OutputsAreCheckedBeforeTheRadioAndWrittenAllOrNone) {
     // When a later output fails, the earlier ones return to what they were.
     home.Write("old.dat", std::string("old"));
     std::ostringstream out, err;
-    cli::CliContext ctx{out, err, home.P(""), false};
+    cli::CliContext ctx{out, err, home.P(""), false, ""};
     EXPECT_FALSE(cli::WriteOutputs(
         ctx, {{home.P("old.dat"), "new"}, {home.P("new.dat"), "new"}, {home.P("missing/c.bin"), "new"}}));
     EXPECT_TRUE(Contains(err.str(), "missing/c.bin: No such file or directory")) << err.str();

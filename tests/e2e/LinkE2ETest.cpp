@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstdlib>
 
 #include "LinkFakes.h"
 #include "PtyRadio.h"
@@ -309,15 +308,15 @@ TEST(LinkE2E, PortThatCannotBeOpened) {
     EXPECT_NE(text.find("not present"), std::string::npos) << text;
 }
 
-TEST(LinkE2E, TraceFileNamedByTheEnvironment) {
+TEST(LinkE2E, TraceFileNamedByTheProgram) {
     QTemporaryDir dir;
     const QString path = dir.filePath("trace.txt");
-    setenv("ZEPHIL_TRACE", path.toLocal8Bit().constData(), 1);
     {
         E2E t;
+        EXPECT_FALSE(t.driver.OpenTrace(dir.filePath("no-such-folder/trace.txt").toStdString()));
+        ASSERT_TRUE(t.driver.OpenTrace(path.toStdString()));
         EXPECT_EQ(t.Run(LinkOperation::EmbeddedRead), LinkResult::Succeeded);
     }
-    unsetenv("ZEPHIL_TRACE");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());

@@ -3,6 +3,7 @@
 // radio and back (with the cable's echo), a timer that the test fires, and
 // recording progress, password and host objects.
 #include <deque>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
@@ -78,11 +79,38 @@ struct RecordingProgress : ProgressSink {
     void CloseProgress() override { visible = false; }
 };
 
+// A question or dialog must not be open while the reply timer runs (its tick
+// would drive the conversation behind the user's back); text 2003 is asked
+// with the port closed.
+struct DialogWatch {
+    const FakeTimer* timer = nullptr;
+    const FakePort* port = nullptr;
+    std::vector<std::string> withTimerRunning;
+    std::vector<std::string> withPortOpen;
+    void Saw(const std::string& what) {
+        if (timer && timer->running) withTimerRunning.push_back(what);
+        if (port && port->open) withPortOpen.push_back(what);
+    }
+};
+
+struct WatchedPrompter : ScriptedPrompter {
+    DialogWatch* watch = nullptr;
+    // Runs while the question is open, as a nested event loop would.
+    std::function<void(const std::string&)> whileOpen;
+    Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override {
+        if (watch) watch->Saw(text);
+        if (whileOpen) whileOpen(text);
+        return ScriptedPrompter::ask(text, buttons, icon, title);
+    }
+};
+
 struct ScriptedPassword : PasswordAsker {
     std::deque<std::optional<std::string>> answers;
     int asked = 0;
+    DialogWatch* watch = nullptr;
     std::optional<std::string> AskPassword(const std::string&) override {
         ++asked;
+        if (watch) watch->Saw("password dialog");
         if (answers.empty()) return std::nullopt;
         auto a = answers.front();
         answers.pop_front();
@@ -94,20 +122,18 @@ struct FakeHost : LinkHost {
     explicit FakeHost(UserIo u) : io(u) {}
     UserIo io;
     RadioIdentity identity;
-    bool modified = false;
-    int saves = 0;
+    bool goOnAfterSaveQuestion = true;
+    int saveQuestions = 0;
     bool encodeFails = false;
     std::optional<CommImage> encoded;  // what the encoders produce
     std::set<int> channels;
     int readSucceeded = 0;
     int embeddedSucceeded = 0;
 
-    bool IsModified() override { return modified; }
-    bool SaveData() override {
-        ++saves;
-        return saveSucceeds;
+    bool OfferSave() override {
+        ++saveQuestions;
+        return goOnAfterSaveQuestion;
     }
-    bool saveSucceeds = true;
     bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override {
         return TakeRadioIdentity(identity, reply, op, io);
     }
@@ -119,11 +145,11 @@ struct FakeHost : LinkHost {
         }
     }
     std::set<int> ChannelNumbers() override { return channels; }
-    void ReadSucceeded(const RadioIdentityReply&) override {
+    void ReadSucceeded(const RadioIdentityReply&, const CommImage&) override {
         AdoptRadioBand(identity);
         ++readSucceeded;
     }
-    void EmbeddedReadSucceeded() override { ++embeddedSucceeded; }
+    void EmbeddedReadSucceeded(const CommImage&) override { ++embeddedSucceeded; }
 };
 
 // One program, one radio, one cable.
@@ -131,7 +157,8 @@ struct LinkBench {
     RadioModel radio;
     FakePort port{radio};
     FakeTimer timer;
-    ScriptedPrompter prompter;
+    DialogWatch dialogs{&timer, &port, {}, {}};
+    WatchedPrompter prompter;
     NumberTexts texts;
     RecordingProgress progress;
     ScriptedPassword password;
@@ -140,6 +167,13 @@ struct LinkBench {
     ProgramExchange exchange{image, port, timer, UserIo{prompter, texts}, progress, password, host};
     // Largest chunk handed over at once while any byte is enough (the handshake).
     std::size_t maxChunk = std::numeric_limits<std::size_t>::max();
+
+    LinkBench() {
+        prompter.watch = &dialogs;
+        password.watch = &dialogs;
+    }
+    LinkBench(const LinkBench&) = delete;
+    LinkBench& operator=(const LinkBench&) = delete;
 
     // Delivers what waits once the threshold is reached, else lets the timer
     // fire, until the exchange has ended.

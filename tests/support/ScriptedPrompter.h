@@ -1,10 +1,14 @@
 #pragma once
-// A prompter for tests: records every message shown and answers from a queue.
-// With the queue empty it answers the safe button (Ok, Cancel) so that an
-// unexpected question never changes data.
+// A prompter for tests: records every message shown (text, buttons, icon)
+// and answers from a queue. With the queue empty it answers the safe button
+// (Ok, Cancel) so that an unexpected question never changes data. A scripted
+// answer that is none of the buttons shown is not given: the safe button is,
+// and the text goes to misfits, so a question whose buttons changed (OK/Cancel
+// to Yes/No) cannot pass unseen.
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Prompter.h"
@@ -19,6 +23,26 @@ struct Shown {
     std::string title;
 };
 
+inline bool AnswerFits(Answer a, Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+            return a == Answer::Ok;
+        case Buttons::OkCancel:
+            return a == Answer::Ok || a == Answer::Cancel;
+        case Buttons::YesNoCancel:
+            return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
+        case Buttons::YesNo:
+            return a == Answer::Yes || a == Answer::No;
+        case Buttons::RetryCancel:
+            return a == Answer::Retry || a == Answer::Cancel;
+    }
+    return false;
+}
+
+inline Answer SafeAnswer(Buttons buttons) {
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
 class ScriptedPrompter : public Prompter {
 public:
     Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override {
@@ -26,9 +50,16 @@ public:
         if (!answers.empty()) {
             const Answer a = answers.front();
             answers.pop_front();
-            return a;
+            if (AnswerFits(a, buttons)) return a;
+            misfits.push_back(text);
         }
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        return SafeAnswer(buttons);
+    }
+    // What was shown as (buttons, icon), in order.
+    std::vector<std::pair<Buttons, Icon>> kinds() const {
+        std::vector<std::pair<Buttons, Icon>> out;
+        for (const auto& s : shown) out.emplace_back(s.buttons, s.icon);
+        return out;
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -37,6 +68,8 @@ public:
     }
     std::deque<Answer> answers;
     std::vector<Shown> shown;
+    // Texts of questions whose scripted answer was none of their buttons.
+    std::vector<std::string> misfits;
 };
 
 // Texts for tests that do not read a language file: "text N", "msg K", "option N".

@@ -94,7 +94,6 @@ class LinkControllerTest : public QObject {
     Files files_;
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<QWidget> window_;
-    int comPort_ = kRadioCom;
     int redraws_ = 0;
     RadioData radioData_;
     std::unique_ptr<LinkController> link_;
@@ -140,10 +139,9 @@ private slots:
 
         ws_ = std::make_unique<Workspace>(dir_->path().toStdString());
         window_ = std::make_unique<QWidget>();
-        comPort_ = kRadioCom;
         redraws_ = 0;
         link_ = std::make_unique<LinkController>(
-            *ws_, texts_, prompter_, [this]() -> FileChooser& { return files_; }, ini_, comPort_,
+            *ws_, texts_, prompter_, [this]() -> FileChooser& { return files_; }, ini_, kRadioCom,
             window_.get());
         link_->SetShowListByData([this] { ++redraws_; });
         commands_.clear();
@@ -275,7 +273,7 @@ private slots:
     }
 
     void absentPortStartsNothing() {
-        comPort_ = 4;  // not present
+        link_->SetComPort(4);  // not present
         const RadioData before = ws_->data;
         prompter_.answers = {Answer::Ok};
         QVERIFY(!link_->readRadio());

@@ -10,9 +10,8 @@ std::string FileNamePart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The save question asked before New and Open. False when the command must
-// stop: Cancel, or Yes without the data being saved (so unsaved work is never
-// dropped behind the user's back).
+// The save question asked before data are replaced. False when the command
+// must stop: Cancel, or Yes without the data being saved.
 bool OfferSave(Workspace& ws, const UserIo& io, FileChooser& files, const std::string& question,
                CommandOutcome& outcome) {
     if (!ws.IsModified()) return true;
@@ -27,15 +26,24 @@ bool OfferSave(Workspace& ws, const UserIo& io, FileChooser& files, const std::s
     }
 }
 
+constexpr std::string_view kSaveFirstKey = "9001";
+
 }  // namespace
+
+CommandOutcome OfferSaveModified(Workspace& ws, const UserIo& io, FileChooser& files) {
+    CommandOutcome outcome;
+    outcome.done = OfferSave(ws, io, files, io.texts.MsgText(kSaveFirstKey), outcome);
+    return outcome;
+}
 
 std::string DataFileFilter(const Texts& texts) {
     return texts.BiText(BiTextId::DataFileNode) + " (*.dat)|*.dat";
 }
 
 CommandOutcome CommandNew(Workspace& ws, const UserIo& io, FileChooser& files) {
-    CommandOutcome outcome;
-    if (!OfferSave(ws, io, files, io.texts.MsgText("9001"), outcome)) return outcome;
+    CommandOutcome outcome = OfferSaveModified(ws, io, files);
+    if (!outcome.done) return outcome;
+    outcome.done = false;
     if (!ws.InitInProgress &&
         io.prompter.ask(io.texts.BiText(BiTextId::NewDataQuestion), Buttons::OkCancel, Icon::Warning) !=
             Answer::Ok)

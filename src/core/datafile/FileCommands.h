@@ -34,6 +34,13 @@ struct CommandOutcome {
     bool redraw = false;
 };
 
+// The "save first?" question before modified working data are replaced (New,
+// a read from the radio) or dropped (closing the window): MSG 9001, warning
+// icon, Yes/No/Cancel. Yes runs Save. done: the caller may go on (not
+// modified, No, or saved); Cancel, or Yes without the data being saved, stops
+// it, so unsaved work is never dropped behind the user's back.
+CommandOutcome OfferSaveModified(Workspace& ws, const UserIo& io, FileChooser& files);
+
 // New: a modified data set is first offered for saving (MSG 9001, Yes/No/
 // Cancel); unless InitInProgress, "All data will be reset." is confirmed; then
 // new default data. Answering Yes and then not saving stops the command.

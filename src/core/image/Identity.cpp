@@ -102,7 +102,7 @@ void AdoptRadioBand(RadioIdentity& identity) {
     ParseBandText(identity);
 }
 
-bool CheckRadioIdentity(const RadioIdentity& identity, bool isWrite, const UserIo& io) {
+bool CheckRadioIdentity(const RadioIdentity& identity, RadioUse use, const UserIo& io) {
     bool ok = true;
     if (identity.ModelName != kExpectedModelName) {
         Tell(io, BiTextId::WrongModel);
@@ -115,8 +115,11 @@ bool CheckRadioIdentity(const RadioIdentity& identity, bool isWrite, const UserI
     // message may follow theirs.
     // A band byte outside the three band sets is refused for a read too: the
     // data would take a band without limits that no data file can hold.
-    const bool knownBand = identity.RadioBandIndex >= 0 && identity.RadioBandIndex <= 2;
-    if ((isWrite && identity.RadioBandIndex != identity.BandIndex) || !knownBand) {
+    const bool knownBand = identity.RadioBandIndex >= 0 && identity.RadioBandIndex < kBandSetCount;
+    const bool bandRefused = use == RadioUse::Write  ? identity.RadioBandIndex != identity.BandIndex
+                             : use == RadioUse::Read ? !knownBand
+                                                     : false;
+    if (bandRefused) {
         Tell(io, BiTextId::BandError);
         ok = false;
     }

@@ -70,10 +70,15 @@ void SelectBandSet(RadioIdentity& identity, int index);
 // After a successful read: the radio's band set becomes the one being edited.
 void AdoptRadioBand(RadioIdentity& identity);
 
+// What the radio is met for; the band rule depends on it.
+enum class RadioUse { Read, Write, EmbeddedRead };
+
 // The identity rules run after the identification reply (ModelName,
 // ModelVersion and RadioBandIndex just taken from it). Shows its messages and
-// answers whether the exchange may go on. A write also needs the radio's band
-// set to be the one being edited; a read accepts any band.
-bool CheckRadioIdentity(const RadioIdentity& identity, bool isWrite, const UserIo& io);
+// answers whether the exchange may go on. A write needs the radio's band set
+// to be the one being edited; a read takes on any of the three band sets; the
+// embedded-information read takes on no band and accepts any band byte (an
+// erased or damaged radio is exactly the one worth inspecting).
+bool CheckRadioIdentity(const RadioIdentity& identity, RadioUse use, const UserIo& io);
 
 }  // namespace zephil

@@ -1,8 +1,8 @@
 #include "link/Frames.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "base/TextUtil.h"
 
@@ -10,37 +10,61 @@ namespace zephil {
 
 namespace {
 
-constexpr std::array<Byte, 10> kHandshakeReply = {0x50, 0x52, 0x4F, 0x47, 0x52,
-                                                  0x41, 0x4D, 0x56, 0x4B, 0x06};
+// The frames are plain text; the sizes leave out the literal's closing NUL.
+constexpr std::string_view kHandshake = "PROGRAM";
+constexpr std::string_view kEnd = "END";
+// The echoed handshake, then the radio's "VK" and the acknowledgement.
+constexpr std::string_view kHandshakeReply = "PROGRAMVK\x06";
+constexpr Byte kIdentify = 0x02;
+constexpr Byte kReadCommand = 'R';
+constexpr Byte kBlockCommand = 'W';
+constexpr Byte kIdentifyAnswer = 'I';
 
-Byte High(int address) { return static_cast<Byte>((address >> 8) & 0xFF); }
-Byte Low(int address) { return static_cast<Byte>(address & 0xFF); }
+Bytes BytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Byte High(int address) {
+    return static_cast<Byte>((address >> 8) & 0xFF);
+}
+Byte Low(int address) {
+    return static_cast<Byte>(address & 0xFF);
+}
 
 }  // namespace
 
 const char* LinkStateName(LinkState state) {
     switch (state) {
-    case LinkState::Idle: return "Idle";
-    case LinkState::Handshake: return "Handshake";
-    case LinkState::Identify: return "Identify";
-    case LinkState::Transfer: return "Transfer";
-    case LinkState::Closing: return "Closing";
+        case LinkState::Idle:
+            return "Idle";
+        case LinkState::Handshake:
+            return "Handshake";
+        case LinkState::Identify:
+            return "Identify";
+        case LinkState::Transfer:
+            return "Transfer";
+        case LinkState::Closing:
+            return "Closing";
     }
     return "?";
 }
 
-Bytes HandshakeFrame() { return {0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D}; }
+Bytes HandshakeFrame() {
+    return BytesOf(kHandshake);
+}
 
-Bytes IdentifyFrame() { return {0x02}; }
+Bytes IdentifyFrame() {
+    return {kIdentify};
+}
 
 Bytes ReadRequestFrame(int address, int len) {
-    return {0x52, High(address), Low(address), static_cast<Byte>(len)};
+    return {kReadCommand, High(address), Low(address), static_cast<Byte>(len)};
 }
 
 Bytes BlockFrame(int address, std::span<const Byte> data) {
     Bytes f;
     f.reserve(data.size() + 6);
-    f.push_back(0x57);
+    f.push_back(kBlockCommand);
     f.push_back(High(address));
     f.push_back(Low(address));
     f.push_back(static_cast<Byte>(data.size()));
@@ -50,7 +74,9 @@ Bytes BlockFrame(int address, std::span<const Byte> data) {
     return f;
 }
 
-Bytes EndFrame() { return {0x45, 0x4E, 0x44}; }
+Bytes EndFrame() {
+    return BytesOf(kEnd);
+}
 
 Byte FrameChecksum(int address, std::span<const Byte> data) {
     unsigned sum = High(address) + Low(address) + static_cast<Byte>(data.size());
@@ -59,8 +85,9 @@ Byte FrameChecksum(int address, std::span<const Byte> data) {
 }
 
 bool HasHandshakeReply(std::span<const Byte> collected) {
-    return std::search(collected.begin(), collected.end(), kHandshakeReply.begin(),
-                       kHandshakeReply.end()) != collected.end();
+    const auto equal = [](Byte a, char b) { return a == static_cast<Byte>(b); };
+    return std::search(collected.begin(), collected.end(), kHandshakeReply.begin(), kHandshakeReply.end(),
+                       equal) != collected.end();
 }
 
 bool IsAcknowledgement(std::span<const Byte> chunk, std::size_t echo) {
@@ -68,7 +95,7 @@ bool IsAcknowledgement(std::span<const Byte> chunk, std::size_t echo) {
 }
 
 bool IsIdentificationReply(std::span<const Byte> chunk, std::size_t echo) {
-    return chunk.size() == echo + kIdentifyReplyLength && chunk[echo] == 0x49 &&
+    return chunk.size() == echo + kIdentifyReplyLength && chunk[echo] == kIdentifyAnswer &&
            chunk.back() == kAck;
 }
 
@@ -79,19 +106,19 @@ bool ReplyChecksumOk(std::span<const Byte> chunk, std::size_t echo) {
     return static_cast<Byte>(sum & 0xFF) == chunk[chunk.size() - 2];
 }
 
-bool IsPasswordBlockReply(std::span<const Byte> chunk, std::size_t echo, LinkOperation op,
-                          LinkState state) {
+bool IsPasswordBlockReply(std::span<const Byte> chunk, std::size_t echo, LinkOperation op, LinkState state) {
     if (op != LinkOperation::Read && op != LinkOperation::Write) return false;
     if (state != LinkState::Transfer) return false;
     if (chunk.size() != echo + kBlockReplyLength) return false;
-    return chunk[echo] == 0x57 && chunk[echo + 1] == 0x3B && chunk[echo + 2] == 0x10 &&
-           ReplyChecksumOk(chunk, echo) && chunk.back() == kAck;
+    return chunk[echo] == kBlockCommand && chunk[echo + 1] == High(kPasswordBlockAddress) &&
+           chunk[echo + 2] == Low(kPasswordBlockAddress) && ReplyChecksumOk(chunk, echo) &&
+           chunk.back() == kAck;
 }
 
 bool IsDataBlockReply(std::span<const Byte> chunk, std::size_t echo, int curAddress) {
     if (chunk.size() < echo + kBlockReplyLength) return false;
     const int address = chunk[echo + 1] * 256 + chunk[echo + 2];
-    return chunk[echo] == 0x57 && address == curAddress && chunk[echo + 3] == ReadBlockSize &&
+    return chunk[echo] == kBlockCommand && address == curAddress && chunk[echo + 3] == ReadBlockSize &&
            ReplyChecksumOk(chunk, echo) && chunk.back() == kAck;
 }
 
@@ -123,8 +150,7 @@ std::string RadioPasswordOf(std::span<const Byte> chunk, std::size_t echo) {
     return CutAtNul(pw);
 }
 
-bool CheckProgramPassword(std::span<const Byte> chunk, std::size_t echo,
-                          const std::string& programPassword) {
+bool CheckProgramPassword(std::span<const Byte> chunk, std::size_t echo, const std::string& programPassword) {
     const std::string radio = RadioPasswordOf(chunk, echo);
     return radio.empty() || radio == programPassword;
 }

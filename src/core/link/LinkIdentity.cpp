@@ -8,7 +8,10 @@ bool TakeRadioIdentity(RadioIdentity& identity, const RadioIdentityReply& reply,
     identity.RadioBandIndex = static_cast<std::int16_t>(reply.RadioBandIndex);
     identity.ModelVersion = reply.ModelVersion;
     identity.RadioBandText = BandTextOf(reply.RadioBandIndex);
-    return CheckRadioIdentity(identity, op == LinkOperation::Write, io);
+    const RadioUse use = op == LinkOperation::Write          ? RadioUse::Write
+                         : op == LinkOperation::EmbeddedRead ? RadioUse::EmbeddedRead
+                                                             : RadioUse::Read;
+    return CheckRadioIdentity(identity, use, io);
 }
 
 }  // namespace zephil

@@ -18,7 +18,8 @@ namespace zephil {
 class LinkPort {
 public:
     virtual ~LinkPort() = default;
-    // Opens the configured port; "" on success, else the reason to show.
+    // Opens the configured port (closing it first when it is open); "" on
+    // success, else the reason to show.
     virtual std::string Open() = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
@@ -57,10 +58,9 @@ public:
 class LinkHost {
 public:
     virtual ~LinkHost() = default;
-    // Working data modified since loaded or saved (asked before a read).
-    virtual bool IsModified() = 0;
-    // The save command; runs its own dialogs. False when it was cancelled or failed.
-    virtual bool SaveData() = 0;
+    // Before a read: modified working data are offered for saving. False when
+    // the read must not start (the question cancelled, or the save not done).
+    virtual bool OfferSave() = 0;
     // Identity rules for the reply just received; shows its own messages.
     // The host takes the model, version and band of the radio from reply.
     virtual bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) = 0;
@@ -69,11 +69,11 @@ public:
     virtual void EncodeAllData(CommImage& image) = 0;
     // Channel numbers 1..200 that the working data holds.
     virtual std::set<int> ChannelNumbers() = 0;
-    // A read ended well: adopt the radio's band, decode the image, name the data
+    // A read ended well: adopt the radio's band, decode image, name the data
     // "new.dat" (untitled, unchanged) and redraw.
-    virtual void ReadSucceeded(const RadioIdentityReply& radio) = 0;
-    // An embedded-information read ended well: decode EmbeddedData and show it.
-    virtual void EmbeddedReadSucceeded() = 0;
+    virtual void ReadSucceeded(const RadioIdentityReply& radio, const CommImage& image) = 0;
+    // An embedded-information read ended well: image.EmbeddedData holds the block.
+    virtual void EmbeddedReadSucceeded(const CommImage& image) = 0;
 };
 
 // Optional record of every frame sent and chunk received.

@@ -19,13 +19,17 @@ private:
     int& busy_;
 };
 
-bool IsHandshakeFrame(const Bytes& frame) { return frame == HandshakeFrame(); }
+bool IsHandshakeFrame(const Bytes& frame) {
+    return frame == HandshakeFrame();
+}
+
+// A frame goes out three times at most: once and resent twice.
+constexpr int kMaxResends = 2;
 
 }  // namespace
 
 ProgramExchange::ProgramExchange(CommImage& image, LinkPort& port, LinkTimer& timer, UserIo io,
-                                 ProgressSink& progress, PasswordAsker& passwordAsker,
-                                 LinkHost& host)
+                                 ProgressSink& progress, PasswordAsker& passwordAsker, LinkHost& host)
     : image_(image),
       port_(port),
       timer_(timer),
@@ -39,22 +43,17 @@ ProgramExchange::ProgramExchange(CommImage& image, LinkPort& port, LinkTimer& ti
 bool ProgramExchange::ReadCommand() {
     if (Running()) return false;
     result_ = LinkResult::None;
-    const std::string saveQuestion = io_.texts.MsgText("9001");
-    if (host_.IsModified()) {
-        const Answer a = Ask(saveQuestion, Buttons::YesNoCancel, Icon::Warning);
-        if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) {
-            // A save that was cancelled or failed stops the read, so the
-            // unsaved work is not replaced by the radio's data.
-            BusyScope busy(busy_);
-            if (!host_.SaveData()) return false;
-        }
+    {
+        // A save that was cancelled or failed stops the read, so the unsaved
+        // work is not replaced by the radio's data.
+        BusyScope busy(guard_.busy);
+        if (!host_.OfferSave()) return false;
     }
     if (!BeginOperation(LinkOperation::Read) || !ConfirmOperation(BiTextId::AskRead)) return false;
     InitCommData(image_);
     plan_.PlanMode = PlanPreRead;
     plan_.SkipRanges.clear();
-    ShowProgressAndHandshake(1);
+    ShowProgressAndHandshake(LinkOperation::Read);
     return true;
 }
 
@@ -65,7 +64,7 @@ bool ProgramExchange::WriteCommand() {
     InitCommData(image_);
     image_.CommDataOK = true;
     {
-        BusyScope busy(busy_);
+        BusyScope busy(guard_.busy);
         host_.EncodeAllData(image_);
     }
     BuildWritePlan(plan_, host_.ChannelNumbers());
@@ -73,7 +72,7 @@ bool ProgramExchange::WriteCommand() {
         AbandonOperation();
         return false;
     }
-    ShowProgressAndHandshake(2);
+    ShowProgressAndHandshake(LinkOperation::Write);
     return true;
 }
 
@@ -90,6 +89,8 @@ bool ProgramExchange::ReadRMGDataFromRadio() {
 // cleared) when StartLink failed and said so.
 bool ProgramExchange::BeginOperation(LinkOperation op) {
     LinkOperation_ = op;
+    aborting_ = false;
+    writeBlocksSent_ = 0;
     if (StartLink()) return true;
     LinkOperation_ = LinkOperation::None;
     return false;
@@ -107,10 +108,10 @@ void ProgramExchange::AbandonOperation() {
     LinkOperation_ = LinkOperation::None;
 }
 
-void ProgramExchange::ShowProgressAndHandshake(int operation) {
-    progress_.ShowProgress(ProgressTitle(operation, io_.texts.LangIndex()),
+void ProgramExchange::ShowProgressAndHandshake(LinkOperation op) {
+    progress_.ShowProgress(ProgressTitle(static_cast<int>(op), io_.texts.LangIndex()),
                            io_.texts.BiText(BiTextId::ProgressLabel));
-    progressShown_ = true;
+    progressState_.shown = true;
     SendHandshake();
 }
 
@@ -118,43 +119,55 @@ void ProgramExchange::ShowProgressAndHandshake(int operation) {
 
 bool ProgramExchange::StartLink() {
     switch (LinkOperation_) {
-    case LinkOperation::Read:
-        plan_.EndAddress = kTransferEndAddress;
-        plan_.CurAddress = -ReadBlockSize;
-        break;
-    case LinkOperation::Write:
-        plan_.EndAddress = kTransferEndAddress;
-        plan_.CurAddress = -WriteBlockSize;
-        break;
-    case LinkOperation::EmbeddedRead:
-        plan_.EndAddress = kEmbeddedEndAddress;
-        plan_.CurAddress = kEmbeddedBase - ReadBlockSize;
-        break;
-    default:
-        return false;
+        case LinkOperation::Read:
+            plan_.EndAddress = kTransferEndAddress;
+            plan_.CurAddress = -ReadBlockSize;
+            break;
+        case LinkOperation::Write:
+            plan_.EndAddress = kTransferEndAddress;
+            plan_.CurAddress = -WriteBlockSize;
+            break;
+        case LinkOperation::EmbeddedRead:
+            plan_.EndAddress = kEmbeddedEndAddress;
+            plan_.CurAddress = kEmbeddedBase - ReadBlockSize;
+            break;
+        default:
+            return false;
     }
-    blockOutstanding_ = false;
-    repeatBlock_ = false;
+    frame_.blockOutstanding = false;
+    frame_.repeatBlock = false;
     timer_.Stop();
     LinkState_ = LinkState::Idle;
-    if (port_.IsOpen()) port_.Close();
     const std::string error = port_.Open();
     if (!error.empty()) {
         ShowPortError(error);
         return false;
     }
     port_.SetReceiveThreshold(1);
-    lastShown_ = 0;
+    progressState_.lastShown = 0;
     return true;
 }
 
 void ProgramExchange::SendHandshake() {
-    lastShown_ = 0;
+    progressState_.lastShown = 0;
     LinkState_ = LinkState::Handshake;
-    SendFrame(HandshakeFrame(), kHandshakeReplyLength, false, true);
+    SendNewFrame(HandshakeFrame(), kHandshakeReplyLength);
 }
 
-bool ProgramExchange::SendFrame(const Bytes& frame, int expectedReply, bool resend, bool handshake) {
+void ProgramExchange::SendNewFrame(const Bytes& frame, int expectedReply) {
+    frame_.expectedReply = expectedReply;
+    frame_.ResendCount = 0;
+    frame_.lastFrame = frame;
+    frame_.echoLength = frame.size();
+    TransmitLastFrame();
+}
+
+void ProgramExchange::ResendFrame() {
+    ++frame_.ResendCount;
+    TransmitLastFrame();
+}
+
+void ProgramExchange::TransmitLastFrame() {
     if (!port_.IsOpen()) {
         // A port that cannot be reopened ends the exchange rather than leaving
         // it waiting for a timer that was never started.
@@ -162,94 +175,98 @@ bool ProgramExchange::SendFrame(const Bytes& frame, int expectedReply, bool rese
         if (!error.empty()) {
             ShowPortError(error);
             EndLink(false);
-            return false;
+            return;
         }
     }
-    if (!resend) {
-        expectedReply_ = expectedReply;
-        ResendCount_ = 0;
-        lastFrame_ = frame;
-        echoLength_ = frame.size();
-    }
-    receivedCount_ = 0;
-    port_.SetReceiveThreshold(handshake ? 1 : static_cast<int>(echoLength_) + expectedReply_);
+    frame_.receivedCount = 0;
+    // The handshake answer may come with noise before it: every byte is looked at.
+    const bool handshake = IsHandshakeFrame(frame_.lastFrame);
+    port_.SetReceiveThreshold(handshake ? 1 : static_cast<int>(frame_.echoLength) + frame_.expectedReply);
     timer_.Start();
-    const bool sent = port_.Discard() && port_.Send(lastFrame_);
-    if (trace_) trace_->Sent(lastFrame_, LinkState_);
+    const bool sent = port_.Discard() && port_.Send(frame_.lastFrame);
+    if (trace_) trace_->Sent(frame_.lastFrame, LinkState_);
     if (!sent) {
         // The timer leads to a resend; it must not tick while the message waits.
         timer_.Stop();
         ShowPortError({});
         if (Running()) timer_.Start();
     }
-    return true;
 }
 
-void ProgramExchange::ResendFrame() {
-    ++ResendCount_;
-    SendFrame(lastFrame_, expectedReply_, true, IsHandshakeFrame(lastFrame_));
+void ProgramExchange::SendEnd() {
+    LinkState_ = LinkState::Closing;
+    frame_.blockOutstanding = false;
+    SendNewFrame(EndFrame(), kAckReplyLength);
 }
 
 void ProgramExchange::CollectHandshakeBytes(const Bytes& chunk) {
-    if (receivedCount_ + chunk.size() > kHandshakeBufferSize) {
+    Bytes& buffer = frame_.HandshakeBuffer;
+    if (frame_.receivedCount + chunk.size() > kHandshakeBufferSize) {
         // Start over with this chunk (its tail, should it not fit on its own).
         const std::size_t n = std::min(chunk.size(), kHandshakeBufferSize);
-        std::copy(chunk.end() - static_cast<std::ptrdiff_t>(n), chunk.end(), HandshakeBuffer_.begin());
-        receivedCount_ = n;
+        std::copy(chunk.end() - static_cast<std::ptrdiff_t>(n), chunk.end(), buffer.begin());
+        frame_.receivedCount = n;
     } else {
         std::copy(chunk.begin(), chunk.end(),
-                  HandshakeBuffer_.begin() + static_cast<std::ptrdiff_t>(receivedCount_));
-        receivedCount_ += chunk.size();
+                  buffer.begin() + static_cast<std::ptrdiff_t>(frame_.receivedCount));
+        frame_.receivedCount += chunk.size();
     }
 }
 
 void ProgramExchange::BytesArrived(const Bytes& chunk) {
     if (trace_) trace_->Received(chunk, LinkState_);
     if (!Running() || LinkState_ == LinkState::Idle) return;
-    if (busy_ > 0) {
+    if (guard_.busy > 0) {
         Note("ignored while a question is open");
         return;
     }
-    const bool handshakeOut = IsHandshakeFrame(lastFrame_);
+    if (guard_.abortWhileBusy) {
+        Abort();
+        return;
+    }
+    const std::size_t echo = frame_.echoLength;
+    const bool handshakeOut = IsHandshakeFrame(frame_.lastFrame);
     if (handshakeOut) CollectHandshakeBytes(chunk);
 
-    const std::span<const Byte> collected(HandshakeBuffer_.data(), handshakeOut ? receivedCount_ : 0);
-    if (HasHandshakeReply(collected) || IsAcknowledgement(chunk, echoLength_)) {
+    const std::span<const Byte> collected(frame_.HandshakeBuffer.data(),
+                                          handshakeOut ? frame_.receivedCount : 0);
+    if (HasHandshakeReply(collected) || IsAcknowledgement(chunk, echo)) {
         LinkStep();
-    } else if (IsIdentificationReply(chunk, echoLength_)) {
-        radio_ = ParseIdentificationReply(chunk, echoLength_);
+    } else if (IsIdentificationReply(chunk, echo)) {
+        radio_ = ParseIdentificationReply(chunk, echo);
         timer_.Stop();
         bool accepted = false;
         {
-            BusyScope busy(busy_);
+            BusyScope busy(guard_.busy);
             accepted = host_.CheckIdentity(radio_, LinkOperation_);
         }
         if (accepted)
             LinkStep();
         else
             EndLink(false);
-    } else if (IsPasswordBlockReply(chunk, echoLength_, LinkOperation_, LinkState_)) {
+    } else if (IsPasswordBlockReply(chunk, echo, LinkOperation_, LinkState_)) {
         HandlePasswordReply(chunk);
-    } else if (IsDataBlockReply(chunk, echoLength_, plan_.CurAddress)) {
-        StoreDataBlockReply(image_, chunk, echoLength_);
+    } else if (IsDataBlockReply(chunk, echo, plan_.CurAddress)) {
+        StoreDataBlockReply(image_, chunk, echo);
         LinkStep();
     }
     // Anything else is ignored: the timer runs on and brings a resend.
 }
 
 void ProgramExchange::HandlePasswordReply(const Bytes& chunk) {
-    if (CheckProgramPassword(chunk, echoLength_, ProgramPassword)) {
+    const std::size_t echo = frame_.echoLength;
+    if (CheckProgramPassword(chunk, echo, ProgramPassword)) {
         LinkStep();
         return;
     }
     timer_.Stop();
     std::optional<std::string> entered;
     {
-        BusyScope busy(busy_);
+        BusyScope busy(guard_.busy);
         entered = passwordAsker_.AskPassword(ProgramPassword);
     }
     if (entered) ProgramPassword = CutAtNul(*entered);
-    if (CheckProgramPassword(chunk, echoLength_, ProgramPassword))
+    if (CheckProgramPassword(chunk, echo, ProgramPassword))
         SendHandshake();
     else
         EndLink(false);
@@ -258,137 +275,156 @@ void ProgramExchange::HandlePasswordReply(const Bytes& chunk) {
 void ProgramExchange::LinkStep() {
     timer_.Stop();
     switch (LinkState_) {
-    case LinkState::Handshake:
-        LinkState_ = LinkState::Identify;
-        if (LinkOperation_ != LinkOperation::EmbeddedRead && progressShown_) progress_.SetProgressValue(0);
-        SendFrame(IdentifyFrame(), kIdentifyReplyLength, false, false);
-        break;
-    case LinkState::Identify:
-        LinkState_ = LinkState::Transfer;
-        if (LinkOperation_ == LinkOperation::EmbeddedRead) {
-            NextReadRequest();
-        } else {
-            blockOutstanding_ = false;
-            SendFrame(ReadRequestFrame(kPasswordBlockAddress), kBlockReplyLength, false, false);
-        }
-        break;
-    case LinkState::Transfer:
-        if (LinkOperation_ == LinkOperation::Write)
-            NextWriteBlock();
-        else
-            NextReadRequest();
-        break;
-    case LinkState::Closing:
-        EndLink(true);
-        break;
-    case LinkState::Idle:
-        break;
+        case LinkState::Handshake:
+            LinkState_ = LinkState::Identify;
+            if (LinkOperation_ != LinkOperation::EmbeddedRead && progressState_.shown)
+                progress_.SetProgressValue(0);
+            SendNewFrame(IdentifyFrame(), kIdentifyReplyLength);
+            break;
+        case LinkState::Identify:
+            LinkState_ = LinkState::Transfer;
+            if (LinkOperation_ == LinkOperation::EmbeddedRead) {
+                NextReadRequest();
+            } else {
+                frame_.blockOutstanding = false;
+                SendNewFrame(ReadRequestFrame(kPasswordBlockAddress), kBlockReplyLength);
+            }
+            break;
+        case LinkState::Transfer:
+            if (LinkOperation_ == LinkOperation::Write)
+                NextWriteBlock();
+            else
+                NextReadRequest();
+            break;
+        case LinkState::Closing:
+            EndLink(true);
+            break;
+        case LinkState::Idle:
+            break;
     }
 }
 
 void ProgramExchange::NextReadRequest() {
-    if (repeatBlock_) {
+    if (frame_.repeatBlock) {
         // Retry after a timeout: the block that went unanswered comes first.
-        repeatBlock_ = false;
-        blockOutstanding_ = true;
-        SendFrame(ReadRequestFrame(plan_.CurAddress), kBlockReplyLength, false, false);
-        return;
+        frame_.repeatBlock = false;
+    } else {
+        const bool counted = LinkOperation_ == LinkOperation::Read && plan_.PlanMode == PlanReadSkip;
+        const bool more = AdvanceReadRequest(plan_, image_);
+        if (counted) UpdateProgress();
+        if (!more) {
+            SendEnd();
+            return;
+        }
     }
-    const bool counted = LinkOperation_ == LinkOperation::Read && plan_.PlanMode == PlanReadSkip;
-    const bool more = AdvanceReadRequest(plan_, image_);
-    if (counted) UpdateProgress();
-    if (!more) {
-        LinkState_ = LinkState::Closing;
-        blockOutstanding_ = false;
-        SendFrame(EndFrame(), kAckReplyLength, false, false);
-        return;
-    }
-    blockOutstanding_ = true;
-    SendFrame(ReadRequestFrame(plan_.CurAddress), kBlockReplyLength, false, false);
+    frame_.blockOutstanding = true;
+    SendNewFrame(ReadRequestFrame(plan_.CurAddress), kBlockReplyLength);
 }
 
 void ProgramExchange::NextWriteBlock() {
-    if (repeatBlock_) {
-        repeatBlock_ = false;
-        blockOutstanding_ = true;
-        SendFrame(WriteBlockFrameFor(plan_.CurAddress, image_), kAckReplyLength, false, false);
-        return;
+    if (frame_.repeatBlock) {
+        frame_.repeatBlock = false;
+    } else {
+        const bool more = AdvanceWriteBlock(plan_);
+        UpdateProgress();
+        if (!more) {
+            SendEnd();
+            return;
+        }
     }
-    const bool more = AdvanceWriteBlock(plan_);
-    UpdateProgress();
-    if (!more) {
-        LinkState_ = LinkState::Closing;
-        blockOutstanding_ = false;
-        SendFrame(EndFrame(), kAckReplyLength, false, false);
-        return;
-    }
-    blockOutstanding_ = true;
-    SendFrame(WriteBlockFrameFor(plan_.CurAddress, image_), kAckReplyLength, false, false);
+    frame_.blockOutstanding = true;
+    ++writeBlocksSent_;
+    SendNewFrame(WriteBlockFrameFor(plan_.CurAddress, image_), kAckReplyLength);
 }
 
 void ProgramExchange::TimerFired() {
     if (!Running()) return;
-    if (busy_ > 0) {
-        timeoutWhileBusy_ = true;
+    if (guard_.busy > 0) {
+        guard_.timeoutWhileBusy = true;
         return;
     }
     timer_.Stop();
-    if (ResendCount_ <= 1) {
+    if (guard_.abortWhileBusy) {
+        Abort();
+        return;
+    }
+    if (frame_.ResendCount < kMaxResends) {
         Note("no reply, resend");
         ResendFrame();
         return;
     }
     switch (LinkState_) {
-    case LinkState::Handshake:
-    case LinkState::Identify:
-    case LinkState::Transfer: {
-        Note("no reply after three sends");
-        port_.Close();
-        const Answer a = Ask(io_.texts.LangText(kTextRetryCancel), Buttons::RetryCancel, Icon::Warning);
-        if (a != Answer::Retry) {
-            EndLink(false);
+        case LinkState::Handshake:
+        case LinkState::Identify:
+        case LinkState::Transfer: {
+            Note("no reply after three sends");
+            CloseRadioPort();
+            const Answer a = Ask(io_.texts.LangText(kTextRetryCancel), Buttons::RetryCancel, Icon::Warning);
+            if (a != Answer::Retry) {
+                EndLink(false);
+                break;
+            }
+            if (frame_.blockOutstanding) frame_.repeatBlock = true;
+            const std::string error = port_.Open();
+            if (!error.empty()) {
+                ShowPortError(error);
+                EndLink(false);
+                break;
+            }
+            SendHandshake();
             break;
         }
-        if (blockOutstanding_) repeatBlock_ = true;
-        const std::string error = port_.Open();
-        if (!error.empty()) {
-            ShowPortError(error);
-            EndLink(false);
+        case LinkState::Closing:
+            EndLink(true);
             break;
-        }
-        SendHandshake();
-        break;
-    }
-    case LinkState::Closing:
-        EndLink(true);
-        break;
-    case LinkState::Idle:
-        break;
+        case LinkState::Idle:
+            break;
     }
 }
 
+void ProgramExchange::Abort() {
+    if (!Running() || aborting_) return;
+    if (guard_.busy > 0) {
+        // Taken up by the next event once the question has closed.
+        guard_.abortWhileBusy = true;
+        return;
+    }
+    guard_.abortWhileBusy = false;
+    // The transfer is complete and END already out: it ends as it would.
+    if (LinkState_ == LinkState::Closing) return;
+    Note("aborted");
+    aborting_ = true;
+    frame_.repeatBlock = false;
+    SendEnd();
+    // One reply time for the answer to END, no resend.
+    frame_.ResendCount = kMaxResends;
+}
+
 void ProgramExchange::EndLink(bool success) {
-    if (progressShown_) {
+    if (progressState_.shown) {
         progress_.CloseProgress();
-        progressShown_ = false;
+        progressState_.shown = false;
     }
     timer_.Stop();
     CloseRadioPort();
-    Note(success ? "exchange succeeded" : "exchange failed");
-    result_ = success ? LinkResult::Succeeded : LinkResult::Failed;
+    const bool aborted = aborting_;
+    Note(aborted ? "exchange aborted" : success ? "exchange succeeded" : "exchange failed");
+    result_ = aborted ? LinkResult::Aborted : success ? LinkResult::Succeeded : LinkResult::Failed;
     const LinkOperation op = LinkOperation_;
-    if (success) {
+    if (aborted) {
+        // The caller says what state the radio is in; nothing read is taken.
+    } else if (success) {
         if (op == LinkOperation::Read) {
             {
-                BusyScope busy(busy_);
-                host_.ReadSucceeded(radio_);
+                BusyScope busy(guard_.busy);
+                host_.ReadSucceeded(radio_, image_);
             }
             Ask(io_.texts.LangText(kTextReadDone), Buttons::Ok, Icon::Information);
         } else if (op == LinkOperation::Write) {
             Ask(io_.texts.LangText(kTextWriteDone), Buttons::Ok, Icon::Information);
         } else if (op == LinkOperation::EmbeddedRead) {
-            BusyScope busy(busy_);
-            host_.EmbeddedReadSucceeded();
+            BusyScope busy(guard_.busy);
+            host_.EmbeddedReadSucceeded(image_);
         }
     } else {
         const int text = op == LinkOperation::Read    ? kTextReadFailed
@@ -398,17 +434,20 @@ void ProgramExchange::EndLink(bool success) {
     }
     LinkState_ = LinkState::Idle;
     LinkOperation_ = LinkOperation::None;
-    repeatBlock_ = false;
-    blockOutstanding_ = false;
+    aborting_ = false;
+    frame_.repeatBlock = false;
+    frame_.blockOutstanding = false;
+    guard_.abortWhileBusy = false;
+    guard_.timeoutWhileBusy = false;
 }
 
 void ProgramExchange::UpdateProgress() {
     ++plan_.PlanBlocksDone;
     const int divisor = std::max(1, plan_.PlanTotalBlocks + 1);
     const int percent = std::min(100, plan_.PlanBlocksDone * 100 / divisor);
-    if (percent != lastShown_) {
-        lastShown_ = percent;
-        if (progressShown_) progress_.SetProgressValue(percent);
+    if (percent != progressState_.lastShown) {
+        progressState_.lastShown = percent;
+        if (progressState_.shown) progress_.SetProgressValue(percent);
     }
 }
 
@@ -417,12 +456,13 @@ void ProgramExchange::UpdateProgress() {
 Answer ProgramExchange::Ask(const std::string& text, Buttons buttons, Icon icon) {
     Answer a;
     {
-        BusyScope busy(busy_);
+        BusyScope busy(guard_.busy);
         a = io_.prompter.ask(text, buttons, icon);
     }
-    if (busy_ == 0 && timeoutWhileBusy_) {
-        // A tick that came while the question was open is delivered again later.
-        timeoutWhileBusy_ = false;
+    if (guard_.busy == 0 && (guard_.timeoutWhileBusy || guard_.abortWhileBusy)) {
+        // A tick or an abort that came while the question was open is taken
+        // up by the next tick.
+        guard_.timeoutWhileBusy = false;
         if (Running()) timer_.Start();
     }
     return a;

@@ -1,9 +1,10 @@
 #pragma once
 // The programming conversation with the radio: read, write and the read of
 // the embedded-information block. An event-driven state machine: it acts only
-// when a command starts it, when received bytes arrive (BytesArrived) and when
-// the 300 ms reply timer fires (TimerFired). Everything it does to the world
-// goes through the interfaces of LinkIo.h.
+// when a command starts it, when received bytes arrive (BytesArrived), when
+// the 300 ms reply timer fires (TimerFired) and when it is told to stop
+// (Abort). Everything it does to the world goes through the interfaces of
+// LinkIo.h.
 //
 //   Idle -> Handshake ("PROGRAM") -> Identify (02) -> Transfer (password block
 //   0x3B10 for a read or write, then the blocks of the plan) -> Closing (END)
@@ -21,7 +22,8 @@
 
 namespace zephil {
 
-enum class LinkResult { None, Succeeded, Failed };
+// Aborted: stopped from outside (Abort) before the transfer was complete.
+enum class LinkResult { None, Succeeded, Failed, Aborted };
 
 // Numbers of the messages of the language file.
 constexpr int kTextPortError = 2002;
@@ -34,8 +36,8 @@ constexpr int kTextEmbeddedFailed = 2008;
 
 class ProgramExchange {
 public:
-    ProgramExchange(CommImage& image, LinkPort& port, LinkTimer& timer, UserIo io,
-                    ProgressSink& progress, PasswordAsker& passwordAsker, LinkHost& host);
+    ProgramExchange(CommImage& image, LinkPort& port, LinkTimer& timer, UserIo io, ProgressSink& progress,
+                    PasswordAsker& passwordAsker, LinkHost& host);
 
     void SetTrace(LinkTrace* trace) { trace_ = trace; }
 
@@ -48,14 +50,23 @@ public:
     // Inputs.
     void BytesArrived(const Bytes& chunk);
     void TimerFired();
+    // Stops a running exchange (the user interrupted the program): END is
+    // sent once so that the radio leaves programming mode, its answer waited
+    // for one reply time, the port closed. Nothing is decoded and no message
+    // shown; the result is Aborted. An exchange that is already closing ends
+    // as it would.
+    void Abort();
 
     bool Running() const { return LinkOperation_ != LinkOperation::None; }
     LinkResult LastResult() const { return result_; }
     LinkOperation Operation() const { return LinkOperation_; }
     LinkState State() const { return LinkState_; }
     const AddressPlan& Plan() const { return plan_; }
-    int ResendCount() const { return ResendCount_; }
-    int LastShownPercentage() const { return lastShown_; }
+    int ResendCount() const { return frame_.ResendCount; }
+    int LastShownPercentage() const { return progressState_.lastShown; }
+    // A write block went out in the last exchange: the radio may hold part
+    // of the new data.
+    bool WriteBegun() const { return writeBlocksSent_ > 0; }
 
     // Typed by the user in the password dialog; kept for the whole run.
     std::string ProgramPassword;
@@ -65,10 +76,12 @@ private:
     bool BeginOperation(LinkOperation op);
     bool ConfirmOperation(BiTextId question);
     void AbandonOperation();
-    void ShowProgressAndHandshake(int operation);
+    void ShowProgressAndHandshake(LinkOperation op);
     void SendHandshake();
-    bool SendFrame(const Bytes& frame, int expectedReply, bool resend, bool handshake);
+    void SendNewFrame(const Bytes& frame, int expectedReply);
     void ResendFrame();
+    void TransmitLastFrame();
+    void SendEnd();
     void LinkStep();
     void NextReadRequest();
     void NextWriteBlock();
@@ -76,12 +89,14 @@ private:
     void UpdateProgress();
     void HandlePasswordReply(const Bytes& chunk);
     void CollectHandshakeBytes(const Bytes& chunk);
+    void ResumeAfterQuestion();
 
     Answer Ask(const std::string& text, Buttons buttons, Icon icon);
     void ShowPortError(const std::string& reason);
     void CloseRadioPort();
     void Note(const std::string& text);
 
+    // What the exchange talks to.
     CommImage& image_;
     LinkPort& port_;
     LinkTimer& timer_;
@@ -91,28 +106,43 @@ private:
     LinkHost& host_;
     LinkTrace* trace_ = nullptr;
 
+    // The conversation: what it does, where it stands, where the blocks go.
     LinkOperation LinkOperation_ = LinkOperation::None;
     LinkState LinkState_ = LinkState::Idle;
     AddressPlan plan_;
-    Bytes lastFrame_;
-    int expectedReply_ = 0;
-    std::size_t echoLength_ = 0;
-    std::size_t receivedCount_ = 0;
-    Bytes HandshakeBuffer_ = Bytes(kHandshakeBufferSize, 0);
-    int ResendCount_ = 0;
-    int lastShown_ = 0;
-    bool progressShown_ = false;
     RadioIdentityReply radio_;
     LinkResult result_ = LinkResult::None;
+    bool aborting_ = false;
+    int writeBlocksSent_ = 0;
 
-    // A data block (not the password block, not END) is the frame outstanding.
-    bool blockOutstanding_ = false;
-    // After Retry the outstanding block is sent again instead of the next one.
-    bool repeatBlock_ = false;
+    // The frame on the line and the replies collected for it.
+    struct FrameInFlight {
+        Bytes lastFrame;
+        int expectedReply = 0;
+        std::size_t echoLength = 0;
+        int ResendCount = 0;
+        std::size_t receivedCount = 0;
+        Bytes HandshakeBuffer = Bytes(kHandshakeBufferSize, 0);
+        // A data block (not the password block, not END) is outstanding.
+        bool blockOutstanding = false;
+        // After Retry the outstanding block is sent again instead of the next one.
+        bool repeatBlock = false;
+    } frame_;
+
+    // The progress window.
+    struct ProgressState {
+        bool shown = false;
+        int lastShown = 0;
+    } progressState_;
+
     // A question or a window of the host is open; events that arrive meanwhile
-    // through a nested event loop must not drive the conversation.
-    int busy_ = 0;
-    bool timeoutWhileBusy_ = false;
+    // through a nested event loop must not drive the conversation, and are
+    // taken up when it has closed.
+    struct QuestionGuard {
+        int busy = 0;
+        bool timeoutWhileBusy = false;
+        bool abortWhileBusy = false;
+    } guard_;
 };
 
 }  // namespace zephil

@@ -1,5 +1,7 @@
 // ANV_ZEPHIL: the programming application.
 #include <QApplication>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "text/Language.h"
@@ -17,20 +19,28 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
 
+    // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.
+    const char* trace = std::getenv("ZEPHIL_TRACE");
+    const std::string tracePath = trace ? trace : "";
+
     zephil::ProgramExtensions extensions;
     // The configured port is checked against the ports present at start-up.
     extensions.beforeStartup = [](zephil::ProgramContext& c) {
         const QString mySetup = QString::fromStdString(c.texts.AppFolder() + zephil::kMySetupFile);
-        c.hooks.checkComPort = [mySetup](int configured) { return zephil::CheckComPort(configured, mySetup); };
+        c.hooks.checkComPort = [mySetup](int configured) {
+            return zephil::CheckComPort(configured, mySetup);
+        };
     };
     // Read, write, embedded information and the port dialog run through the link controller,
     // which the main window owns as a child.
-    extensions.afterMainWindow = [](zephil::ProgramContext& c) {
+    extensions.afterMainWindow = [tracePath](zephil::ProgramContext& c) {
         zephil::frmMain* w = c.main;
         auto* link = new zephil::LinkController(
             c.workspace, c.texts, w->prompter(), [w]() -> zephil::FileChooser& { return w->fileChooser(); },
-            QString::fromStdString(c.texts.AppFolder() + zephil::kMySetupFile), w->startup().setup.comPort, w);
+            QString::fromStdString(c.texts.AppFolder() + zephil::kMySetupFile), w->startup().setup.comPort,
+            w);
         link->SetShowListByData([w] { w->ShowListByData(); });
+        if (!tracePath.empty()) link->Driver().OpenTrace(tracePath);
         zephil::InstallLinkCommands(
             *link, [w](const QString& n, std::function<void()> f) { w->SetCommand(n, std::move(f)); });
     };

@@ -31,6 +31,9 @@ struct CliContext {
     // Holds language/ (texts, port numbers in mysetup.ini) and Init/ (templates).
     std::string appFolder;
     bool errIsTerminal = false;
+    // A file for the hex trace of the radio commands when --trace is not given
+    // (main() passes ZEPHIL_TRACE); empty: none.
+    std::string tracePath;
 };
 
 // args without the program name. The radio commands need a QCoreApplication.

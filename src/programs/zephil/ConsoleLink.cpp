@@ -1,13 +1,19 @@
 #include "programs/zephil/ConsoleLink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <memory>
 
 #include "image/Identity.h"
 #include "link/ComPorts.h"
-#include "link/LinkIdentity.h"
 #include "link/ProgramExchange.h"
 #include "qt/PortList.h"
-#include "radio/ImageCodec.h"
 
 namespace zephil::cli {
 
@@ -87,8 +93,10 @@ std::string CliTexts::LangText(int number) const {
 Answer ConsolePrompter::ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) {
     const bool question =
         buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel || buttons == Buttons::YesNo;
-    const bool informational = icon == Icon::Information || icon == Icon::None;
-    if (!question && !(quiet_ && informational) && !text.empty()) err_.Line(text);
+    // Quiet hides the success messages only: a refusal (the identity rules
+    // show theirs without an icon) is always printed.
+    const bool success = icon == Icon::Information;
+    if (!question && !(quiet_ && success) && !text.empty()) err_.Line(text);
     return AutomaticAnswer(buttons);
 }
 
@@ -147,13 +155,7 @@ std::optional<std::string> OptionPassword::AskPassword(const std::string&) {
 
 // ---- host -------------------------------------------------------------------------
 
-bool CliLinkHost::CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) {
-    radio_ = reply;
-    SilentPrompter silent;
-    const bool ok = TakeRadioIdentity(ws_.data.identity, reply, op, UserIo{silent, io_.texts});
-    if (ok) return true;
-    identityRefused_ = true;
-    const RadioIdentity& id = ws_.data.identity;
+void CliLinkHost::IdentityRefusedBy(const RadioIdentity& id, LinkOperation op) {
     if (id.ModelName != kExpectedModelName) {
         err_.Line("the radio reports the model \"" + id.ModelName + "\", not " +
                   std::string(kExpectedModelName));
@@ -165,27 +167,87 @@ bool CliLinkHost::CheckIdentity(const RadioIdentityReply& reply, LinkOperation o
         err_.Line("the radio has band set " + std::to_string(id.RadioBandIndex) + " (" +
                   BandTextOf(id.RadioBandIndex) + ") but " + dataName_ + " is for band set " +
                   std::to_string(id.BandIndex) + " (" + BandTextOf(id.BandIndex) + ")");
+    } else if (op == LinkOperation::Read && (id.RadioBandIndex < 0 || id.RadioBandIndex >= kBandSetCount)) {
+        err_.Line("the radio reports band set " + std::to_string(id.RadioBandIndex) +
+                  ", none of 0, 1 and 2 ('zephil info' shows what it holds)");
     }
-    return false;
 }
 
-void CliLinkHost::EncodeAllData(CommImage& image) {
-    SetCommDataByAllData(ws_.data, image, io_);
-    if (!image.CommDataOK) encodeFailed_ = true;
+// ---- Ctrl-C -------------------------------------------------------------------
+
+namespace {
+
+// The write end of the self-pipe, for the signal handler; -1 when no watch is up.
+volatile std::sig_atomic_t wakeFd = -1;
+bool interrupted = false;
+
+extern "C" void WakeOnSignal(int signal) {
+    const int savedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    if (wakeFd >= 0) {
+        const ssize_t written = ::write(wakeFd, &byte, 1);
+        (void)written;  // a full pipe already holds a wake-up
+    }
+    errno = savedErrno;
 }
 
-std::set<int> CliLinkHost::ChannelNumbers() {
-    std::set<int> numbers;
-    const ChannelList& list = ws_.data.channels;
-    for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i)
-        numbers.insert(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
-    return numbers;
+// SIGINT and SIGTERM go to the pipe while it lives; the handlers before are
+// restored after.
+class InterruptWatch {
+public:
+    explicit InterruptWatch(std::function<void()> onInterrupt) {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        wakeFd = fds_[1];
+        struct sigaction action {};
+        action.sa_handler = WakeOnSignal;
+        sigemptyset(&action.sa_mask);
+        // A second signal finds the default action: the program ends at once.
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, onInterrupt] {
+            unsigned char buffer[16];
+            while (::read(fds_[0], buffer, sizeof buffer) > 0) {
+            }
+            onInterrupt();
+        });
+    }
+    ~InterruptWatch() {
+        if (!notifier_) return;
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        wakeFd = -1;
+        notifier_.reset();
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+private:
+    int fds_[2] = {-1, -1};
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace
+
+LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream& err) {
+    InterruptWatch watch([&driver] { driver.Abort(); });
+    const LinkResult result = driver.Run(op);
+    if (result == LinkResult::Aborted) {
+        interrupted = true;
+        err.Line(op == LinkOperation::Write && driver.Exchange().WriteBegun()
+                     ? "interrupted: the radio is partly written: write it again"
+                     : "interrupted: the radio was not changed");
+    }
+    return result;
 }
 
-void CliLinkHost::ReadSucceeded(const RadioIdentityReply&) {
-    AdoptRadioBand(ws_.data.identity);
-    SetAllDataByCommData(ws_.data, image_);
-    ws_.DataReadFromRadio();
+bool ExchangeInterrupted() {
+    return interrupted;
 }
 
 // ---- ports ------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The command line's side of the radio conversation: questions answered
 // without asking, messages and progress on standard error, the password from
-// the command line, and the host that joins the exchange to the working data.
+// the command line, the host that joins the exchange to the working data, and
+// the stop on Ctrl-C.
 #include <QString>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,9 @@
 #include "datafile/Workspace.h"
 #include "image/CommData.h"
 #include "link/LinkIo.h"
+#include "link/ProgramExchange.h"
+#include "link/WorkspaceLinkHost.h"
+#include "qt/ExchangeDriver.h"
 #include "text/Language.h"
 
 namespace zephil::cli {
@@ -51,8 +55,8 @@ private:
 };
 
 // Answers every question the way a command that was asked for goes on: OK to
-// start, No to saving, Cancel to a retry. Messages go to standard error; the
-// informational ones only unless quiet.
+// start, No to saving, Cancel to a retry. Messages go to standard error,
+// except the success messages when quiet.
 class ConsolePrompter : public Prompter {
 public:
     ConsolePrompter(ErrorStream& err, bool quiet) : err_(err), quiet_(quiet) {}
@@ -96,35 +100,44 @@ private:
     bool asked_ = false;
 };
 
-// The working data of one command and what the exchange does with them.
-class CliLinkHost : public LinkHost {
+// The working data of one command and what the exchange does with them: the
+// core's host, with no file dialogs (nothing is saved before a read on the
+// command line) and the reasons of a refused identity in the command line's
+// words after the messages the window program shows.
+class CliLinkHost : public WorkspaceLinkHost {
 public:
-    CliLinkHost(Workspace& ws, CommImage& image, const UserIo& io, ErrorStream& err, std::string dataName)
-        : ws_(ws), image_(image), io_(io), err_(err), dataName_(std::move(dataName)) {}
+    CliLinkHost(Workspace& ws, UserIo io, ErrorStream& err, std::string dataName)
+        : WorkspaceLinkHost(ws, io), err_(err), dataName_(std::move(dataName)) {}
 
-    bool IsModified() override { return false; }
-    bool SaveData() override { return true; }
-    bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override;
-    void EncodeAllData(CommImage& image) override;
-    std::set<int> ChannelNumbers() override;
-    void ReadSucceeded(const RadioIdentityReply& radio) override;
-    void EmbeddedReadSucceeded() override { embeddedRead_ = true; }
+    // The command prints what it read itself.
+    void EmbeddedReadSucceeded(const CommImage&) override {}
 
-    bool EncodeFailed() const { return encodeFailed_; }
-    bool IdentityRefused() const { return identityRefused_; }
-    const RadioIdentityReply& Radio() const { return radio_; }
+protected:
+    FileChooser& Files() override { return noDialogs_; }
+    void IdentityRefusedBy(const RadioIdentity& identity, LinkOperation op) override;
 
 private:
-    Workspace& ws_;
-    CommImage& image_;
-    const UserIo& io_;
+    struct NoDialogs : FileChooser {
+        std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
+            return {};
+        }
+        std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
+            return {};
+        }
+    } noDialogs_;
     ErrorStream& err_;
     std::string dataName_;
-    RadioIdentityReply radio_;
-    bool encodeFailed_ = false;
-    bool identityRefused_ = false;
-    bool embeddedRead_ = false;
 };
+
+// Runs op on driver until its exchange has ended. Ctrl-C (SIGINT) or SIGTERM
+// meanwhile stops the exchange (END is sent, the port closed) and tells the
+// state the radio is left in; the result is then Aborted. The signal handler
+// only writes to a pipe that the event loop reads; a second signal ends the
+// program at once.
+LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream& err);
+// An exchange of this process was stopped by a signal: the program exits with 130.
+bool ExchangeInterrupted();
+inline constexpr int kExitInterrupted = 130;
 
 // "COM3", "com3", "3" or a device path. devicePath empty: error says why.
 struct PortChoice {

@@ -12,13 +12,9 @@ RadioSession::RadioSession(CliContext& ctx, const Args& args, std::string dataNa
       progress_(err_, args.Has("--quiet")),
       password_(err_, args.Has("--password")),
       ws_(ctx.appFolder),
-      host_(ws_, image_, io_, err_, std::move(dataName)),
+      host_(ws_, io_, err_, std::move(dataName)),
       driver_(image_, io_, progress_, password_, host_) {
     driver_.Exchange().ProgramPassword = args.Get("--password");
-}
-
-RadioSession::~RadioSession() {
-    driver_.Exchange().SetTrace(nullptr);
 }
 
 bool RadioSession::Prepare(CliContext& ctx, const Args& args, int& code) {
@@ -30,14 +26,11 @@ bool RadioSession::Prepare(CliContext& ctx, const Args& args, int& code) {
         return false;
     }
     driver_.SetDevice(port.devicePath, port.comNumber);
-    if (args.Has("--trace")) {
-        trace_ = std::make_unique<LinkTraceFile>(args.Get("--trace"));
-        if (!trace_->IsOpen()) {
-            err_.Line("cannot write the trace file " + args.Get("--trace"));
-            code = kExitFile;
-            return false;
-        }
-        driver_.Exchange().SetTrace(trace_.get());
+    const std::string trace = args.Has("--trace") ? args.Get("--trace") : ctx.tracePath;
+    if (!trace.empty() && !driver_.OpenTrace(trace)) {
+        err_.Line("cannot write the trace file " + trace);
+        code = kExitFile;
+        return false;
     }
     return true;
 }

@@ -7,7 +7,6 @@
 
 #include "datafile/Workspace.h"
 #include "image/CommData.h"
-#include "link/LinkTraceFile.h"
 #include "programs/zephil/Command.h"
 #include "programs/zephil/ConsoleLink.h"
 #include "qt/ExchangeDriver.h"
@@ -17,13 +16,12 @@ namespace zephil::cli {
 class RadioSession {
 public:
     RadioSession(CliContext& ctx, const Args& args, std::string dataName);
-    ~RadioSession();
     RadioSession(const RadioSession&) = delete;
     RadioSession& operator=(const RadioSession&) = delete;
 
     // Port and trace; false (with the exit code set) when either fails.
     bool Prepare(CliContext& ctx, const Args& args, int& code);
-    LinkResult Run(LinkOperation op) { return driver_.Run(op); }
+    LinkResult Run(LinkOperation op) { return RunRadioCommand(driver_, op, err_); }
 
     ErrorStream& Err() { return err_; }
     Workspace& Ws() { return ws_; }
@@ -40,7 +38,6 @@ private:
     CommImage image_;
     Workspace ws_;
     CliLinkHost host_;
-    std::unique_ptr<LinkTraceFile> trace_;
     ExchangeDriver driver_;
 };
 

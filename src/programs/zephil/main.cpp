@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "programs/zephil/CliApp.h"
+#include "programs/zephil/ConsoleLink.h"
 #include "text/Startup.h"
 
 int main(int argc, char** argv) {
@@ -21,12 +22,15 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Qt takes the user's locale; numbers are always written and read with ".".
     std::setlocale(LC_NUMERIC, "C");
+    // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.
+    const char* trace = std::getenv("ZEPHIL_TRACE");
     zephil::cli::CliContext context{
         std::cout, std::cerr,
         zephil::ApplicationFolder(std::getenv("ZEPHIL_HOME"),
                                   QCoreApplication::applicationDirPath().toStdString()),
-        ::isatty(STDERR_FILENO) == 1};
+        ::isatty(STDERR_FILENO) == 1, trace ? trace : ""};
     const int code = zephil::cli::RunZephil(args, context);
     std::cout.flush();
-    return code;
+    // Ctrl-C during a radio command: the usual status of a program ended by SIGINT.
+    return zephil::cli::ExchangeInterrupted() ? zephil::cli::kExitInterrupted : code;
 }

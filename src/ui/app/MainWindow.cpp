@@ -510,18 +510,9 @@ void frmMain::FileCommand(int which) {
 }
 
 bool frmMain::AskSaveModified() {
-    if (!workspace_.IsModified()) return true;
-    switch (relay_.ask(texts_.MsgText("9001"), Buttons::YesNoCancel, Icon::Warning)) {
-        case Answer::Yes: {
-            const CommandOutcome saved = CommandSave(workspace_, io(), *files_);
-            if (saved.redraw) ShowListByData();
-            return saved.done;
-        }
-        case Answer::No:
-            return true;
-        default:
-            return false;
-    }
+    const CommandOutcome outcome = OfferSaveModified(workspace_, io(), *files_);
+    if (outcome.redraw) ShowListByData();
+    return outcome.done;
 }
 
 void frmMain::AfterNewData() {

@@ -2,21 +2,18 @@
 
 #include <QWidget>
 
-#include "link/LinkIdentity.h"
 #include "qt/PortList.h"
-#include "radio/ImageCodec.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmEMG.h"
 
 namespace zephil {
 
 LinkController::LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter,
-                               std::function<FileChooser&()> files, QString mySetupFile, int& comPort,
+                               std::function<FileChooser&()> files, QString mySetupFile, int comPort,
                                QWidget* window)
     : QObject(window),
-      ws_(workspace),
+      WorkspaceLinkHost(workspace, UserIo{prompter, texts}),
       texts_(texts),
-      prompter_(prompter),
       files_(std::move(files)),
       mySetupFile_(std::move(mySetupFile)),
       comPort_(comPort),
@@ -58,47 +55,12 @@ bool LinkController::showPortDialog() {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void LinkController::Redraw() {
+void LinkController::DataChanged() {
     if (showListByData_) showListByData_();
 }
 
-bool LinkController::IsModified() {
-    return ws_.IsModified();
-}
-
-bool LinkController::SaveData() {
-    const CommandOutcome outcome = CommandSave(ws_, UserIo{prompter_, texts_}, files_());
-    // A Save As names the data anew; the title shows it.
-    if (outcome.redraw || outcome.done) Redraw();
-    return outcome.done;
-}
-
-bool LinkController::CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) {
-    return TakeRadioIdentity(ws_.data.identity, reply, op, UserIo{prompter_, texts_});
-}
-
-void LinkController::EncodeAllData(CommImage& image) {
-    SetCommDataByAllData(ws_.data, image, UserIo{prompter_, texts_});
-}
-
-std::set<int> LinkController::ChannelNumbers() {
-    std::set<int> numbers;
-    const ChannelList& list = ws_.data.channels;
-    for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i)
-        numbers.insert(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
-    return numbers;
-}
-
-void LinkController::ReadSucceeded(const RadioIdentityReply&) {
-    // The identity check has already taken the radio's band into RadioBandIndex.
-    AdoptRadioBand(ws_.data.identity);
-    SetAllDataByCommData(ws_.data, image_);
-    ws_.DataReadFromRadio();
-    Redraw();
-}
-
-void LinkController::EmbeddedReadSucceeded() {
-    embedded_ = DecodeEmbeddedInfo(image_.EmbeddedData);
+void LinkController::EmbeddedReadSucceeded(const CommImage& image) {
+    embedded_ = DecodeEmbeddedInfo(image.EmbeddedData);
     if (viewer_) {
         viewer_(embedded_);
         return;

@@ -1,10 +1,10 @@
 #pragma once
 // The radio link of the programming application: the read, write and
 // embedded-information commands and the port dialog, as the main window calls
-// them. It owns the image buffers, the serial port and the exchange, shows the
-// progress, password and embedded-information windows, and joins the exchange
-// to the working data (save question, identity check, encoders, decoders,
-// snapshot).
+// them. It owns the image buffers, the serial port and the exchange, and
+// shows the progress, password and embedded-information windows; the working
+// data's side of the exchange is the core's WorkspaceLinkHost, shared with the
+// command line.
 //
 //   auto* link = new LinkController(workspace, texts, prompter, [w] () -> FileChooser& {
 //       return w->fileChooser(); }, mySetupFile, startup.setup.comPort, w);
@@ -24,6 +24,7 @@
 #include "dealer/EmbeddedInfo.h"
 #include "image/CommData.h"
 #include "link/LinkIo.h"
+#include "link/WorkspaceLinkHost.h"
 #include "qt/ExchangeDriver.h"
 #include "ui/link/FrmPassWord.h"
 #include "ui/link/FrmProgress.h"
@@ -32,16 +33,16 @@ class QWidget;
 
 namespace zephil {
 
-class LinkController : public QObject, public LinkHost {
+class LinkController : public QObject, public WorkspaceLinkHost {
     Q_OBJECT
 public:
     // mySetupFile: language/mysetup.ini of the application folder (the port
-    // numbers and "comPort"); comPort: the program's port number, changed by
-    // the port dialog. window: the main window, owner of the dialogs.
+    // numbers and "comPort"); comPort: the program's port number at start,
+    // changed by the port dialog. window: the main window, owner of the dialogs.
     // files: the file dialogs of the save command, asked for each time (the
     // window may replace them).
     LinkController(Workspace& workspace, const Texts& texts, Prompter& prompter,
-                   std::function<FileChooser&()> files, QString mySetupFile, int& comPort, QWidget* window);
+                   std::function<FileChooser&()> files, QString mySetupFile, int comPort, QWidget* window);
     ~LinkController() override;
 
     // Redraws the channel grid and the window title after the working data were
@@ -61,6 +62,7 @@ public:
     ProgressWindow& Progress() { return progress_; }
     const EmbeddedInfo& LastEmbeddedInfo() const { return embedded_; }
     int ComPort() const { return comPort_; }
+    void SetComPort(int comPort) { comPort_ = comPort; }
 
 public slots:
     // Each answers true when its exchange has started.
@@ -73,26 +75,19 @@ public slots:
 signals:
     void exchangeFinished(bool success);
 
-public:
-    // LinkHost.
-    bool IsModified() override;
-    bool SaveData() override;
-    bool CheckIdentity(const RadioIdentityReply& reply, LinkOperation op) override;
-    void EncodeAllData(CommImage& image) override;
-    std::set<int> ChannelNumbers() override;
-    void ReadSucceeded(const RadioIdentityReply& radio) override;
-    void EmbeddedReadSucceeded() override;
+protected:
+    // What the window adds to the working data's side of an exchange.
+    FileChooser& Files() override { return files_(); }
+    void DataChanged() override;
+    void EmbeddedReadSucceeded(const CommImage& image) override;
 
 private:
     bool Start(LinkOperation op);
-    void Redraw();
 
-    Workspace& ws_;
     const Texts& texts_;
-    Prompter& prompter_;
     std::function<FileChooser&()> files_;
     QString mySetupFile_;
-    int& comPort_;
+    int comPort_;
     QPointer<QWidget> window_;
     std::function<void()> showListByData_;
     std::function<void(const EmbeddedInfo&)> viewer_;

@@ -70,7 +70,7 @@ struct IdentityCase {
     const char* model;
     const char* version;
     int radioBand;
-    bool isWrite;
+    RadioUse use;
     bool expected;
     std::vector<std::string> messages;
 };
@@ -85,7 +85,7 @@ TEST_P(CheckIdentity, MessagesAndAnswer) {
     id.RadioBandIndex = static_cast<std::int16_t>(c.radioBand);
     ScriptedPrompter prompter;
     NumberTexts texts;
-    EXPECT_EQ(CheckRadioIdentity(id, c.isWrite, UserIo{prompter, texts}), c.expected);
+    EXPECT_EQ(CheckRadioIdentity(id, c.use, UserIo{prompter, texts}), c.expected);
     EXPECT_EQ(prompter.texts(), c.messages);
     for (const auto& shown : prompter.shown) EXPECT_EQ(shown.buttons, Buttons::Ok);
 }
@@ -93,31 +93,44 @@ TEST_P(CheckIdentity, MessagesAndAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, CheckIdentity,
     ::testing::Values(
-        IdentityCase{"AllMatchRead", "ZEPHILP", "V100", 0, false, true, {}},
-        IdentityCase{"AllMatchWrite", "ZEPHILP", "V100", 0, true, true, {}},
-        IdentityCase{"OtherBandRead", "ZEPHILP", "V100", 1, false, true, {}},
-        IdentityCase{"OtherBandWrite", "ZEPHILP", "V100", 1, true, false, {"Band Error!"}},
+        IdentityCase{"AllMatchRead", "ZEPHILP", "V100", 0, RadioUse::Read, true, {}},
+        IdentityCase{"AllMatchWrite", "ZEPHILP", "V100", 0, RadioUse::Write, true, {}},
+        IdentityCase{"OtherBandRead", "ZEPHILP", "V100", 1, RadioUse::Read, true, {}},
+        IdentityCase{"OtherBandWrite", "ZEPHILP", "V100", 1, RadioUse::Write, false, {"Band Error!"}},
         // A band byte that names no band set is refused even by a read.
-        IdentityCase{"UnknownBandRead", "ZEPHILP", "V100", 5, false, false, {"Band Error!"}},
-        IdentityCase{"NegativeBandRead", "ZEPHILP", "V100", -1, false, false, {"Band Error!"}},
-        IdentityCase{"WrongVersion", "ZEPHILP", "V101", 0, false, false, {"Version is wrong."}},
-        IdentityCase{"WrongModel", "ZEPHILX", "V100", 0, true, false, {"Model type is wrong. Overwrite?"}},
+        IdentityCase{"UnknownBandRead", "ZEPHILP", "V100", 5, RadioUse::Read, false, {"Band Error!"}},
+        IdentityCase{"NegativeBandRead", "ZEPHILP", "V100", -1, RadioUse::Read, false, {"Band Error!"}},
+        // The embedded-information read takes on no band: erased (0xFF) and
+        // damaged band bytes are shown, not refused.
+        IdentityCase{"UnknownBandEmbedded", "ZEPHILP", "V100", 3, RadioUse::EmbeddedRead, true, {}},
+        IdentityCase{"ErasedBandEmbedded", "ZEPHILP", "V100", 0xFF, RadioUse::EmbeddedRead, true, {}},
+        IdentityCase{"WrongModelEmbedded",
+                     "ZEPHILX",
+                     "V100",
+                     3,
+                     RadioUse::EmbeddedRead,
+                     false,
+                     {"Model type is wrong. Overwrite?"}},
+        IdentityCase{"WrongVersion", "ZEPHILP", "V101", 0, RadioUse::Read, false, {"Version is wrong."}},
+        IdentityCase{
+            "WrongModel", "ZEPHILX", "V100", 0, RadioUse::Write, false, {"Model type is wrong. Overwrite?"}},
         // A wrong model hides the version rule, but the band rule still speaks.
         IdentityCase{"WrongModelAndVersionAndBandOnWrite",
                      "ZEPHILX",
                      "V200",
                      2,
-                     true,
+                     RadioUse::Write,
                      false,
                      {"Model type is wrong. Overwrite?", "Band Error!"}},
         IdentityCase{"WrongVersionAndBandOnWrite",
                      "ZEPHILP",
                      "V200",
                      2,
-                     true,
+                     RadioUse::Write,
                      false,
                      {"Version is wrong.", "Band Error!"}},
-        IdentityCase{"WrongVersionOtherBandRead", "ZEPHILP", "V200", 2, false, false, {"Version is wrong."}}),
+        IdentityCase{
+            "WrongVersionOtherBandRead", "ZEPHILP", "V200", 2, RadioUse::Read, false, {"Version is wrong."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Identity, MessagesFollowTheLanguage) {
@@ -125,7 +138,7 @@ TEST(Identity, MessagesFollowTheLanguage) {
     id.ModelVersion = "V999";
     ScriptedPrompter prompter;
     NumberTexts chinese(2);
-    EXPECT_FALSE(CheckRadioIdentity(id, false, UserIo{prompter, chinese}));
+    EXPECT_FALSE(CheckRadioIdentity(id, RadioUse::Read, UserIo{prompter, chinese}));
     EXPECT_EQ(prompter.texts(), std::vector<std::string>{"版本错误。"});
 }
 

@@ -18,7 +18,9 @@ bool Shown(const ScriptedPrompter& p, const std::string& text) {
     return std::find(t.begin(), t.end(), text) != t.end();
 }
 
-bool Contains(const std::vector<int>& v, int a) { return std::find(v.begin(), v.end(), a) != v.end(); }
+bool Contains(const std::vector<int>& v, int a) {
+    return std::find(v.begin(), v.end(), a) != v.end();
+}
 
 // Fills radio memory 0..12959 with a pattern and marks channels 1..n present.
 void FillRadio(RadioModel& radio, int channels) {
@@ -75,6 +77,8 @@ TEST(ProgramExchange, ReadOfFiftyChannelsAndProgressStopsAt99) {
     EXPECT_EQ(b.progress.values.front(), 0);
     EXPECT_EQ(*std::max_element(b.progress.values.begin(), b.progress.values.end()), 99);
     EXPECT_TRUE(std::is_sorted(b.progress.values.begin(), b.progress.values.end()));
+    EXPECT_EQ(std::adjacent_find(b.progress.values.begin(), b.progress.values.end()), b.progress.values.end())
+        << "the window is told only of a change";
     EXPECT_EQ(b.progress.title, ProgressTitle(1, 1));
     // A read accepts another band and adopts it.
     EXPECT_EQ(b.host.identity.BandIndex, 1);
@@ -106,6 +110,8 @@ TEST(ProgramExchange, WriteSendsThePlannedBlocksAndReaches100) {
     EXPECT_FALSE(Contains(writes, 64)) << "channel 3 is not held";
     ASSERT_FALSE(b.progress.values.empty());
     EXPECT_EQ(b.progress.values.back(), 100);
+    EXPECT_EQ(std::adjacent_find(b.progress.values.begin(), b.progress.values.end()), b.progress.values.end())
+        << "the window is told only of a change";
     EXPECT_EQ(b.radio.Addresses('R'), (std::vector<int>{0x3B10})) << "only the password block is read";
 }
 
@@ -130,34 +136,16 @@ TEST(ProgramExchange, CancelledQuestionClosesThePort) {
     EXPECT_EQ(b.exchange.Operation(), LinkOperation::None);
 }
 
-TEST(ProgramExchange, ModifiedDataQuestionBeforeRead) {
-    {
+TEST(ProgramExchange, SaveQuestionComesFirstAndCanStopTheRead) {
+    for (const bool goOn : {false, true}) {
         LinkBench b;
-        b.host.modified = true;
-        b.prompter.answers = {Answer::Cancel};
-        EXPECT_FALSE(b.exchange.ReadCommand());
-        EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{"msg 9001"}));
-        EXPECT_EQ(b.port.opens, 0);
-    }
-    {
-        LinkBench b;
-        b.host.modified = true;
-        b.prompter.answers = {Answer::Yes, Answer::Ok};
-        ASSERT_TRUE(b.exchange.ReadCommand());
+        b.host.goOnAfterSaveQuestion = goOn;
+        b.prompter.answers = {Answer::Ok};
+        EXPECT_EQ(b.exchange.ReadCommand(), goOn);
         b.Run();
-        EXPECT_EQ(b.host.saves, 1);
-        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
-    }
-    {
-        // Yes, but the save was cancelled: the read does not start.
-        LinkBench b;
-        b.host.modified = true;
-        b.host.saveSucceeds = false;
-        b.prompter.answers = {Answer::Yes};
-        EXPECT_FALSE(b.exchange.ReadCommand());
-        EXPECT_EQ(b.host.saves, 1);
-        EXPECT_EQ(b.port.opens, 0);
-        EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{"msg 9001"}));
+        EXPECT_EQ(b.host.saveQuestions, 1);
+        EXPECT_EQ(b.port.opens, goOn ? 1 : 0);
+        EXPECT_EQ(b.exchange.LastResult(), goOn ? LinkResult::Succeeded : LinkResult::None);
     }
 }
 
@@ -232,6 +220,7 @@ TEST(ProgramExchange, IdentityRules) {
         {"ZEPHILP", "V100", 2, true, {band, "text 2007"}},
         {"ABC", "V100", 1, true, {model, band, "text 2007"}},
         {"ZEPHILP", "V100", 2, false, {"text 2004"}},
+        {"ZEPHILP", "V100", 3, false, {band, "text 2006"}},
     };
     for (const Case& c : cases) {
         LinkBench b;
@@ -253,7 +242,8 @@ TEST(ProgramExchange, IdentityRules) {
 
 TEST(ProgramExchange, NoiseBeforeTheHandshakeAnswer) {
     LinkBench b;
-    b.radio.faults.noiseBeforeHandshake = RBytes{0x00, 0xFF, 0x13, 0x11, 0x50, 0x52, 0x4F, 0x99, 0x06, 0x56, 0x4B};
+    b.radio.faults.noiseBeforeHandshake =
+        RBytes{0x00, 0xFF, 0x13, 0x11, 0x50, 0x52, 0x4F, 0x99, 0x06, 0x56, 0x4B};
     b.radio.faults.noiseBeforeHandshake.resize(100, 0x50);
     b.maxChunk = 3;  // the answer arrives in small pieces
     b.prompter.answers = {Answer::Ok};
@@ -349,7 +339,8 @@ TEST(ProgramExchange, RetryInTheMiddleOfAWriteSkipsNoBlock) {
     b.Run();
     EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
     EXPECT_TRUE(Shown(b.prompter, "text 2003"));
-    for (int a = 6400; a < 12528; ++a) ASSERT_EQ(b.radio.memory[std::size_t(a)], encoded.CommData[std::size_t(a)]) << a;
+    for (int a = 6400; a < 12528; ++a)
+        ASSERT_EQ(b.radio.memory[std::size_t(a)], encoded.CommData[std::size_t(a)]) << a;
     EXPECT_EQ(b.progress.values.back(), 100);
 }
 
@@ -403,7 +394,7 @@ TEST(ProgramExchange, SendFailureLeadsToResendsThenRetryCancel) {
     ASSERT_TRUE(b.exchange.ReadCommand());
     b.Run();
     EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskRead, "text 2002", "text 2002", "text 2002",
-                                                           "text 2003", "text 2006"}));
+                                                            "text 2003", "text 2006"}));
 }
 
 TEST(ProgramExchange, EndWithoutAcknowledgementStillSucceeds) {
@@ -433,7 +424,153 @@ TEST(ProgramExchange, EmbeddedReadNeedsNoPasswordNorProgress) {
     ASSERT_EQ(reads.size(), 16u);
     EXPECT_EQ(reads.front(), 0x3B00);
     EXPECT_EQ(reads.back(), 0x3BF0);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(b.image.EmbeddedData[std::size_t(i)], b.radio.memory[std::size_t(0x3B00 + i)]);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(b.image.EmbeddedData[std::size_t(i)], b.radio.memory[std::size_t(0x3B00 + i)]);
+}
+
+TEST(ProgramExchange, EmbeddedReadTakesAnyBandByte) {
+    // Erased (0xFF) and damaged band bytes: the radios most worth inspecting.
+    for (const int band : {3, 0xFF}) {
+        LinkBench b;
+        b.radio.band = band;
+        ASSERT_TRUE(b.exchange.ReadRMGDataFromRadio());
+        b.Run();
+        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded) << band;
+        EXPECT_TRUE(b.prompter.texts().empty()) << band;
+        EXPECT_EQ(b.host.identity.BandIndex, 0) << "no band is taken on";
+    }
+}
+
+TEST(ProgramExchange, QuestionsCarryTheirButtonsAndIcons) {
+    using Kinds = std::vector<std::pair<Buttons, Icon>>;
+    const std::pair<Buttons, Icon> confirm{Buttons::OkCancel, Icon::Question};
+    const std::pair<Buttons, Icon> done{Buttons::Ok, Icon::Information};
+    const std::pair<Buttons, Icon> failed{Buttons::Ok, Icon::Warning};
+    const std::pair<Buttons, Icon> retry{Buttons::RetryCancel, Icon::Warning};
+    struct Case {
+        const char* name;
+        bool write;
+        bool silent;
+        std::deque<Answer> answers;
+        Kinds kinds;
+    };
+    const Case cases[] = {
+        {"read", false, false, {Answer::Ok}, {confirm, done}},
+        {"write", true, false, {Answer::Ok}, {confirm, done}},
+        {"silent radio", false, true, {Answer::Ok, Answer::Cancel}, {confirm, retry, failed}},
+    };
+    for (const Case& c : cases) {
+        LinkBench b;
+        b.radio.faults.silent = c.silent;
+        b.radio.SetPassword("");
+        b.prompter.answers = c.answers;
+        ASSERT_TRUE(c.write ? b.exchange.WriteCommand() : b.exchange.ReadCommand()) << c.name;
+        b.Run();
+        EXPECT_EQ(b.prompter.kinds(), c.kinds) << c.name;
+        EXPECT_EQ(b.prompter.shown[0].text, c.write ? kAskWrite : kAskRead) << c.name;
+        EXPECT_TRUE(b.prompter.misfits.empty()) << c.name;
+    }
+}
+
+TEST(ProgramExchange, NoDialogIsOpenWhileTheReplyTimerRuns) {
+    struct Case {
+        const char* name;
+        void (*arm)(LinkBench&);
+        std::deque<Answer> answers;
+    };
+    const Case cases[] = {
+        {"identity message", [](LinkBench& b) { b.radio.model = "OTHERXX"; }, {Answer::Ok}},
+        {"password dialog", [](LinkBench& b) { b.radio.SetPassword("1234"); }, {Answer::Ok}},
+        {"retry question",
+         [](LinkBench& b) { b.radio.faults.dropRead[6464] = 3; },
+         {Answer::Ok, Answer::Retry}},
+        {"send failure", [](LinkBench& b) { b.port.failSend = true; }, {Answer::Ok}},
+        {"success message", [](LinkBench&) {}, {Answer::Ok}},
+    };
+    for (const Case& c : cases) {
+        LinkBench b;
+        FillRadio(b.radio, 1);
+        c.arm(b);
+        b.prompter.answers = c.answers;
+        ASSERT_TRUE(b.exchange.ReadCommand()) << c.name;
+        b.Run();
+        EXPECT_FALSE(b.exchange.Running()) << c.name;
+        EXPECT_TRUE(b.dialogs.withTimerRunning.empty())
+            << c.name << ": " << b.dialogs.withTimerRunning.front();
+        const auto& open = b.dialogs.withPortOpen;
+        EXPECT_EQ(std::count(open.begin(), open.end(), "text 2003"), 0) << c.name;
+    }
+}
+
+TEST(ProgramExchange, AbortSendsEndAndLeavesTheDataAlone) {
+    struct Case {
+        const char* name;
+        bool write;
+        int afterBlocks;  // blocks answered before the abort
+        bool ackEnd;
+        bool writeBegun;
+    };
+    const Case cases[] = {
+        {"read", false, 20, true, false},
+        {"write", true, 20, true, true},
+        {"write before its first block", true, 0, true, false},
+        {"radio that never answers END", false, 20, false, false},
+    };
+    for (const Case& c : cases) {
+        LinkBench b;
+        FillRadio(b.radio, 10);
+        b.radio.SetPassword("");
+        b.radio.faults.ackEnd = c.ackEnd;
+        b.prompter.answers = {Answer::Ok};
+        ASSERT_TRUE(c.write ? b.exchange.WriteCommand() : b.exchange.ReadCommand());
+        const char kind = c.write ? 'W' : 'R';
+        for (int guard = 0; guard < 1000 && b.radio.Count(kind) < c.afterBlocks; ++guard) b.DeliverAll();
+        b.exchange.Abort();
+        b.Run();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Aborted);
+        EXPECT_EQ(b.CountSent(EndFrame()), 1) << "END once, no resend";
+        EXPECT_EQ(b.exchange.WriteBegun(), c.writeBegun);
+        EXPECT_FALSE(b.port.open);
+        EXPECT_FALSE(b.progress.visible);
+        EXPECT_EQ(b.host.readSucceeded, 0);
+        EXPECT_EQ(b.prompter.texts(), std::vector<std::string>{c.write ? kAskWrite : kAskRead})
+            << "no message";
+        EXPECT_LE(b.timer.fired, c.ackEnd ? 0 : 1);
+    }
+}
+
+TEST(ProgramExchange, AbortDuringAQuestionIsTakenUpAfterIt) {
+    LinkBench b;
+    b.radio.faults.silent = true;
+    b.prompter.whileOpen = [&b](const std::string& text) {
+        if (text == "text 2003") b.exchange.Abort();
+    };
+    b.prompter.answers = {Answer::Ok, Answer::Retry};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Aborted);
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskRead, "text 2003"}));
+    EXPECT_EQ(b.port.sent.back(), EndFrame());
+    EXPECT_EQ(b.CountSent(EndFrame()), 1);
+    EXPECT_FALSE(b.port.open);
+}
+
+TEST(ProgramExchange, AbortWhenIdleOrClosingChangesNothing) {
+    LinkBench b;
+    b.exchange.Abort();
+    EXPECT_TRUE(b.port.sent.empty());
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::None);
+
+    // END is already out: the read is complete and ends as it would.
+    FillRadio(b.radio, 0);
+    b.prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(b.exchange.ReadCommand());
+    for (int guard = 0; guard < 1000 && b.exchange.State() != LinkState::Closing; ++guard) b.DeliverAll();
+    b.exchange.Abort();
+    b.Run();
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Succeeded);
+    EXPECT_EQ(b.CountSent(EndFrame()), 1);
 }
 
 TEST(ProgramExchange, EmbeddedReadFailureShows2008) {
@@ -467,38 +604,22 @@ TEST(ProgramExchange, StrayEventsWhenIdleDoNothing) {
 
 // Events that a nested event loop delivers while a question is open must not
 // drive the conversation.
-struct ReentrantPrompter : ScriptedPrompter {
-    ProgramExchange* exchange = nullptr;
-    Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override {
-        if (exchange && text == "text 2003") {
-            exchange->BytesArrived(Bytes{0x06});
-            exchange->TimerFired();
-        }
-        return ScriptedPrompter::ask(text, buttons, icon, title);
-    }
-};
-
 TEST(ProgramExchange, EventsDuringAQuestionAreHeldBack) {
-    RadioModel radio;
-    radio.faults.silent = true;
-    FakePort port(radio);
-    FakeTimer timer;
-    ReentrantPrompter prompter;
-    NumberTexts texts;
-    RecordingProgress progress;
-    ScriptedPassword password;
-    CommImage image;
-    FakeHost host(UserIo{prompter, texts});
-    ProgramExchange ex(image, port, timer, UserIo{prompter, texts}, progress, password, host);
-    prompter.exchange = &ex;
-    prompter.answers = {Answer::Ok, Answer::Cancel};
-    ASSERT_TRUE(ex.ReadCommand());
+    LinkBench b;
+    b.radio.faults.silent = true;
+    b.prompter.whileOpen = [&b](const std::string& text) {
+        if (text != "text 2003") return;
+        b.exchange.BytesArrived(Bytes{0x06});
+        b.exchange.TimerFired();
+    };
+    b.prompter.answers = {Answer::Ok, Answer::Cancel};
+    ASSERT_TRUE(b.exchange.ReadCommand());
     for (int i = 0; i < 3; ++i) {
-        timer.running = false;
-        ex.TimerFired();
+        b.timer.running = false;
+        b.exchange.TimerFired();
     }
-    EXPECT_EQ(ex.LastResult(), LinkResult::Failed);
-    EXPECT_EQ(prompter.texts(), (std::vector<std::string>{kAskRead, "text 2003", "text 2006"}));
+    EXPECT_EQ(b.exchange.LastResult(), LinkResult::Failed);
+    EXPECT_EQ(b.prompter.texts(), (std::vector<std::string>{kAskRead, "text 2003", "text 2006"}));
 }
 
 TEST(LinkTrace, LinesCarryStateAndHex) {
