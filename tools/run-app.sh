@@ -3,6 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHIL_TESTS=OFF >/dev/null
-cmake --build "$root/build" --target ANV_ZEPHIL -j"$(nproc)"
+bash "$root/tools/build-programs.sh" "$root/build" ANV_ZEPHIL
 exec "$root/build/bin/ANV_ZEPHIL" "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds (with AddressSanitizer and UBSan) and runs every test.
+# Sets up, builds (with AddressSanitizer and UBSan, warnings as errors) and
+# runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/deps.sh"
@@ -7,7 +8,8 @@ build="$root/build-test"
 launcher=()
 # A compiler cache, when present, makes rebuilds of other checkouts cheap.
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEPHIL_SANITIZE=ON "${launcher[@]}" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEPHIL_SANITIZE=ON -DZEPHIL_WERROR=ON \
+  "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "qt/TitleWidth.h"
+
 namespace zephil {
 
 namespace {
@@ -78,6 +80,7 @@ Answer MessageBoxPrompter::ask(const std::string& text, Buttons buttons, Icon ic
     box.setDefaultButton(set.defaultButton);
     box.setEscapeButton(set.escapeButton);
     box.setObjectName(QStringLiteral("PrompterBox"));
+    KeepTitleVisible(&box);
     const int result = box.exec();
     return FromQt(result, set.escapeButton);
 }

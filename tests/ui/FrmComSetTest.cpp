@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(comPort, d.Combo1()->itemData(0).toInt());
     }
 
+    void keepsItsSizeWhenTheRefreshAddsALongerEntry() {
+        std::vector<ComPortEntry> ports{{3, QStringLiteral("/dev/ttyS0"), QStringLiteral("ttyS0"), {}}};
+        int comPort = 3;
+        FrmComSet d(texts_, comPort, ini_, nullptr, [&] { return ports; });
+        d.ReShowComPortTimer()->stop();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QSize before = d.size();
+        ports.push_back({4,
+                         QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
+                         QStringLiteral("FT232R USB UART with a long description"),
+                         {}});
+        d.ReShowComPort();
+        QCOMPARE(Numbers(d), (QList<int>{3, 4}));
+        QCoreApplication::processEvents();
+        QCOMPARE(d.size(), before);
+    }
+
     void noPortGivesComPortZeroAndWritesNothing() {
         // The machine's own ports would fill the list; the dialog is given its ports.
         std::vector<ComPortEntry> present{{250, "/dev/ttyUSB0", "FT232R USB UART", "usb-FTDI"}};

@@ -21,6 +21,8 @@
 using namespace zephil;
 using zephil::test::MainEnv;
 
+Q_DECLARE_METATYPE(zephil::WindowPlacement)
+
 namespace {
 
 // The grid's last column (optional signalling).
@@ -332,19 +334,57 @@ private slots:
 
     void placementRoundTrip() {
         MainEnv env;
-        env.store.WriteMainPlacement({1500, 750, 12000, 9000});
+        // The stored placement is the outer one, frame included.
+        env.store.WriteMainPlacement({1500, 750, 9000, 6000});
         frmMain main(env.texts, env.store, env.startup, env.workspace);
-        QCOMPARE(main.pos(), QPoint(100, 50));
-        QCOMPARE(main.size(), QSize(800, 600));
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_COMPARE(main.frameGeometry(), QRect(100, 50, 600, 400));
         main.move(160, 90);
-        main.resize(700, 500);
+        main.resize(500, 300);
+        const QRect outer = main.frameGeometry();
+        QCOMPARE(outer.topLeft(), QPoint(160, 90));
         QVERIFY(main.close());
-        QCOMPARE(env.store.ReadMainPlacement(1, 1), (WindowPlacement{160 * 15, 90 * 15, 700 * 15, 500 * 15}));
+        QCOMPARE(env.store.ReadMainPlacement(1, 1),
+                 (WindowPlacement{outer.x() * 15, outer.y() * 15, outer.width() * 15, outer.height() * 15}));
         frmMain again(env.texts, env.store, env.startup, env.workspace);
-        QCOMPARE(again.pos(), QPoint(160, 90));
-        QCOMPARE(again.size(), QSize(700, 500));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QTRY_COMPARE(again.frameGeometry(), outer);
+    }
+
+    // The whole window, frame included, stays on the screen's available area.
+    void placementFitsTheScreen_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<WindowPlacement>("placement");
+        QTest::addColumn<QRect>("expected");  // empty: the available area
+        QTest::newRow("first start") << false << WindowPlacement{} << QRect();
+        QTest::newRow("from a larger screen")
+            << true << WindowPlacement{-3000, -1500, 30000, 30000} << QRect();
+        QTest::newRow("sticking out")
+            << true << WindowPlacement{10500, 10500, 6000, 4500} << QRect(QPoint(), QSize(400, 300));
+        QTest::newRow("off every screen")
+            << true << WindowPlacement{90000, 90000, 6000, 4500} << QRect(QPoint(), QSize(400, 300));
+    }
+    void placementFitsTheScreen() {
+        QFETCH(bool, stored);
+        QFETCH(WindowPlacement, placement);
+        QFETCH(QRect, expected);
+        MainEnv env;
+        if (stored) env.store.WriteMainPlacement(placement);
+        frmMain main(env.texts, env.store, env.startup, env.workspace);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QRect available = main.screen()->availableGeometry();
+        if (expected.isNull()) {
+            expected = available;
+        } else {
+            // Pushed back inside, against the right and bottom edges (or the top left).
+            const QPoint corner =
+                placement.left > 60000 ? available.topLeft() : available.bottomRight() - QPoint(399, 299);
+            expected.moveTopLeft(corner);
+        }
+        QTRY_COMPARE(main.frameGeometry(), expected);
     }
 
     void languageChangeReloadsEverything() {

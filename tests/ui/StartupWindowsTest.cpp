@@ -161,15 +161,16 @@ private slots:
         }
         LanguageTexts texts(app.path().toStdString(), 1);
         SettingsStore store;
-        store.WriteMainPlacement({1500, 750, 12000, 9000});
+        store.WriteMainPlacement({1500, 750, 9000, 6000});
         StartupResult startup = RunStartup(texts, 1, {});
         QCOMPARE(startup.setting.Show2Tone, 1);
         QFile::remove(app.path() + QStringLiteral("/Setting.ini"));
+        QSize outer;
         {
             frmMain main(texts, store, startup);
             QVERIFY(main.windowTitle().startsWith(QStringLiteral("ANV_ZEPHIL[ANV_ZEPHIL:")));
             QCOMPARE(main.pos(), QPoint(100, 50));
-            QCOMPARE(main.size(), QSize(800, 600));
+            QCOMPARE(main.size(), QSize(600, 400));
             auto* langMenu = main.findChild<QMenu*>(QStringLiteral("MnuSet"));
             QVERIFY(langMenu);
             QCOMPARE(main.findChild<QAction*>(QStringLiteral("MnuSetLanguage"))->text(),
@@ -178,11 +179,13 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&main));
             main.move(200, 100);
             main.resize(640, 480);
+            outer = main.frameGeometry().size();
             main.close();
         }
+        // The whole window, frame included.
         const WindowPlacement saved = store.ReadMainPlacement(1, 1);
-        QCOMPARE(saved.width, 640 * 15);
-        QCOMPARE(saved.height, 480 * 15);
+        QCOMPARE(saved.width, outer.width() * 15);
+        QCOMPARE(saved.height, outer.height() * 15);
         QFile setting(app.path() + QStringLiteral("/Setting.ini"));
         QVERIFY(setting.open(QIODevice::ReadOnly));
         QCOMPARE(setting.readAll(), QByteArray("\x00\x00\x01\x00\x07\x00\x00\x00", 8));

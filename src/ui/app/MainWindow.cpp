@@ -24,6 +24,7 @@
 #include "ui/app/FrmLanguage.h"
 #include "ui/app/FrmModel.h"
 #include "ui/app/QtFileChooser.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 #include "ui/editors/ChannelGrid.h"
@@ -529,7 +530,12 @@ void frmMain::MnuModelInfo_Click() {
 
 void frmMain::MnuSetLanguage_Click() {
     FrmLanguage dialog(
-        texts_, [this] { Form_ReLoad(); }, this);
+        texts_,
+        [this] {
+            UseQtTranslations(texts_.LangIndex());
+            Form_ReLoad();
+        },
+        this);
     dialog.exec();
 }
 

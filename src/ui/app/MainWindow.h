@@ -10,6 +10,7 @@
 // enables them, so later parts of the program plug in without touching the
 // window.
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -185,6 +186,9 @@ private:
 
 // Tree node keys and the menu entry each one runs ("N1" shows the grid).
 QString TreeNodeCommand(const QString& key);
+
+// window cut down to the size of area and moved into it (window placement).
+QRect FitInside(const QRect& window, const QRect& area);
 
 // A menu text as a tool tip: "&Open..." -> "Open...", "打开(&O)..." -> "打开...".
 QString ToolTipText(const QString& menuText);

@@ -16,6 +16,7 @@
 #include "ui/app/AppInfo.h"
 #include "ui/app/FrmSplash.h"
 #include "ui/app/MainWindow.h"
+#include "ui/common/Dialogs.h"
 
 namespace zephil {
 
@@ -118,6 +119,8 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
 
     const int langIndex =
         ChooseLangIndex(options, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    // Message boxes of the start-up already speak the language.
+    UseQtTranslations(langIndex);
     StartupResult startup = RunStartup(texts, langIndex, hooks);
 
     frmMain main(texts, store, startup, workspace);

@@ -49,7 +49,9 @@ FrmComSet::FrmComSet(const Texts& texts, int& comPort, QString settingsFile, QWi
     label1_->setObjectName(QStringLiteral("Label1"));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Sized to the ports present when the dialog opens; a longer entry added by
+    // the refresh must not make the dialog grow under the mouse.
+    combo1_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     combo1_->setMinimumContentsLength(30);
     // The entries are columns (number, device, description) padded with blanks.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -123,8 +123,8 @@ TEST(AddressPlan, SkipRangeHelpers) {
     NormalizeSkipRanges(plan);
     EXPECT_EQ(plan.SkipRanges, (std::vector<AddressRange>{{0, 127}, {12528, 12799}}));
     EXPECT_EQ(CountPlanBlocks(plan, 0, 12944), 810 - 8 - 17);
-    AddressPlan none;
-    EXPECT_EQ(CountPlanBlocks(none, 0, 12944), 810);
+    plan.SkipRanges.clear();
+    EXPECT_EQ(CountPlanBlocks(plan, 0, 12944), 810);
 }
 
 TEST(AddressPlan, MapAddressByMode) {

@@ -22,10 +22,15 @@ TEST(Frames, FixedFramesHaveTheirBytes) {
 TEST(Frames, ChecksumAndWriteBlockOfAddress0x0010) {
     const Bytes data(16, 0x01);
     EXPECT_EQ(FrameChecksum(0x0010, data), 0x30);
-    Bytes expected{0x57, 0x00, 0x10, 0x10};
-    expected.insert(expected.end(), 16, 0x01);
-    expected.push_back(0x30);
-    expected.push_back(0x06);
+    // Head, 16 data bytes, checksum, trailer (filled in place: g++ 12 at -O3
+    // warns falsely about growing a small vector by insert).
+    Bytes expected(4 + 16 + 2, 0x01);
+    expected[0] = 0x57;
+    expected[1] = 0x00;
+    expected[2] = 0x10;
+    expected[3] = 0x10;
+    expected[20] = 0x30;
+    expected[21] = 0x06;
     EXPECT_EQ(BlockFrame(0x0010, data), expected);
 }
 

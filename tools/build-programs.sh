@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds the optimised programs, without the tests, as a user
+# gets them. Usage: build-programs.sh BUILD_DIR [TARGET...] (no target: every
+# program). ZEPHIL_WERROR=ON in the environment turns warnings into errors.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+shift
+launcher=()
+# A compiler cache, when present, makes rebuilds of other checkouts cheap.
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHIL_TESTS=OFF \
+  -DZEPHIL_WERROR="${ZEPHIL_WERROR:-OFF}" "${launcher[@]}" >/dev/null
+targets=()
+if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"
