@@ -350,6 +350,14 @@ void DealerExchange::DecideBand() {
         selected = window_.GetDataByShow(info_);
     }
     info_.BandCode = radioBand;
+    if (DealerOp_ == DealerOperation::MulWrite) {
+        // The band the list showed when the series started: the window has
+        // shown the bands of the radios written since.
+        if (RadioNo_ == 1)
+            seriesBand_ = selected;
+        else
+            selected = seriesBand_;
+    }
     if (selected < 0 || selected >= kDealerBandCount || selected == radioBand) return;
     if (bandChoice_ == BandChoice::NotAsked || DealerOp_ != DealerOperation::MulWrite) {
         Answer a;

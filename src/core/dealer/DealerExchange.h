@@ -176,6 +176,7 @@ private:
     // The band question's answer holds for the whole series of a multi-write.
     enum class BandChoice { NotAsked, Overwrite, Keep } bandChoice_ = BandChoice::NotAsked;
     int chosenBand_ = -1;
+    int seriesBand_ = -1;
     DealerResult result_ = DealerResult::None;
     // A question is open: events that arrive through its event loop wait.
     int busy_ = 0;

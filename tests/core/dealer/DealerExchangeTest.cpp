@@ -154,13 +154,15 @@ TEST(DealerExchange, BandQuestion) {
 
 TEST(DealerExchange, MulWriteOfThreeRadios) {
     struct Case {
-        int selected;  // radios 1, 2, 3 have bands 1, 2, 0
+        int selected;  // the band list when the series starts; radios 1, 2, 3 have bands 1, 2, 0
         Answer answer;
         std::vector<int> bands;
+        bool asked = true;
     };
     // The band question comes once per series; Cancel leaves every radio its own band.
-    for (const Case& c : {Case{1, Answer::Cancel, {1, 2, 0}}, Case{1, Answer::Ok, {1, 1, 1}},
-                          Case{0, Answer::Ok, {0, 0, 0}}, Case{0, Answer::Cancel, {1, 2, 0}}}) {
+    for (const Case& c :
+         {Case{1, Answer::Cancel, {1, 2, 0}}, Case{1, Answer::Ok, {1, 1, 1}}, Case{0, Answer::Ok, {0, 0, 0}},
+          Case{0, Answer::Cancel, {1, 2, 0}}, Case{-1, Answer::Ok, {1, 2, 0}, false}}) {
         DealerBench t;
         RadioMemory m2{}, m3{};
         FillDealerBlock(m2, 2);
@@ -171,8 +173,9 @@ TEST(DealerExchange, MulWriteOfThreeRadios) {
         t.prompter.answers = {c.answer};
         ASSERT_TRUE(t.exchange.MulWrite(3));
         t.Run();
-        EXPECT_EQ(t.prompter.texts(),
-                  (std::vector<std::string>{"Frequencys is different. Overwrite?", "MulWrite Complete!"}));
+        std::vector<std::string> texts{"Frequencys is different. Overwrite?", "MulWrite Complete!"};
+        if (!c.asked) texts.erase(texts.begin());
+        EXPECT_EQ(t.prompter.texts(), texts) << c.selected;
         ASSERT_EQ(t.radio.unpluggedRadios.size(), 2u);
         // Each radio keeps its own identity, flags, unused bytes and block 0x3BF0.
         EXPECT_EQ(DealerBench::BlockOf(t.radio.unpluggedRadios[0]), Written(1, c.bands[0]));
