@@ -218,6 +218,22 @@ TEST(DealerExchange, MulWriteWaitsForTheRadioToBeChanged) {
     EXPECT_EQ(DealerBench::BlockOf(t.radio.memory), Written(2, 2));
 }
 
+// An earlier answer does not make a later poll answered: only what came
+// since the poll was sent counts.
+TEST(DealerExchange, NoiseWhileWaitingIsNoAnswer) {
+    DealerBench t;
+    RadioMemory m2{};
+    t.radio.nextRadios = {m2};
+    t.radio.pollsUnplugged = 100;
+    ASSERT_TRUE(t.exchange.MulWrite(2));
+    t.Run([&] { return t.exchange.MissedPolls() == 1; });
+    Bytes echoAndNoise = HandshakeFrame();
+    echoAndNoise.insert(echoAndNoise.end(), {0x00, 0x7F, 0x00});
+    t.exchange.BytesArrived(echoAndNoise);
+    EXPECT_EQ(t.exchange.MissedPolls(), 1);
+    EXPECT_EQ(t.exchange.Step(), DealerStep::Handshake);
+}
+
 TEST(DealerExchange, MulWriteEndings) {
     // Left waiting: after 28800 unanswered polls.
     {
