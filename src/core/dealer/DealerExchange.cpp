@@ -89,6 +89,7 @@ bool DealerExchange::Start(DealerOperation op) {
 bool DealerExchange::MulWrite(long radioCount) {
     if (busy_ > 0) return false;
     if (DealerOp_ == DealerOperation::MulWrite) {
+        if (RadioInProgress()) window_.RadioFinished(RadioNo_, false);
         EndMulWrite(DealerResult::Stopped);
         return false;
     }
@@ -114,8 +115,8 @@ bool DealerExchange::MulWrite(long radioCount) {
 
 void DealerExchange::FinishAfterCurrentRadio() {
     if (DealerOp_ != DealerOperation::MulWrite) return;
-    if (RadioNo_ > 1 && step_ == DealerStep::Handshake)
-        EndMulWrite(DealerResult::Stopped);  // no radio in progress
+    if (!RadioInProgress())
+        EndMulWrite(DealerResult::Stopped);
     else
         finishAfterRadio_ = true;
 }
@@ -413,8 +414,7 @@ void DealerExchange::WriteComplete() {
 // message is shown.
 void DealerExchange::Fail(DealerResult result, DealerTextId text) {
     if (DealerOp_ == DealerOperation::MulWrite) {
-        const bool radioInProgress = !(RadioNo_ > 1 && step_ == DealerStep::Handshake);
-        if (radioInProgress) window_.RadioFinished(RadioNo_, false);
+        if (RadioInProgress()) window_.RadioFinished(RadioNo_, false);
         EndMulWrite(result);
     } else {
         EndOperation(result);

@@ -77,11 +77,16 @@ public:
     virtual ~DealerWindow() = default;
     // DealerInfo into the controls; a BandCode outside 0..2 selects no band.
     virtual void ShowByData(const DealerInfo& info) = 0;
-    // The controls into info (flags, texts, versions); BandCode is left to the
-    // exchange. Answers the band chosen in the band list, -1 when none is.
+    // The controls into info (flags, texts, versions by ParseVersionText);
+    // BandCode is left as it is. Answers the band index selected in the band
+    // list, -1 when none is. It asks nothing: the exchange compares the band
+    // with the radio's and asks the band question (DealerTextId::BandQuestion)
+    // through the prompter, once per multi-write series.
     virtual int GetDataByShow(DealerInfo& info) = 0;
-    // multiWriteRunning true: back to the idle look, answer true; false: the
-    // multi-write look (Read and Write disabled, "Stop &MulWrite"), answer false.
+    // multiWriteRunning true: back to the idle look (Read and Write enabled,
+    // Command4's idle caption, Text2(1) and Label6 cleared), answer true;
+    // false: the multi-write look (Read and Write disabled, "Stop &MulWrite"),
+    // answer false.
     virtual bool ShowStartMulWrite(bool multiWriteRunning) = 0;
     // Text2(1): the number of the radio in progress ("" clears it).
     virtual void ShowRadioNo(const std::string& text) = 0;
@@ -150,6 +155,8 @@ private:
     void Tell(DealerTextId text, Icon icon);
     void Note(const std::string& text);
     bool ExpectsOneByte() const { return replyLength_ == kAckReplyLength; }
+    // False while a multi-write polls for the next radio.
+    bool RadioInProgress() const { return !(RadioNo_ > 1 && step_ == DealerStep::Handshake); }
 
     DealerInfo& info_;
     DealerBlock& block_;

@@ -260,6 +260,7 @@ TEST(DealerExchange, MulWriteEndings) {
         ASSERT_TRUE(t.exchange.MulWrite(2));
         t.Run([&] { return t.exchange.MissedPolls() == 3; });
         EXPECT_FALSE(t.exchange.MulWrite(2));
+        EXPECT_EQ(t.window.finished, (std::vector<std::pair<long, bool>>{{1, true}}));
         EXPECT_FALSE(t.exchange.Running());
         EXPECT_EQ(t.exchange.LastResult(), DealerResult::Stopped);
         EXPECT_FALSE(t.port.open);
