@@ -2,6 +2,11 @@
 //   zephil_radio_emulator [--baud 9600] [--channels N] [--band B] [--model M]
 //                         [--version V] [--password P] [--image FILE]
 //                         [--dump FILE] [--link PATH] [--no-end-ack]
+//                         [--radios N]
+// --radios N gives radio 1 an identity and dealer block of its own and puts
+// radios 2..N in a row behind it, as the dealer tool's multi-write meets
+// them: after an END the radio answers one more handshake, is unplugged for
+// two, then the next one answers.
 // Prints the device to open (put it in the section "ports" of
 // language/mysetup.ini, e.g. "COM9=/dev/pts/5") and runs until Ctrl+C; --dump
 // then writes the radio's memory (65536 bytes) to FILE.
@@ -26,7 +31,7 @@ void OnSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
     using zephil::test::PtyRadio;
     using zephil::test::RadioModel;
-    int baud = 0, channels = -1, band = 0;
+    int baud = 0, channels = -1, band = 0, radios = 0;
     std::string model = "ZEPHILP", version = "V100", password, image, dump, link;
     bool endAck = true;
     for (int i = 1; i < argc; ++i) {
@@ -48,6 +53,7 @@ int main(int argc, char** argv) {
         else if (a == "--dump") dump = next();
         else if (a == "--link") link = next();
         else if (a == "--no-end-ack") endAck = false;
+        else if (a == "--radios") radios = std::atoi(next().c_str());
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
@@ -63,8 +69,15 @@ int main(int argc, char** argv) {
         m.model = model;
         m.version = version;
         m.band = band;
-        m.SetPassword(password);
         m.faults.ackEnd = endAck;
+        if (radios > 0) {
+            zephil::test::FillDealerBlock(m.memory, 1);
+            for (int n = 2; n <= radios; ++n) {
+                m.nextRadios.push_back(m.memory);
+                zephil::test::FillDealerBlock(m.nextRadios.back(), n);
+            }
+        }
+        m.SetPassword(password);  // radio 1's
         return 0;
     });
     if (!radio.Start()) {

@@ -152,6 +152,33 @@ struct FakeHost : LinkHost {
     void EmbeddedReadSucceeded(const CommImage&) override { ++embeddedSucceeded; }
 };
 
+// Plays the cable and the clock for an exchange (anything with BytesArrived,
+// TimerFired and Running): delivers what waits once the threshold is reached,
+// else lets the timer fire, until the exchange has ended or until stop()
+// holds. Bytes trickle in maxChunk at a time only below a threshold of 2.
+template <typename Exchange, typename Stop = bool (*)()>
+void RunOnFakes(
+    FakePort& port, FakeTimer& timer, Exchange& exchange,
+    std::size_t maxChunk = std::numeric_limits<std::size_t>::max(), Stop stop = [] { return false; },
+    int guard = 200000) {
+    for (int i = 0; i < guard && exchange.Running() && !stop(); ++i) {
+        if (port.open && !port.pending.empty() &&
+            port.pending.size() >= static_cast<std::size_t>(port.threshold)) {
+            const std::size_t n =
+                port.threshold <= 1 ? std::min(maxChunk, port.pending.size()) : port.pending.size();
+            const Bytes chunk(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
+            port.pending.erase(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
+            exchange.BytesArrived(chunk);
+        } else if (timer.running) {
+            timer.running = false;
+            ++timer.fired;
+            exchange.TimerFired();
+        } else {
+            break;
+        }
+    }
+}
+
 // One program, one radio, one cable.
 struct LinkBench {
     RadioModel radio;
@@ -177,25 +204,7 @@ struct LinkBench {
 
     // Delivers what waits once the threshold is reached, else lets the timer
     // fire, until the exchange has ended.
-    void Run() {
-        for (int guard = 0; guard < 200000 && exchange.Running(); ++guard) {
-            if (port.open && !port.pending.empty() &&
-                port.pending.size() >= static_cast<std::size_t>(port.threshold)) {
-                // Bytes trickle in one by one only below a threshold of 2.
-                const std::size_t n =
-                    port.threshold <= 1 ? std::min(maxChunk, port.pending.size()) : port.pending.size();
-                const Bytes chunk(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
-                port.pending.erase(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
-                exchange.BytesArrived(chunk);
-            } else if (timer.running) {
-                timer.running = false;
-                ++timer.fired;
-                exchange.TimerFired();
-            } else {
-                break;
-            }
-        }
-    }
+    void Run() { RunOnFakes(port, timer, exchange, maxChunk); }
 
     // Hands over everything waiting, whatever the threshold.
     void DeliverAll() {

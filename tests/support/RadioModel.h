@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <span>
 #include <string>
@@ -31,9 +33,53 @@ struct RadioFaults {
     std::map<int, int> dropWrite;     // address -> write blocks lost (not stored, not acknowledged)
     std::map<int, int> badChecksum;   // address -> read replies with a wrong checksum
     std::map<int, int> wrongAddress;  // address -> read replies naming address + 16
+    std::map<int, int> refuseWrite;   // address -> write blocks refused (0A, not stored)
+    int refuseEnd = 0;                // ENDs refused (0A)
     bool silent = false;              // answers nothing at all
     bool ackEnd = true;               // acknowledges END
 };
+
+using RadioMemory = std::array<RByte, 65536>;
+
+// An identity and dealer block (0x3B00-0x3BFF) as the factory leaves it, with
+// values of radio n's own: model "ZEPHILP", band n mod 3, the factory bit and
+// n in the unused bits, user code, area code, serial number "20260101000000nn",
+// and n in every unused byte (0x3B11-13, 0x3B48-4F, 0x3BF0-FF).
+inline void FillDealerBlock(RadioMemory& memory, int n) {
+    const auto put = [&](int address, const std::string& text, int width) {
+        for (int i = 0; i < width; ++i)
+            memory[std::size_t(address + i)] = i < int(text.size()) ? RByte(text[std::size_t(i)]) : RByte(0);
+    };
+    const auto fill = [&](int address, int width, int value) {
+        for (int i = 0; i < width; ++i) memory[std::size_t(address + i)] = RByte(value + i);
+    };
+    char serial[32];
+    std::snprintf(serial, sizeof serial, "20260101%08d", n % 100000000);
+    const std::string no = std::to_string(n % 1000);
+    put(0x3B00, "ZEPHILP", 7);
+    put(0x3B07, "V100", 4);
+    memory[0x3B0B] = 0x01;  // RF firmware V1.00, LCD firmware V1.02
+    memory[0x3B0C] = 0x00;
+    memory[0x3B0D] = 0x01;
+    memory[0x3B0E] = 0x02;
+    memory[0x3B0F] = RByte(n % 3);
+    memory[0x3B10] = RByte(0x01 | ((n & 0x0F) << 4));
+    fill(0x3B11, 3, 0x10 * n);
+    put(0x3B14, "U" + no, 4);
+    put(0x3B18, "", 4);
+    put(0x3B1C, "A" + no, 4);
+    put(0x3B20, serial, 16);
+    put(0x3B30, "2026-01-01", 16);
+    put(0x3B40, "01-1-E-1", 8);
+    fill(0x3B48, 8, 0x10 * n);
+    put(0x3B50, "", 16);
+    put(0x3B60, "OLD DEALER " + no, 16);
+    put(0x3B70, "", 16);
+    put(0x3B80, "", 16);
+    put(0x3B90, "", 16);
+    put(0x3BA0, "Radio " + no, 80);
+    fill(0x3BF0, 16, 0x10 * n);
+}
 
 class RadioModel {
 public:
@@ -42,12 +88,21 @@ public:
         SetPassword("");
     }
 
-    std::array<RByte, 65536> memory{};
+    RadioMemory memory{};
     std::string model = "ZEPHILP";
     int band = 0;
     std::string version = "V100";
     RadioFaults faults;
     std::vector<RadioEvent> log;
+
+    // Radios in a row on one cable, as a multi-write meets them: after an
+    // END, the radio answers pollsBeforeUnplug more handshakes; then it is
+    // unplugged (its memory goes to unpluggedRadios) and pollsUnplugged
+    // handshakes find no radio; then the next of nextRadios is plugged in.
+    std::deque<RadioMemory> nextRadios;
+    std::vector<RadioMemory> unpluggedRadios;
+    int pollsBeforeUnplug = 1;
+    int pollsUnplugged = 2;
 
     // Programming password at 0x3B18..0x3B1B; "" leaves 0xFF there.
     void SetPassword(const std::string& pw) {
@@ -111,8 +166,33 @@ private:
     }
     void Drop(std::size_t n) { buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(n)); }
 
+    // False while no radio is on the cable.
+    bool Plugged() {
+        if (swap_ == Swap::Written) {
+            if (swapCount_ < pollsBeforeUnplug) {
+                ++swapCount_;
+                return true;
+            }
+            unpluggedRadios.push_back(memory);
+            swap_ = Swap::Empty;
+            swapCount_ = 0;
+        }
+        if (swap_ == Swap::Empty) {
+            if (swapCount_ < pollsUnplugged) {
+                ++swapCount_;
+                return false;
+            }
+            memory = nextRadios.front();
+            nextRadios.pop_front();
+            swap_ = Swap::None;
+        }
+        return true;
+    }
+
     void AnswerHandshake(RBytes& out) {
-        const bool answer = !faults.silent && !Take(faults.dropHandshake);
+        const bool plugged = Plugged();
+        if (!plugged) programming_ = false;
+        const bool answer = plugged && !faults.silent && !Take(faults.dropHandshake);
         log.push_back({'P', 0, answer});
         if (!answer) return;
         out.insert(out.end(), {0x56, 0x4B, 0x06});
@@ -193,8 +273,10 @@ private:
                 const int address = buffer_[1] * 256 + buffer_[2];
                 unsigned sum = buffer_[1] + buffer_[2] + buffer_[3];
                 for (std::size_t i = 0; i < len; ++i) sum += buffer_[4 + i];
-                const bool good = RByte(sum & 0xFF) == buffer_[4 + len] && buffer_[5 + len] == 0x06 &&
-                                  !faults.silent && !Take(faults.dropWrite, address);
+                bool good = RByte(sum & 0xFF) == buffer_[4 + len] && buffer_[5 + len] == 0x06 &&
+                            !faults.silent && !Take(faults.dropWrite, address);
+                const bool refused = good && Take(faults.refuseWrite, address);
+                good = good && !refused;
                 if (good)
                     for (std::size_t i = 0; i < len; ++i)
                         memory[std::size_t(address + int(i)) & 0xFFFF] = buffer_[4 + i];
@@ -202,6 +284,7 @@ private:
                 const bool answer = good;
                 log.push_back({'W', address, answer});
                 if (answer) out.push_back(0x06);
+                if (refused) out.push_back(0x0A);
                 return true;
             }
             case 'E':
@@ -211,9 +294,18 @@ private:
                     return true;
                 }
                 Drop(3);
+                if (!faults.silent && Take(faults.refuseEnd)) {
+                    log.push_back({'E', 0, false});
+                    out.push_back(0x0A);
+                    return true;
+                }
                 log.push_back({'E', 0, faults.ackEnd && !faults.silent});
                 if (faults.ackEnd && !faults.silent) out.push_back(0x06);
                 programming_ = false;
+                if (!nextRadios.empty() && swap_ == Swap::None) {
+                    swap_ = Swap::Written;
+                    swapCount_ = 0;
+                }
                 return true;
             default:
                 Drop(1);
@@ -223,6 +315,8 @@ private:
 
     RBytes buffer_;
     bool programming_ = false;
+    enum class Swap { None, Written, Empty } swap_ = Swap::None;
+    int swapCount_ = 0;
 };
 
 }  // namespace zephil::test

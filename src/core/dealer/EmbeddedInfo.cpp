@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/TextUtil.h"
+#include "dealer/DealerInfo.h"
 #include "image/Identity.h"
 #include "text/CodePage.h"
 
@@ -42,15 +43,7 @@ std::string FirmwareVersionText(Byte major, Byte minor) {
 }
 
 std::string EmbeddedShortText(std::span<const Byte> field) {
-    std::string text;
-    for (std::size_t i = 0; i < field.size() && i < kShortTextWidth; ++i) {
-        const Byte b = field[i];
-        if (b == 0x00 || b == 0xFF) break;
-        // One character per byte: a byte is never joined with the next one.
-        text +=
-            b < 0x80 ? std::string(1, static_cast<char>(b)) : GbkToUtf8(std::string(1, static_cast<char>(b)));
-    }
-    return CutAtNul(text);
+    return DecodeTextA(field.first(std::min(field.size(), kShortTextWidth)));
 }
 
 std::string EmbeddedLongText(std::span<const Byte> field) {

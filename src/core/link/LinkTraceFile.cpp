@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace zephil {
@@ -42,6 +43,14 @@ void LinkTraceFile::Write(LinkState state, const std::string& what, const std::s
     if (!out_.is_open()) return;
     out_ << TraceLine(Now(), state, what, detail) << '\n';
     out_.flush();
+}
+
+std::unique_ptr<LinkTraceFile> TraceFileFromEnvironment() {
+    const char* path = std::getenv("ZEPHIL_TRACE");
+    if (!path || !*path) return nullptr;
+    auto trace = std::make_unique<LinkTraceFile>(path);
+    if (!trace->IsOpen()) return nullptr;
+    return trace;
 }
 
 }  // namespace zephil

@@ -3,6 +3,7 @@
 // or event, with a timestamp, the link state and the bytes in hex. Switched on
 // by the program when the environment variable ZEPHIL_TRACE names a file.
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "link/LinkIo.h"
@@ -26,5 +27,9 @@ private:
     void Write(LinkState state, const std::string& what, const std::string& detail);
     std::ofstream out_;
 };
+
+// The trace file named by ZEPHIL_TRACE, opened; nullptr when it names none
+// or the file cannot be opened.
+std::unique_ptr<LinkTraceFile> TraceFileFromEnvironment();
 
 }  // namespace zephil

@@ -1,0 +1,192 @@
+#pragma once
+// The dealer tool's conversation with the radio: Read (the whole identity and
+// dealer block), Write (the dealer fields into one radio) and MulWrite (the
+// same fields into a series of radios plugged in one after another). An
+// event-driven state machine like the programming exchange: it acts when a
+// command starts it, when received bytes arrive (BytesArrived) and when the
+// 500 ms reply timer fires (TimerFired). Frames and checksum are the
+// programming cable's (link/Frames.h), always with 16 data bytes.
+//
+// Protocol notes
+//   Read:  "PROGRAM" -> R 3B00 (model test) -> R 3B10 ... R 3BF0 -> END
+//   Write: "PROGRAM" -> R 3B00 -> R 3B10 -> R 3BF0 -> model test, band
+//          question -> W 3B00, 3B10, 3B60, 3B70, 3B80, 3B90, 3BF0 -> END
+//   MulWrite: a Write per radio; between radios the handshake polls every
+//          500 ms, and a radio that answers counts as the next one only after
+//          at least two polls went unanswered (the old one was unplugged).
+// - Every block the write sends is first read from the same radio, so the
+//   bytes the tool does not own go back as that radio had them.
+// - A block reply counts only when it names the address requested.
+// - One reply timeout ends an operation ("Communication Error!"). A refused
+//   block (0A) or END is sent again, three sends in all.
+// - A wrong model: END, then "Model Type Error!", nothing written.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "base/Bytes.h"
+#include "base/Prompter.h"
+#include "dealer/DealerInfo.h"
+#include "link/Frames.h"
+#include "link/LinkIo.h"
+
+namespace zephil {
+
+constexpr int kDealerWaitTimerInterval = 500;  // ms
+constexpr int kDealerIdleBlockAddress = 0x3AF0;
+constexpr long kMaxMissedPolls = 28800;  // four hours of polls
+constexpr int kDealerSendsPerFrame = 3;
+constexpr std::size_t kDealerHandshakeBufferSize = 100;
+constexpr Byte kRefusal = 0x0A;
+
+enum class DealerOperation { None = 0, Read = 1, Write = 2, MulWrite = 3 };
+
+// Steps of an operation (the values are the tool's step numbers).
+enum class DealerStep {
+    Idle = 0,
+    Handshake = 1,      // handshake sent (or, between radios, polling)
+    FirstBlock = 3,     // Read: 0x3B00 requested
+    ReadBlocks = 4,     // Read: further blocks; Write: 0x3B10 requested
+    Writing = 5,        // write blocks sent
+    ReadIdentity = 41,  // Write: 0x3B00 requested
+    ReadTail = 42,      // Write: 0x3BF0 requested
+    End = 69,           // END after the last block
+    ModelEnd = 70,      // END after a model mismatch
+};
+
+enum class DealerResult { None, Succeeded, PortError, CommunicationError, ModelError, Stopped };
+
+enum class DealerTextId {
+    PortError,
+    CommunicationError,
+    ReadComplete,
+    WriteComplete,
+    MulWriteComplete,
+    ModelTypeError,
+    WritingData,
+    WaitingNext,
+    BandQuestion,
+};
+// langIndex 2: Chinese where the tool has a Chinese form; else English.
+std::string DealerText(DealerTextId id, int langIndex);
+
+// What the exchange needs of the window (FrmMain) or of whoever stands in
+// for it (the command line).
+class DealerWindow {
+public:
+    virtual ~DealerWindow() = default;
+    // DealerInfo into the controls; a BandCode outside 0..2 selects no band.
+    virtual void ShowByData(const DealerInfo& info) = 0;
+    // The controls into info (flags, texts, versions by ParseVersionText);
+    // BandCode is left as it is. Answers the band index selected in the band
+    // list, -1 when none is. It asks nothing: the exchange compares the band
+    // with the radio's and asks the band question (DealerTextId::BandQuestion)
+    // through the prompter, once per multi-write series.
+    virtual int GetDataByShow(DealerInfo& info) = 0;
+    // multiWriteRunning true: back to the idle look (Read and Write enabled,
+    // Command4's idle caption, Text2(1) and Label6 cleared), answer true;
+    // false: the multi-write look (Read and Write disabled, "Stop &MulWrite"),
+    // answer false.
+    virtual bool ShowStartMulWrite(bool multiWriteRunning) = 0;
+    // Text2(1): the number of the radio in progress ("" clears it).
+    virtual void ShowRadioNo(const std::string& text) = 0;
+    // Label6: the status of a multi-write ("" clears it).
+    virtual void ShowStatus(const std::string& text) = 0;
+    // A radio of a multi-write is done: written, or the series ended on it.
+    virtual void RadioFinished(long /*radioNo*/, bool /*written*/) {}
+};
+
+class DealerExchange {
+public:
+    // info and block are the tool's DealerInfo and DealerBlock; they keep their
+    // contents from one operation to the next. langIndex: 1 English, 2 Chinese.
+    DealerExchange(DealerInfo& info, DealerBlock& block, LinkPort& port, LinkTimer& timer, Prompter& prompter,
+                   DealerWindow& window, int langIndex);
+
+    void SetTrace(LinkTrace* trace) { trace_ = trace; }
+
+    // The Read and Write buttons: start the operation (taking over the port
+    // from a running Read or Write). False when it did not start: the port
+    // could not be opened (said), or a multi-write runs.
+    bool Read();
+    bool Write();
+    // The MulWrite button: stops a running multi-write at once (answers
+    // false), or starts one for radioCount radios (false when radioCount is
+    // below 1 or the port could not be opened).
+    bool MulWrite(long radioCount);
+    // Ends the multi-write after the radio in progress (at once when it is
+    // waiting for the next radio): for an interrupt of the command line.
+    void FinishAfterCurrentRadio();
+
+    // Inputs.
+    void BytesArrived(const Bytes& chunk);
+    void TimerFired();
+
+    bool Running() const { return DealerOp_ != DealerOperation::None; }
+    DealerOperation Operation() const { return DealerOp_; }
+    DealerStep Step() const { return step_; }
+    int BlockAddress() const { return BlockAddress_; }
+    DealerResult LastResult() const { return result_; }
+    long RadioNo() const { return RadioNo_; }
+    long RadioCount() const { return RadioCount_; }
+    long MissedPolls() const { return MissedPolls_; }
+    // Radios of the last multi-write that were written completely.
+    long RadiosWritten() const { return radiosWritten_; }
+
+private:
+    bool Start(DealerOperation op);
+    bool OpenDealerPort();
+    void Send(const Bytes& frame, int replyLength);
+    void Resend();
+    void SendHandshake();
+    void RequestBlock(DealerStep step, int address);
+    void WriteBlock(int address);
+    void SendEnd(DealerStep step);
+    void Advance();
+    void AdvanceRead();
+    void AdvanceWrite();
+    void TestModelAndWrite();
+    void DecideBand();
+    void WriteComplete();
+    void Refused();
+    void Fail(DealerResult result, DealerTextId text);
+    void EndMulWrite(DealerResult result);
+    void EndOperation(DealerResult result);
+    void Tell(DealerTextId text, Icon icon);
+    void Note(const std::string& text);
+    bool ExpectsOneByte() const { return replyLength_ == kAckReplyLength; }
+    // False while a multi-write polls for the next radio.
+    bool RadioInProgress() const { return !(RadioNo_ > 1 && step_ == DealerStep::Handshake); }
+
+    DealerInfo& info_;
+    DealerBlock& block_;
+    LinkPort& port_;
+    LinkTimer& timer_;
+    Prompter& prompter_;
+    DealerWindow& window_;
+    int lang_;
+    LinkTrace* trace_ = nullptr;
+
+    DealerOperation DealerOp_ = DealerOperation::None;
+    DealerStep step_ = DealerStep::Idle;
+    int BlockAddress_ = kDealerIdleBlockAddress;
+    std::size_t writeIndex_ = 0;  // next block of the write plan
+    Bytes lastFrame_;
+    int replyLength_ = 0;
+    int sends_ = 0;
+    Bytes handshakeBuffer_;
+    long RadioCount_ = 0;
+    long RadioNo_ = 0;
+    long MissedPolls_ = 0;
+    long radiosWritten_ = 0;
+    bool finishAfterRadio_ = false;
+    // The band question's answer holds for the whole series of a multi-write.
+    enum class BandChoice { NotAsked, Overwrite, Keep } bandChoice_ = BandChoice::NotAsked;
+    int chosenBand_ = -1;
+    int seriesBand_ = -1;
+    DealerResult result_ = DealerResult::None;
+    // A question is open: events that arrive through its event loop wait.
+    int busy_ = 0;
+};
+
+}  // namespace zephil
