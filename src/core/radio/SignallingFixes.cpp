@@ -35,4 +35,9 @@ void FixChannelSignalling(RadioData& data, SignallingDialog confirmed) {
         FixAlertCodeIndex(data.signalling.Alert, [&](int k) { return FirstUsedFiveToneID(s.Tone5, k); });
 }
 
+void CommitSignalScratch(RadioData& data, const SignalRecord& scratch, SignallingDialog confirmed) {
+    data.signalling = scratch;
+    FixChannelSignalling(data, confirmed);
+}
+
 }  // namespace zephil

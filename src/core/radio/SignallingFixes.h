@@ -24,4 +24,9 @@ enum class SignallingDialog { TwoTone, FiveTone };
 // 5-Tone code is corrected the same way. The caller redraws the channel grid.
 void FixChannelSignalling(RadioData& data, SignallingDialog confirmed);
 
+// The 2-Tone and 5-Tone dialogs edit a scratch copy of the whole signalling
+// record; OK puts it back in one piece and corrects the references to it.
+// Cancel simply drops the copy.
+void CommitSignalScratch(RadioData& data, const SignalRecord& scratch, SignallingDialog confirmed);
+
 }  // namespace zephil
