@@ -116,8 +116,8 @@ public:
     QLineEdit* AddText(const QString& name, TextField field, const KeyAlphabet& alphabet,
                        OnFocus focus = OnFocus::SelectAll);
     // The list or check box writes its field on Store() only, not as it
-    // changes: for a field that dependencies set while other code still reads
-    // the value shown from the record.
+    // changes: for a field that the dialog still reads from the record as it
+    // was loaded while dependencies change the control.
     void StoreOnlyOnStore(const QString& name);
 
     // Runs after a change of the control was stored (also a change made by
