@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
+#include <map>
 
 #include "ScriptedPrompter.h"
 #include "image/Channel.h"
+#include "image/ChannelCodes.h"
 #include "radio/RadioData.h"
 #include "ui/editors/FrmCHEdit.h"
 
@@ -69,6 +71,18 @@ QStringList Items(const QComboBox* c) {
     return items;
 }
 
+// The field of the record that the test names.
+template <class Record>
+auto& FieldOf(Record& r, const QString& name) {
+    static const std::map<QString, std::int16_t FreData::*> fields{
+        {"Bandwidth", &FreData::Bandwidth},   {"TxPower", &FreData::TxPower},
+        {"OptSignal", &FreData::OptSignal},   {"SquelchMode", &FreData::SquelchMode},
+        {"FiveToneID", &FreData::FiveToneID}, {"TwoToneCode", &FreData::TwoToneCode},
+        {"RxCTCSS", &FreData::RxCTCSS},       {"RxDCS", &FreData::RxDCS},
+        {"BusyLock", &FreData::BusyLock}};
+    return r.*fields.at(name);
+}
+
 bool ShowActive(QWidget& w) {
     w.show();
     w.activateWindow();
@@ -105,6 +119,9 @@ private slots:
     void keyFiltersOfBoxes();
     void cancelChangesNothing();
     void setupFromWorkingData();
+    void valuesOutsideTheListsShowFirstEntryAndOkStoresIt_data();
+    void valuesOutsideTheListsShowFirstEntryAndOkStoresIt();
+    void shownDirectionIsStoredOnlyOnOk();
 };
 
 void FrmCHEditTest::shiftFromTypedFrequencies_data() {
@@ -649,6 +666,71 @@ void FrmCHEditTest::setupFromWorkingData() {
     dlg.accept();
     QVERIFY(!e.find(5));
     QCOMPARE(int(e.data.signalling.Option.MemChannelA), 0);  // moved to channel 1
+}
+
+void FrmCHEditTest::valuesOutsideTheListsShowFirstEntryAndOkStoresIt_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("bandwidth") << "Bandwidth" << 7 << "Combo1_1"
+                               << "12.5KHz" << 0;
+    QTest::newRow("power below") << "TxPower" << -1 << "Combo1_2"
+                                 << "text 1205" << 0;
+    QTest::newRow("busy lock") << "BusyLock" << 3 << "Combo1_13"
+                               << "text 1755" << 0;
+    QTest::newRow("signalling") << "OptSignal" << 9 << "Combo1_4"
+                                << "text 1206" << 0;
+    QTest::newRow("squelch") << "SquelchMode" << 9 << "Combo1_9"
+                             << "text 1784" << 0;
+    QTest::newRow("CTCSS") << "RxCTCSS" << 60 << "Combo3_0"
+                           << "62.5" << 0;
+    QTest::newRow("5-Tone identity not in use") << "FiveToneID" << 50 << "Combo4_2"
+                                                << "2" << 2;
+    QTest::newRow("no 2-Tone code in use") << "TwoToneCode" << 5 << "Combo4_1"
+                                           << "" << 0;
+    // The low nine bits are the code, 512 the invert bit; higher bits go.
+    QTest::newRow("DCS beyond the codes") << "RxDCS" << 1024 + 512 + 0720 << "Combo3_2"
+                                          << "720" << 512 + 0720;
+}
+
+void FrmCHEditTest::valuesOutsideTheListsShowFirstEntryAndOkStoresIt() {
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    QFETCH(QString, list);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    Env e;
+    FieldOf(e.add(2, "435"), field) = static_cast<std::int16_t>(value);
+    ChannelEditorSetup setup = e.setup();
+    setup.TwoToneCodesInUse.clear();
+    FrmCHEdit dlg(e.data, 2, e.io, setup);
+    QCOMPARE(List(dlg, list.toLatin1().constData())->currentText(), shown);
+    dlg.accept();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(int(FieldOf(*e.find(2), field)), stored);
+}
+
+void FrmCHEditTest::shownDirectionIsStoredOnlyOnOk() {
+    // Leaving the transmit box shows a new direction; until OK the channel
+    // still transmits on what it stores, which a text that is no number falls
+    // back to.
+    Env e;
+    FreData& r = e.add(4, "435.5");
+    r.ShiftDir = ShiftDir::Plus;
+    r.TxFreq = "000200000";  // transmits on 437.5
+    FrmCHEdit dlg(e.data, 4, e.io, e.setup());
+    Box(dlg, "Text1_10")->setText("146");
+    dlg.LeaveTransmitBox();
+    QCOMPARE(List(dlg, "Combo2")->currentIndex(), int(ShiftDir::Split));
+    QCOMPARE(int(dlg.CurrentRecord().ShiftDir), int(ShiftDir::Plus));
+    Box(dlg, "Text1_10")->setText("abc");
+    dlg.accept();
+    QCOMPARE(e.warnings(), 1);
+    QCOMPARE(Box(dlg, "Text1_10")->text(), QString("437.50000"));
+    QCOMPARE(int(e.find(4)->ShiftDir), int(ShiftDir::Plus));
+    QCOMPARE(QString::fromStdString(e.find(4)->TxFreq.str()), QString("000200000"));
 }
 
 QTEST_MAIN(FrmCHEditTest)

@@ -5,6 +5,7 @@
 #include "base/Number.h"
 #include "datafile/DataFile.h"
 #include "image/Channel.h"
+#include "image/ChannelCodes.h"
 #include "signalling/CommuBook.h"
 #include "signalling/ScanAlert.h"
 #include "signalling/SignalRecord.h"
@@ -20,7 +21,7 @@ void AddDefaultChannels(RadioData& data) {
     const std::string uhf = BandMiddleText(data.identity.BandLimits, kBandUHF);
     const std::string vhf = BandMiddleText(data.identity.BandLimits, kBandVHF);
     FreData trf = NewChannelRecord(kChannelTRF, uhf);
-    trf.ShiftDir = 1;
+    trf.ShiftDir = ShiftDir::Plus;
     trf.TxFreq = "000100000";
     for (const FreData& r : {NewChannelRecord(kChannelVFO1, uhf), NewChannelRecord(kChannelVFO2, vhf), trf,
                              NewChannelRecord(1, uhf), NewChannelRecord(2, vhf)})

@@ -10,6 +10,7 @@
 #include "base/TextUtil.h"
 #include "exchange/ChannelValues.h"
 #include "exchange/Json.h"
+#include "image/ChannelCodes.h"
 #include "image/Formats.h"
 #include "image/Identity.h"
 
@@ -138,25 +139,25 @@ ToneColumns ToneColumnsOf(const FreData& c) {
     t.polarity = std::string(c.TxDCS >= kDCSCount ? "R" : "N") + (c.RxDCS >= kDCSCount ? "R" : "N");
     const int tx = c.TxToneType;
     const int rx = c.RxToneType;
-    if (tx == 1 && rx == 0) {
+    if (tx == ToneType::CTCSS && rx == ToneType::None) {
         t.tone = "Tone";
-    } else if (tx == 1 && rx == 1 && t.rTone == t.cTone) {
+    } else if (tx == ToneType::CTCSS && rx == ToneType::CTCSS && t.rTone == t.cTone) {
         t.tone = "TSQL";
-    } else if (tx == 2 && rx == 2 && t.dtcs == t.rxDtcs) {
+    } else if (tx == ToneType::DCS && rx == ToneType::DCS && t.dtcs == t.rxDtcs) {
         t.tone = "DTCS";
-    } else if (tx == 1 && rx == 1) {
+    } else if (tx == ToneType::CTCSS && rx == ToneType::CTCSS) {
         t.tone = "Cross", t.cross = "Tone->Tone";
-    } else if (tx == 1 && rx == 2) {
+    } else if (tx == ToneType::CTCSS && rx == ToneType::DCS) {
         t.tone = "Cross", t.cross = "Tone->DTCS";
-    } else if (tx == 2 && rx == 1) {
+    } else if (tx == ToneType::DCS && rx == ToneType::CTCSS) {
         t.tone = "Cross", t.cross = "DTCS->Tone";
-    } else if (tx == 0 && rx == 1) {
+    } else if (tx == ToneType::None && rx == ToneType::CTCSS) {
         t.tone = "Cross", t.cross = "->Tone";
-    } else if (tx == 0 && rx == 2) {
+    } else if (tx == ToneType::None && rx == ToneType::DCS) {
         t.tone = "Cross", t.cross = "->DTCS";
-    } else if (tx == 2 && rx == 0) {
+    } else if (tx == ToneType::DCS && rx == ToneType::None) {
         t.tone = "Cross", t.cross = "DTCS->";
-    } else if (tx == 2 && rx == 2) {
+    } else if (tx == ToneType::DCS && rx == ToneType::DCS) {
         t.tone = "Cross", t.cross = "DTCS->DTCS";
     }
     return t;
@@ -239,25 +240,30 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
     if (!row.Has(kTone)) return std::nullopt;
     const std::string mode = row.Cell(kTone);
     std::string cross;
-    int tx = 0, rx = 0;                     // tone types
+    int tx = ToneType::None, rx = ToneType::None;
     Column txCol = kRTone, rxCol = kCTone;  // where the tones come from
     if (mode.empty()) {
     } else if (mode == "Tone") {
-        tx = 1, txCol = kRTone;
+        tx = ToneType::CTCSS, txCol = kRTone;
     } else if (mode == "TSQL") {
-        tx = rx = 1, txCol = rxCol = kCTone;
+        tx = rx = ToneType::CTCSS, txCol = rxCol = kCTone;
     } else if (mode == "DTCS") {
-        tx = rx = 2, txCol = rxCol = kDtcs;
+        tx = rx = ToneType::DCS, txCol = rxCol = kDtcs;
     } else if (mode == "Cross") {
         cross = row.Has(kCross) ? row.Cell(kCross) : "Tone->Tone";
         static const std::map<std::string, std::array<int, 2>> kCross{
-            {"Tone->Tone", {1, 1}}, {"Tone->DTCS", {1, 2}}, {"DTCS->Tone", {2, 1}}, {"->Tone", {0, 1}},
-            {"->DTCS", {0, 2}},     {"DTCS->", {2, 0}},     {"DTCS->DTCS", {2, 2}}};
+            {"Tone->Tone", {ToneType::CTCSS, ToneType::CTCSS}},
+            {"Tone->DTCS", {ToneType::CTCSS, ToneType::DCS}},
+            {"DTCS->Tone", {ToneType::DCS, ToneType::CTCSS}},
+            {"->Tone", {ToneType::None, ToneType::CTCSS}},
+            {"->DTCS", {ToneType::None, ToneType::DCS}},
+            {"DTCS->", {ToneType::DCS, ToneType::None}},
+            {"DTCS->DTCS", {ToneType::DCS, ToneType::DCS}}};
         const auto it = kCross.find(cross);
         if (it == kCross.end()) return RowError{"unknown CrossMode " + MessageQuote(cross)};
         tx = it->second[0], rx = it->second[1];
-        txCol = tx == 1 ? kRTone : kDtcs;
-        rxCol = rx == 1 ? kCTone : (row.Has(kRxDtcs) ? kRxDtcs : kDtcs);
+        txCol = tx == ToneType::CTCSS ? kRTone : kDtcs;
+        rxCol = rx == ToneType::CTCSS ? kCTone : (row.Has(kRxDtcs) ? kRxDtcs : kDtcs);
     } else {
         return RowError{"unknown Tone " + MessageQuote(mode)};
     }
@@ -272,10 +278,10 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
     for (int dir = 0; dir < 2; ++dir) {
         const int type = dir == 0 ? tx : rx;
         const Column col = dir == 0 ? txCol : rxCol;
-        if (type == 0) continue;
+        if (type == ToneType::None) continue;
         const std::string cell = row.Cell(col);
         const std::string colName = kColumnNames[col];
-        if (type == 1) {
+        if (type == ToneType::CTCSS) {
             const auto tenths = ParseToneTenths(cell);
             const auto choice =
                 tenths ? ChooseCtcss(*tenths, dir == 0 ? c.TxCTCSS : c.RxCTCSS, c.UserCTCSS) : std::nullopt;
@@ -333,7 +339,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         const std::string duplex = Lower(row.Cell(kDuplex));
         const std::string offsetText = row.Cell(kOffset);
         if (duplex.empty()) {
-            c.ShiftDir = 0;
+            c.ShiftDir = ShiftDir::None;
             c.TxInhibit = 0;
         } else if (duplex == "off") {
             c.TxInhibit = 1;
@@ -347,7 +353,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
                     !InRange(limits[kBandVHF][kTxLow], limits[kBandVHF][kTxHigh], txMHz))
                     return RowError{"transmit frequency " + FreqUnitsText(tx, 6) + " MHz is out of band (" +
                                     BandRanges(limits, kTxLow) + ")"};
-                c.ShiftDir = 3;
+                c.ShiftDir = ShiftDir::Split;
             } else {
                 if (*offset > 80 * 100000LL)
                     return RowError{"offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
@@ -355,7 +361,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
                 if (tx < 0 || !InRange(limits[band][kTxLow], limits[band][kTxHigh], MHzOf(tx)))
                     return RowError{"transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
                                     " MHz is out of band (" + BandRanges(limits, kTxLow) + ")"};
-                c.ShiftDir = duplex == "+" ? 1 : 2;
+                c.ShiftDir = duplex == "+" ? ShiftDir::Plus : ShiftDir::Minus;
             }
             SetFreq(c.TxFreq, duplex == "split" ? tx : *offset);
             c.TxInhibit = 0;
@@ -384,9 +390,10 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     if (row.Has(kMode)) {
         const std::string mode = row.Cell(kMode);
         if (mode == "NFM") {
-            c.Bandwidth = 0;
+            c.Bandwidth = Bandwidth::Narrow;
         } else if (mode == "FM") {
-            if (c.Bandwidth != 1 && c.Bandwidth != 2) c.Bandwidth = 2;
+            if (c.Bandwidth != Bandwidth::Middle && c.Bandwidth != Bandwidth::Wide)
+                c.Bandwidth = Bandwidth::Wide;
         } else if (!mode.empty()) {
             return RowError{"unknown Mode " + MessageQuote(mode) + " (NFM or FM expected)"};
         }
@@ -413,11 +420,11 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     if (row.Has(kPower)) {
         const std::string power = Lower(row.Cell(kPower));
         if (power == "high")
-            c.TxPower = 0;
+            c.TxPower = TxPower::High;
         else if (power == "middle" || power == "mid")
-            c.TxPower = 1;
+            c.TxPower = TxPower::Middle;
         else if (power == "low")
-            c.TxPower = 2;
+            c.TxPower = TxPower::Low;
         else if (!power.empty())
             return RowError{"unknown Power " + MessageQuote(row.Cell(kPower)) +
                             " (High, Middle or Low expected)"};
@@ -517,7 +524,7 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
         const auto tx = FreqUnitsOf(c->TxFreq.str());
         if (c->TxInhibit == 1) {
             duplex = "off";
-        } else if (c->ShiftDir >= 1 && c->ShiftDir <= 3) {
+        } else if (c->ShiftDir >= ShiftDir::Plus && c->ShiftDir <= ShiftDir::Split) {
             duplex = ShiftDisplay(c->ShiftDir);
             offset = FreqUnitsText(tx.value_or(0), 6);
         }
@@ -534,7 +541,7 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
                                              t.polarity,
                                              t.rxDtcs,
                                              t.cross,
-                                             c->Bandwidth == 0 ? "NFM" : "FM",
+                                             c->Bandwidth == Bandwidth::Narrow ? "NFM" : "FM",
                                              StepText(c->StepIndex),
                                              c->ScanAdd == 0 ? "S" : "",
                                              PowerDisplay(c->TxPower),

@@ -4,6 +4,7 @@
 
 #include "base/TextUtil.h"
 #include "exchange/RecordText.h"
+#include "image/ChannelCodes.h"
 #include "image/Formats.h"
 
 namespace zephil {
@@ -56,11 +57,11 @@ std::string PowerDisplay(int txPower) { return Item(txPower, {"High", "Middle", 
 
 std::string ToneDisplay(int toneType, int ctcssIndex, int dcsValue, int userCTCSS) {
     switch (toneType) {
-    case 0: return "";
-    case 1:
+    case ToneType::None: return "";
+    case ToneType::CTCSS:
         if (ctcssIndex < 0 || ctcssIndex > kUserCTCSSIndex) return "CTCSS " + std::to_string(ctcssIndex);
         return CTCSSDisplay(ctcssIndex, userCTCSS);
-    case 2:
+    case ToneType::DCS:
         if (dcsValue < 0 || dcsValue >= 2 * kDCSCount) return "DCS " + std::to_string(dcsValue);
         return DCSDisplay(dcsValue);
     default: return "type " + std::to_string(toneType);

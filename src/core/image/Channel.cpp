@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/TextUtil.h"
+#include "image/ChannelCodes.h"
 #include "image/Formats.h"
 
 namespace zephil {
@@ -94,7 +95,7 @@ FreData NewChannelRecord(int n, std::string_view rxText) {
     r.Present = 1;
     r.RxFreq = FreqTextToDigits(rxText);
     r.TxFreq = "000000000";
-    r.ShiftDir = 0;
+    r.ShiftDir = ShiftDir::None;
     return r;
 }
 
@@ -273,7 +274,9 @@ void DecodeChannel(FreData& r, const CommImage& image, int address) {
     if (r.ChannelNo == kChannelTRF) {
         const int bits = slot[9] & 3;
         const bool noTransmit = tx.empty() || (bits == 0 && tx == "00000000");
-        r.ShiftDir = noTransmit ? 0 : (bits == 1 || bits == 2) ? bits : 3;
+        r.ShiftDir = noTransmit                                            ? ShiftDir::None
+                     : (bits == ShiftDir::Plus || bits == ShiftDir::Minus) ? bits
+                                                                           : ShiftDir::Split;
     } else {
         r.ShiftDir = slot[9] & 3;
     }

@@ -7,6 +7,7 @@
 #include "base/Number.h"
 #include "base/TextUtil.h"
 #include "image/Channel.h"
+#include "image/ChannelCodes.h"
 
 namespace zephil {
 
@@ -114,16 +115,16 @@ bool SameBand(double rx, double tx, const BandLimitTable& limits) {
 std::string TxDisplayText(const FreData& record, const UserIo& io) {
     const std::string rx = DigitsToFreqText(record.RxFreq.str(), io);
     switch (record.ShiftDir) {
-        case 3:
+        case ShiftDir::Split:
             return DigitsToFreqText(record.TxFreq.str(), io);
-        case 1:
-        case 2: {
+        case ShiftDir::Plus:
+        case ShiftDir::Minus: {
             const auto r = ParseNumber(rx);
             if (!r) return {};
             const std::string offset = DigitsToFreqText(record.TxFreq.str(), io);
             const auto o = ParseNumber(offset);
             if (!o) return offset;
-            return FormatNumber(record.ShiftDir == 1 ? *r + *o : *r - *o, "000.00000");
+            return FormatNumber(record.ShiftDir == ShiftDir::Plus ? *r + *o : *r - *o, "000.00000");
         }
         default:
             return rx;

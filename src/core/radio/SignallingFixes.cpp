@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "image/Channel.h"
+#include "image/ChannelCodes.h"
 #include "signalling/TwoTone.h"
 
 namespace zephil {
@@ -26,9 +27,9 @@ void FixChannelSignalling(RadioData& data, SignallingDialog confirmed) {
     ChannelList& list = data.channels;
     for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i) {
         FreData& r = list.UFreData[static_cast<std::size_t>(i)];
-        if (r.OptSignal == 2)
+        if (r.OptSignal == OptSignal::TwoTone)
             r.TwoToneCode = static_cast<std::int16_t>(FirstUsedTwoTone(s.Tone2, r.TwoToneCode));
-        else if (r.OptSignal == 3)
+        else if (r.OptSignal == OptSignal::FiveTone)
             r.FiveToneID = static_cast<std::int16_t>(FirstUsedFiveToneID(s.Tone5, r.FiveToneID));
     }
     if (confirmed == SignallingDialog::FiveTone)

@@ -43,6 +43,8 @@ struct Binding::Row {
     bool showsOutside = false;
     // The control changed after the record was shown.
     bool changed = false;
+    // The field is written on Store() only.
+    bool storeOnlyOnStore = false;
     std::vector<std::function<void()>> onChange;
 };
 
@@ -90,7 +92,7 @@ QComboBox* Binding::AddList(const QString& name, IntField field, const QStringLi
     connect(combo, &QComboBox::currentIndexChanged, this, [this, &row] {
         if (loading_) return;
         row.changed = true;
-        StoreRow(row);
+        if (!row.storeOnlyOnStore) StoreRow(row);
         Changed(row);
     });
     return combo;
@@ -111,21 +113,26 @@ QCheckBox* Binding::AddCheck(const QString& name, IntField field) {
     row.field = std::move(field);
     connect(check, &QCheckBox::toggled, this, [this, &row] {
         if (loading_) return;
-        StoreRow(row);
+        if (!row.storeOnlyOnStore) StoreRow(row);
         Changed(row);
     });
     return check;
 }
 
-QLineEdit* Binding::AddText(const QString& name, TextField field, const KeyAlphabet& alphabet) {
+QLineEdit* Binding::AddText(const QString& name, TextField field, const KeyAlphabet& alphabet,
+                            OnFocus focus) {
     auto* box = new QLineEdit(form_);
     box->setObjectName(name);
     InstallKeyFilter(box, alphabet);
-    box->installEventFilter(new SelectOnFocus(box));
+    if (focus == OnFocus::SelectAll) box->installEventFilter(new SelectOnFocus(box));
     Row& row = AddRow(box);
     row.kind = Kind::Text;
     row.text = std::move(field);
     return box;
+}
+
+void Binding::StoreOnlyOnStore(const QString& name) {
+    if (Row* row = Find(name)) row->storeOnlyOnStore = true;
 }
 
 void Binding::OnChange(const QString& name, std::function<void()> fn) {
@@ -137,6 +144,15 @@ void Binding::Show(const std::function<void()>& afterShow) {
     for (auto& row : rows_) ShowRow(*row);
     if (afterShow) afterShow();
     loading_ = false;
+}
+
+void Binding::ShowAgain(const QString& name) {
+    Row* row = Find(name);
+    if (!row) return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    ShowRow(*row);
+    loading_ = wasLoading;
 }
 
 void Binding::Store() {
@@ -184,14 +200,17 @@ void Binding::StoreRow(Row& row) {
             row.field.set(static_cast<QCheckBox*>(row.control)->isChecked() ? 1 : 0);
             return;
         case Kind::Text:
-            row.text.set(static_cast<QLineEdit*>(row.control)->text());
+            if (row.text.set) row.text.set(static_cast<QLineEdit*>(row.control)->text());
             return;
         case Kind::List:
             break;
     }
     if (!row.changed && row.outside == OutsideRule::KeepValue) return;
     auto* combo = static_cast<QComboBox*>(row.control);
-    if (combo->currentIndex() < 0) return;
+    if (combo->currentIndex() < 0) {
+        if (row.outside == OutsideRule::StoreShown) row.field.set(0);
+        return;
+    }
     const QString text = combo->currentText();
     switch (row.rule) {
         case ValueRule::Index:

@@ -38,7 +38,8 @@ struct IntField {
     std::function<void(int)> set;
 };
 
-// A text field as the window shows it.
+// A text field as the window shows it. Without set the box is shown from the
+// record but stores nothing (a dependency derives the fields from it).
 struct TextField {
     std::function<QString()> get;
     std::function<void(const QString&)> set;
@@ -73,8 +74,14 @@ enum class ValueRule {
 enum class OutsideRule {
     // The field keeps its value until the list is changed.
     KeepValue,
-    // Store() writes the entry shown.
+    // Store() writes the entry shown (0 when the list has no entry).
     StoreShown,
+};
+
+// What a text box does when it gets the focus.
+enum class OnFocus {
+    SelectAll,   // its whole text is selected, also when it is clicked into
+    KeepCursor,  // as Qt does it (Tab selects, a click places the cursor)
 };
 
 // Value <-> text for ValueRule::Named.
@@ -105,8 +112,13 @@ public:
     // Ticked is 1, not ticked 0; any value other than 0 shows ticked.
     QCheckBox* AddCheck(const QString& name, IntField field);
     // The box stores on Store() only; its filter refuses what the alphabet
-    // does not hold, and it selects its whole text when it gets the focus.
-    QLineEdit* AddText(const QString& name, TextField field, const KeyAlphabet& alphabet);
+    // does not hold.
+    QLineEdit* AddText(const QString& name, TextField field, const KeyAlphabet& alphabet,
+                       OnFocus focus = OnFocus::SelectAll);
+    // The list or check box writes its field on Store() only, not as it
+    // changes: for a field that the dialog still reads from the record as it
+    // was loaded while dependencies change the control.
+    void StoreOnlyOnStore(const QString& name);
 
     // Runs after a change of the control was stored (also a change made by
     // another dependency), never while the table shows the record.
@@ -115,6 +127,9 @@ public:
     // Every control from the record; afterShow (dependencies applied to the
     // shown values) runs before the table counts changes again.
     void Show(const std::function<void()>& afterShow = {});
+    // One control from the record again, e.g. a list whose entries a
+    // dependency has rebuilt.
+    void ShowAgain(const QString& name);
     // Every control into the record (lists of OutsideRule::KeepValue not
     // changed since they were shown are left alone).
     void Store();

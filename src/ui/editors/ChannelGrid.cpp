@@ -7,6 +7,7 @@
 #include <QStyleOptionHeader>
 
 #include "base/TextUtil.h"
+#include "image/ChannelCodes.h"
 #include "image/Formats.h"
 #include "radio/RadioData.h"
 #include "text/CodePage.h"
@@ -34,9 +35,9 @@ constexpr int kHeadingRowTwips = 500;
 
 QString ToneText(int type, int ctcss, int dcs, int userCTCSS, const QString& offText) {
     switch (type) {
-        case 1:
+        case ToneType::CTCSS:
             return Q(CTCSSDisplay(ctcss, userCTCSS));
-        case 2:
+        case ToneType::DCS:
             return Q(DCSDisplay(dcs));
         default:
             return offText;
@@ -108,15 +109,17 @@ QString ChannelGridModel::CellText(int channelNo, int column) const {
             if (r.ScanAdd == 1) return Text(kTextScanAdd);
             return {};
         case kColPower:
-            if (r.TxPower >= 0 && r.TxPower <= 2) return Text(kPowerTexts[r.TxPower]);
+            if (r.TxPower >= TxPower::High && r.TxPower <= TxPower::Low) return Text(kPowerTexts[r.TxPower]);
             return {};
         case kColRxTone:
             return ToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, Text(kTextOff));
         case kColTxTone:
             return ToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, Text(kTextOff));
         case kColSignal:
-            if (r.OptSignal == 1) return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);
-            if (r.OptSignal == 3) return QStringLiteral("5tone ") + QString::number(r.FiveToneID);
+            if (r.OptSignal == OptSignal::DTMF)
+                return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);
+            if (r.OptSignal == OptSignal::FiveTone)
+                return QStringLiteral("5tone ") + QString::number(r.FiveToneID);
             return Text(kTextOff);
         default:
             return {};

@@ -8,8 +8,9 @@
 // written after "_": "Text1_0" is the receive box, "Combo1_5" the receive tone
 // type, "Check4_1" Talk Around.
 #include <QDialog>
+#include <QString>
+#include <array>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,14 +19,13 @@
 #include "image/Channel.h"
 
 class QCheckBox;
-class QGridLayout;
 class QComboBox;
-class QLabel;
+class QGridLayout;
 class QLineEdit;
-class QPushButton;
 
 namespace zephil {
 
+class Binding;
 struct RadioData;
 
 struct ChannelEditorSetup {
@@ -57,6 +57,8 @@ public:
     int ChannelNo() const { return channelNo_; }
     // The working copy of the record.
     const FreData& CurrentRecord() const { return current_; }
+    // The controls and the fields they show.
+    const Binding& Table() const { return *binding_; }
 
     // OK: stores, deletes or refuses; closes only when done.
     void accept() override;
@@ -70,18 +72,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildControls();
-    void LoadTexts();
+    void BuildTable();
+    void BuildLayout();
     void ReserveListColumns();
-    void ShowRecord();
-    void UpdateEnabling();
+
+    // Fields that more than one control shows.
+    QString TransmitShown() const;
+    void StoreReceive(const QString& text);
+    void StoreOffset(const QString& text);
+
+    // Dependencies between the controls.
+    void ShowDependents();
+    void ShowToneLists(int side);
+    void ShowCodeList();
     void EnableAll();
     void DisableAllButReceive();
-    void OnToneTypeChosen(bool receive);
+    void OnToneTypeChosen(int side);
     void OnSignallingChosen();
     void OnPttIdChosen(bool dtmf);
     void OnReverseTalkAroundChanged(bool reverse);
     void RebuildSquelchList();
+
     void ModifyUFreData(int channel);
     void AddNewUFreData(int channel);
     bool OtherMemoryChannelExists() const;
@@ -92,37 +103,21 @@ private:
     // as long as it shows what it shows now.
     void FollowIfWithoutShift();
 
-    QLineEdit* text1(int i) const { return text1_.at(i); }
-    QComboBox* combo1(int i) const { return combo1_.at(i); }
+    QLineEdit* Box(const char* name) const;
+    QComboBox* List(const char* name) const;
+    QCheckBox* Check(const char* name) const;
 
     RadioData& data_;
     int channelNo_;
     UserIo io_;
     ChannelEditorSetup setup_;
     FreData current_;
-    bool loading_ = false;
+    Binding* binding_ = nullptr;
+    // The name boxes as Store() gives them; together they make Name.
+    std::array<QString, 6> nameBoxes_;
     bool leaving_ = false;
     std::optional<QString> followingTx_;
-
-    std::map<int, QLineEdit*> text1_;
-    std::map<int, QLabel*> label1_;
-    std::map<int, QComboBox*> combo1_;
-    std::map<int, QLabel*> label2_;
-    std::map<int, QComboBox*> combo3_;
-    std::map<int, QCheckBox*> check2_;
-    std::map<int, QComboBox*> combo4_;
-    std::map<int, QCheckBox*> check4_;
     QGridLayout* grid_ = nullptr;
-    QComboBox* combo2_ = nullptr;
-    QLineEdit* text2_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QCheckBox* check1_ = nullptr;
-    QCheckBox* check3_ = nullptr;
-    QCheckBox* check5_ = nullptr;
-    QCheckBox* check6_ = nullptr;
-    QCheckBox* check7_ = nullptr;
-    QPushButton* commandOK_ = nullptr;
-    QPushButton* commandCancel_ = nullptr;
 };
 
 }  // namespace zephil
