@@ -54,8 +54,8 @@ struct DTMFData {
     std::int16_t PTTIDMode = 3;  // data file only
     std::int16_t IDLength = 3;
     FixedText<5> ID{std::string_view("000\0", 4)};
-    std::int16_t Separator = 14;   // 10..15 = A, B, C, D, *, #
-    std::int16_t GroupCode = 10;   // 10..15, 255 = off
+    std::int16_t Separator = 14;  // 10..15 = A, B, C, D, *, #
+    std::int16_t GroupCode = 10;  // 10..15, 255 = off
     std::int16_t DecodeResponse = 0;
     std::int16_t FirstDigitDelay = 20;
     std::int16_t PreSendDelay = 20;
@@ -75,14 +75,17 @@ std::string DTMFTextToCode(std::string_view text);
 std::string DTMFCodeToText(std::string_view text);
 
 // The new-data record.
-inline void SetDefaultDTMF(DTMFData& dtmf) { dtmf = DTMFData{}; }
+inline void SetDefaultDTMF(DTMFData& dtmf) {
+    dtmf = DTMFData{};
+}
 
-// Writes the DTMF block and DTMFCodeMap into a cleared image. The only change
-// to the record: ID is normalised to three digits followed by a NUL. A code
+// Writes the DTMF block and DTMFCodeMap into a cleared image; the record is
+// left as it is (only the image gets the identity cut or padded to three
+// digits, and values outside their ranges corrected). A code
 // character that is not a hexadecimal digit or a byte field outside 0..255
 // stops the encoding: false and CommDataOK cleared. On success a running
 // production export gets the DTMF ranges 0x326E (2 bytes) and 0x1990 (336).
-bool SetCommDataByDTMF(DTMFData& dtmf, CommImage& image);
+bool SetCommDataByDTMF(const DTMFData& dtmf, CommImage& image);
 
 // Fills the record from the image; cannot fail. SendTime (decoded with the
 // function settings), ANI and PTTIDMode keep their values.
