@@ -101,7 +101,7 @@ private slots:
             QCOMPARE(root->child(i)->data(0, Qt::UserRole).toString(), keys[i]);
             QCOMPARE(root->child(i)->text(0), texts[i]);
             // The grid and the editors wired so far.
-            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), i <= 2);
+            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), i <= 3 || i == 5);
         }
     }
 
