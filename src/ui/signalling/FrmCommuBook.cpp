@@ -37,6 +37,7 @@ constexpr int kNumberDigits = 5;
 constexpr int kNameCharacters = 7;
 constexpr int kRowsShown = 16;
 
+const QString kWidest[kColumns] = {QStringLiteral("888"), QStringLiteral("88888"), QStringLiteral("MMMMMMM")};
 const QColor kHeadingColour(0, 0, 155);
 const QColor kPositionColour(0, 0, 255);
 

@@ -50,6 +50,11 @@ constexpr int kIdMax = 5;
 
 constexpr int kLabelGapPixels = 100 / 15;
 
+// Wide enough for the longest code the box takes.
+void FitCode(QLineEdit* box, int digits) {
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('#'))) + 16);
+}
+
 QString CodeBoxName(int i) {
     return QStringLiteral("Text2_%1").arg(i);
 }
@@ -153,6 +158,7 @@ void FrmDTMF::Build() {
         DTMFCode& c = work_.Codes[static_cast<std::size_t>(i)];
         QLineEdit* box = binding_->AddText(CodeBoxName(i), CodeField(c.Code, c.Length, kCodeDigits),
                                            DtmfAlphabet(kCodeDigits));
+        FitCode(box, kCodeDigits);
         AddRow(codes, NewRowLabel(this, QStringLiteral("Label1_%1").arg(i), QStringLiteral("M%1").arg(i + 1)),
                box);
     }
@@ -244,9 +250,11 @@ void FrmDTMF::Build() {
         {kKillBox, 60069, CodeField(work_.KillCode, work_.KillCodeLen, kKillStunDigits), kKillStunDigits},
         {kStunBox, 60093, CodeField(work_.StunCode, work_.StunCodeLen, kKillStunDigits), kKillStunDigits},
     };
-    for (const auto& o : others)
-        addRow(QStringLiteral("Label4_%1").arg(o.box), OptionQText(t, o.option),
-               binding_->AddText(CodeBoxName(o.box), o.field, DtmfAlphabet(o.digits)));
+    for (const auto& o : others) {
+        QLineEdit* box = binding_->AddText(CodeBoxName(o.box), o.field, DtmfAlphabet(o.digits));
+        FitCode(box, kCodeDigits);
+        addRow(QStringLiteral("Label4_%1").arg(o.box), OptionQText(t, o.option), box);
+    }
     column->setRowStretch(column->rowCount(), 1);
 
     for (int i = 0; i < kCodeBoxes; ++i) binding_->OnEnter(CodeBoxName(i), [this, i] { curEdit_ = i; });

@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/Texts.h"
 #include "ui/common/Binding.h"
@@ -40,16 +42,20 @@ FrmDTMFSpecial::FrmDTMFSpecial(const Texts& texts, QString separator, QString id
     QComboBox* type =
         binding->AddList(QStringLiteral("Combo1_0"), {[] { return 0; }, [](int) {}}, {QStringLiteral("ANI")});
     QGroupBox* top = NewRowFrame(this, QStringLiteral("FrameType"), QString());
-    top->setFlat(true);
-    AddRow(top, NewRowLabel(this, QStringLiteral("Label1_0"), OptionQText(texts, kOptionCallType)), type);
+    QLabel* typeLabel = NewRowLabel(this, QStringLiteral("Label1_0"), OptionQText(texts, kOptionCallType));
+    AddRow(top, typeLabel, type);
 
     QGroupBox* frame = NewRowFrame(this, QStringLiteral("Frame1"), QString());
     called_ =
         binding->AddText(QStringLiteral("Text1"),
                          {[] { return QString(kCalledDigits, QLatin1Char('0')); }, [](const QString&) {}},
                          DigitsAlphabet(kCalledDigits));
-    AddRow(frame, NewRowLabel(this, QStringLiteral("Label1_1"), OptionQText(texts, kOptionCalledId)),
-           called_);
+    QLabel* calledLabel = NewRowLabel(this, QStringLiteral("Label1_1"), OptionQText(texts, kOptionCalledId));
+    AddRow(frame, calledLabel, called_);
+    // The two frames' labels end at the same place.
+    const int labelWidth = std::max(typeLabel->sizeHint().width(), calledLabel->sizeHint().width());
+    typeLabel->setMinimumWidth(labelWidth);
+    calledLabel->setMinimumWidth(labelWidth);
     binding->OnLeave(QStringLiteral("Text1"), [this] { called_->setText(PadCalled(called_->text())); });
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
