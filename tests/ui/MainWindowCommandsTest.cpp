@@ -7,16 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
 
 #include "MainWindowTestEnv.h"
+#include "base/TextUtil.h"
 #include "image/Channel.h"
 #include "image/Identity.h"
 #include "ui/app/FrmModel.h"
 #include "ui/app/QtFileChooser.h"
+#include "ui/signalling/FrmCommuBook.h"
+#include "ui/signalling/FrmDTMF.h"
 
 using namespace zephil;
 using zephil::test::MainEnv;
@@ -250,7 +254,42 @@ private slots:
         QCOMPARE(env.main->gridView()->model()->index(0, 0).data().toString(), QStringLiteral("445.50000"));
     }
 
+    // The DTMF dialog from its tree node, the book from its menu entry; the
+    // book's file name outlives the dialog. Both languages name the book file.
+    void signallingDialogsFromTreeAndMenu() {
+        for (int lang : {kLangEnglish, kLangChinese}) {
+            MainEnv env(lang);
+            env.main->show();
+            QTimer::singleShot(0, this, [] {
+                auto* dialog = qobject_cast<FrmDTMF*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->findChild<QLineEdit*>("Text2_0")->setText("5#");
+                dialog->accept();
+            });
+            env.main->NodeClick("N5");
+            QCOMPARE(CutAtNul(env.workspace.data.signalling.DTMF.Codes[0].Code.str()), std::string("5F"));
+
+            const std::string path = env.app.file("mine.cb").toStdString();
+            env.files.answers.push_back(path);
+            QTimer::singleShot(0, this, [] {
+                auto* dialog = qobject_cast<FrmCommuBook*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->CommandOutput_Click();
+                dialog->reject();
+            });
+            env.main->Action("MnuCommBook")->trigger();
+            QCOMPARE(FileSize(path), 1792);
+            QCOMPARE(env.workspace.CommuBookFileName(), path);
+            QCOMPARE(env.files.calls.back().preset, std::string("new.cb"));
+            QCOMPARE(env.files.calls.back().filter,
+                     std::string(lang == kLangEnglish ? "Contact Book" : "通讯簿文件") + " (*.cb)|*.cb");
+            QVERIFY(env.prompter.shown.empty());
+        }
+    }
+
     void fileDialogStartAndFilter() {
+        QCOMPARE(DefaultSuffix(kFilter), QStringLiteral("dat"));
+        QCOMPARE(DefaultSuffix("Contact Book (*.cb)|*.cb"), QStringLiteral("cb"));
         QCOMPARE(QtNameFilter(kFilter), QStringLiteral("Data File (*.dat)"));
         QCOMPARE(QtNameFilter("数据文件 (*.dat)|*.dat"), QStringLiteral("数据文件 (*.dat)"));
         QCOMPARE(DialogStartPath("new.dat", "/data"), QStringLiteral("/data/new.dat"));

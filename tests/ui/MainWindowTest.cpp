@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(root->child(i)->data(0, Qt::UserRole).toString(), keys[i]);
             QCOMPARE(root->child(i)->text(0), texts[i]);
             // The grid and the editors wired so far.
-            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), i <= 2);
+            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), i <= 3 || i == 5);
         }
     }
 
@@ -159,11 +159,11 @@ private slots:
             {"MnuModelInfo", "Model &Information...", {}, true},
             {"mnuEditCH", "&Channel Edit...", {}, true},
             {"MnuViewSetMode", "&Optional Features...", {}, true},
-            {"MnuViewDTMF", "&DTMF...", {}, false},
+            {"MnuViewDTMF", "&DTMF...", {}, true},
             {"MnuView2Tone", "&2Tone...", {}, false},
             {"MnuView5Tone", "&5Tone...", {}, false},
             {"MnuViewKey", "Programmable &Keys...", {}, true},
-            {"MnuCommBook", "Contact &List...", {}, false},
+            {"MnuCommBook", "Contact &List...", {}, true},
             {"MnuEMg", "&Embedded Message", {}, false},
             {"MnuSetCom", "Communication &Port...", {}, false},
             {"MnuSetLanguage", "&Language...", {}, true},

@@ -21,6 +21,9 @@ public:
                                                       const std::string& filter) = 0;
     virtual std::optional<std::string> ChooseSaveFile(const std::string& presetName,
                                                       const std::string& filter) = 0;
+    // True when the save dialog itself asks before an existing file is chosen,
+    // so the caller need not ask again.
+    virtual bool ConfirmsOverwrite() const { return false; }
 };
 
 // "Data File (*.dat)|*.dat" in the current language.

@@ -1,10 +1,10 @@
 #include "signalling/CommuBook.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
-#include "base/Number.h"
 #include "base/TextUtil.h"
 #include "text/FileIo.h"
 
@@ -15,6 +15,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kNoNumberKey = 100000;
+
+// A call number is one to five ASCII digits; anything else ("1.5", "-1",
+// "1e2", an erased radio's 0xFF bytes) counts as no number.
+bool IsCallNumber(std::string_view s) {
+    return !s.empty() && s.size() <= 5 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // The text followed by a NUL when it is shorter than n (and a single NUL when empty).
 std::string NulEnded(std::string s, std::size_t n) {
@@ -35,19 +42,18 @@ void SetDefaultCommuBook(CommuBook& book) {
 }
 
 double BookSortKey(const BookEntry& entry) {
-    const auto v = ParseNumber(CutAtNul(entry.Number.str()));
-    return v ? *v : kNoNumberKey;
+    const std::string number = CutAtNul(entry.Number.str());
+    if (!IsCallNumber(number)) return kNoNumberKey;
+    double value = 0;
+    for (char c : number) value = value * 10 + (c - '0');
+    return value;
 }
 
 void SortCommuBook(CommuBook& book) {
-    std::array<double, kCommuBookEntries> key{};
-    for (std::size_t i = 0; i < kCommuBookEntries; ++i) key[i] = BookSortKey(book[i]);
-    for (std::size_t i = 0; i + 1 < kCommuBookEntries; ++i)
-        for (std::size_t j = i + 1; j < kCommuBookEntries; ++j)
-            if (key[j] < key[i]) {
-                std::swap(book[i], book[j]);
-                std::swap(key[i], key[j]);
-            }
+    // Stable: entries with equal keys (all those without a number, say) keep
+    // their order from one write to the next.
+    std::stable_sort(book.Entries.begin(), book.Entries.end(),
+                     [](const BookEntry& a, const BookEntry& b) { return BookSortKey(a) < BookSortKey(b); });
 }
 
 bool SetCommDataByDTMFCommuBook(CommuBook& book, CommImage& image) {
@@ -55,7 +61,7 @@ bool SetCommDataByDTMFCommuBook(CommuBook& book, CommImage& image) {
     auto& d = image.CommData;
     for (std::size_t i = 0; i < kCommuBookEntries; ++i) {
         std::string number = CutAtNul(book[i].Number.str());
-        if (number.empty() || !IsNumeric(number)) number.clear();
+        if (!IsCallNumber(number)) number.clear();
         number.resize(5, '\0');
         std::string name = CutAtNul(book[i].BookName.str());
         name.resize(7, '\0');
@@ -111,28 +117,23 @@ bool CommuBookFromBytes(std::span<const Byte> data, CommuBook& book) {
 Bytes CommuBookToBytes(const CommuBook& book) { return StoredBytes(book); }
 
 bool LoadCommuBookFile(const std::string& path, CommuBook& book) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(path), ec)) return false;
     std::ifstream in(fs::path(path), std::ios::binary);
     if (!in) return false;
-    Bytes buf(kCommuBookStoredSize);
+    // One byte more than a book tells a longer file (another kind of file).
+    Bytes buf(kCommuBookStoredSize + 1);
     in.read(reinterpret_cast<char*>(buf.data()), static_cast<std::streamsize>(buf.size()));
-    if (static_cast<std::size_t>(in.gcount()) != buf.size()) return false;
+    if (static_cast<std::size_t>(in.gcount()) != kCommuBookStoredSize) return false;
+    buf.pop_back();
     return CommuBookFromBytes(buf, book);
 }
 
 bool SaveCommuBookFile(const std::string& path, const CommuBook& book) {
+    // The file becomes exactly one book: whatever a replaced file held behind
+    // the first 1792 bytes would leave a file that is no book.
     const Bytes record = CommuBookToBytes(book);
-    std::string content(record.begin(), record.end());
-    // An existing file keeps what lies behind the book record; one that exists
-    // but cannot be read is not replaced.
-    std::error_code ec;
-    if (fs::exists(fs::path(path), ec)) {
-        const auto old = ReadWholeFile(path);
-        if (!old) return false;
-        if (old->size() > content.size()) content += old->substr(content.size());
-    } else if (ec) {
-        return false;
-    }
-    return WriteFileAtomic(path, content);
+    return WriteFileAtomic(path, std::string(record.begin(), record.end()));
 }
 
 }  // namespace zephil

@@ -69,14 +69,14 @@ void Fields(V& v, CommuBook& r) {
 // Entry i: Index i, both texts a single NUL.
 void SetDefaultCommuBook(CommuBook& book);
 
-// The number cut at NUL read as a number when it is numeric, else 100000.
+// The number cut at NUL read as a number when it is a call number (one to
+// five ASCII digits), else 100000.
 double BookSortKey(const BookEntry& entry);
-// Exchange sort on BookSortKey: for each position i, every later entry with a
-// smaller key changes places with it (whole entries, Index included).
+// Stable sort on BookSortKey (whole entries, Index included).
 void SortCommuBook(CommuBook& book);
 
-// Sorts the live book, then writes the book block. A number that is empty or
-// not numeric is written as five zero bytes. Cannot fail with a valid record;
+// Sorts the live book, then writes the book block. A number that is not a
+// call number is written as five zero bytes. Cannot fail with a valid record;
 // false (and CommDataOK cleared) is kept for the encode-all driver's sake.
 bool SetCommDataByDTMFCommuBook(CommuBook& book, CommImage& image);
 
@@ -101,13 +101,13 @@ inline void ReadCommuBook(ByteReader& in, CommuBook& book) {
 bool CommuBookFromBytes(std::span<const Byte> data, CommuBook& book);
 Bytes CommuBookToBytes(const CommuBook& book);
 
-// Reads the first 1792 bytes of a book file into book. A file that cannot be
-// opened or read, or is shorter, gives false and leaves book untouched; the
-// caller shows "file error.".
+// Reads a book file into book. A file that cannot be opened or read, or is not
+// exactly 1792 bytes long, gives false and leaves book untouched; the caller
+// shows "file error.". Never creates a file.
 bool LoadCommuBookFile(const std::string& path, CommuBook& book);
-// Writes the book as the first 1792 bytes of the file, atomically (a temporary
-// file in the same folder, then renamed over it). Bytes after the first 1792
-// of an existing file are kept. False on any failure; the old file then stays.
+// Writes the book as a file of exactly 1792 bytes, atomically (a temporary
+// file in the same folder, then renamed over it). False on any failure; the
+// old file then stays.
 bool SaveCommuBookFile(const std::string& path, const CommuBook& book);
 
 }  // namespace zephil

@@ -53,14 +53,21 @@ void DecodeCode(const CommImage& image, std::size_t addr, FixedText<N>& code, st
     length = static_cast<std::int16_t>(text.size());
 }
 
-bool Encode(DTMFData& live, CommImage& image) {
+bool InRange(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+
+// Works on a copy: writing to the radio or exporting must not change what the
+// user sees, so the live record (its identity included) stays as it is.
+bool Encode(const DTMFData& live, CommImage& image) {
     DTMFData d = live;
     auto& img = image.CommData;
 
-    if (d.Separator < 10 || d.Separator > 15) d.Separator = 14;
-    const int group = (d.GroupCode >= 10 && d.GroupCode <= 15) ? d.GroupCode : 0xFF;
-    const int decode = d.DecodeResponse > 2 ? 0 : d.DecodeResponse;
-    const int firstDelay = d.FirstDigitDelay > 250 ? 0 : d.FirstDigitDelay;
+    if (!InRange(d.Separator, 10, 15)) d.Separator = 14;
+    const int group = InRange(d.GroupCode, 10, 15) ? d.GroupCode : 0xFF;
+    // A data file may bring negative values: they are corrected like too large ones.
+    const int decode = InRange(d.DecodeResponse, 0, 2) ? d.DecodeResponse : 0;
+    const int firstDelay = InRange(d.FirstDigitDelay, 0, 250) ? d.FirstDigitDelay : 0;
     if (!PutByte(image, kSettingsAddr + 0, d.Separator) || !PutByte(image, kSettingsAddr + 1, group) ||
         !PutByte(image, kSettingsAddr + 2, decode) || !PutByte(image, kSettingsAddr + 3, d.PreSendDelay) ||
         !PutByte(image, kSettingsAddr + 4, firstDelay) || !PutByte(image, kSettingsAddr + 5, d.ResetTime))
@@ -73,7 +80,6 @@ bool Encode(DTMFData& live, CommImage& image) {
     } else {
         id = "000";
     }
-    live.ID = id + std::string(1, '\0');
     for (std::size_t i = 0; i < 3; ++i) img[kIDAddr + i] = static_cast<Byte>(id[i] - '0');
 
     if (!PutByte(image, 0x1AD9, d.SideTone) || !PutByte(image, 0x1ADA, d.PostSendDelay) ||
@@ -119,7 +125,7 @@ std::string DTMFCodeToText(std::string_view text) {
     return s;
 }
 
-bool SetCommDataByDTMF(DTMFData& dtmf, CommImage& image) {
+bool SetCommDataByDTMF(const DTMFData& dtmf, CommImage& image) {
     if (!Encode(dtmf, image)) {
         image.CommDataOK = false;
         return false;

@@ -113,12 +113,13 @@ inline void SetDefaultDTMF(DTMFData& dtmf) {
     dtmf = DTMFData{};
 }
 
-// Writes the DTMF block and DTMFCodeMap into a cleared image. The only change
-// to the record: ID is normalised to three digits followed by a NUL. A code
+// Writes the DTMF block and DTMFCodeMap into a cleared image; the record is
+// left as it is (only the image gets the identity cut or padded to three
+// digits, and values outside their ranges corrected). A code
 // character that is not a hexadecimal digit or a byte field outside 0..255
 // stops the encoding: false and CommDataOK cleared. On success a running
 // production export gets the DTMF ranges 0x326E (2 bytes) and 0x1990 (336).
-bool SetCommDataByDTMF(DTMFData& dtmf, CommImage& image);
+bool SetCommDataByDTMF(const DTMFData& dtmf, CommImage& image);
 
 // Fills the record from the image; cannot fail. SendTime (decoded with the
 // function settings), ANI and PTTIDMode keep their values.

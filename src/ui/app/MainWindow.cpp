@@ -30,6 +30,8 @@
 #include "ui/editors/ChannelGrid.h"
 #include "ui/editors/FrmKey.h"
 #include "ui/editors/FrmOption.h"
+#include "ui/signalling/FrmCommuBook.h"
+#include "ui/signalling/FrmDTMF.h"
 
 namespace zephil {
 
@@ -192,6 +194,13 @@ void frmMain::Build() {
     });
     SetCommand(QStringLiteral("MnuViewKey"),
                [this] { FrmKey(workspace_.data.signalling.Option, texts_, this).exec(); });
+    SetCommand(QStringLiteral("MnuViewDTMF"),
+               [this] { FrmDTMF(workspace_.data.signalling.DTMF, texts_, relay_, this).exec(); });
+    SetCommand(QStringLiteral("MnuCommBook"), [this] {
+        std::string bookFile = workspace_.CommuBookFileName();
+        FrmCommuBook(workspace_.data.book, texts_, relay_, *files_, bookFile, this).exec();
+        workspace_.SetCommuBookFileName(bookFile);
+    });
     SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
     SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });
     SetCommand(QStringLiteral("MnuHelpAbout"), [this] { MnuHelpAbout_Click(); });

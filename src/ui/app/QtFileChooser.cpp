@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zephil {
 
@@ -10,6 +11,15 @@ QString QtNameFilter(const std::string& filter) {
     const QString f = QString::fromStdString(filter);
     const qsizetype bar = f.indexOf(QLatin1Char('|'));
     return bar < 0 ? f : f.left(bar);
+}
+
+QString DefaultSuffix(const std::string& filter) {
+    const QString f = QString::fromStdString(filter);
+    const qsizetype star = f.lastIndexOf(QLatin1String("*."));
+    if (star < 0) return {};
+    QString suffix = f.mid(star + 2);
+    const qsizetype end = suffix.indexOf(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+    return end < 0 ? suffix : suffix.left(end);
 }
 
 QString DialogStartPath(const std::string& presetName, const QString& lastFolder) {
@@ -36,7 +46,7 @@ std::optional<std::string> QtFileChooser::Choose(bool save, const std::string& p
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QtNameFilter(filter));
-    if (save) dialog.setDefaultSuffix(QStringLiteral("dat"));
+    if (save) dialog.setDefaultSuffix(DefaultSuffix(filter));
     const QFileInfo start(DialogStartPath(presetName, lastFolder_));
     if (start.isDir()) {
         dialog.setDirectory(start.absoluteFilePath());

@@ -19,6 +19,8 @@ public:
                                               const std::string& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& presetName,
                                               const std::string& filter) override;
+    // QFileDialog asks before it returns an existing file to save to.
+    bool ConfirmsOverwrite() const override { return true; }
 
     const QString& LastFolder() const { return lastFolder_; }
     void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
@@ -32,6 +34,9 @@ private:
 
 // "Data File (*.dat)|*.dat" as a QFileDialog name filter: "Data File (*.dat)".
 QString QtNameFilter(const std::string& filter);
+// The suffix a save dialog adds to a name without one: "dat" for
+// "Data File (*.dat)|*.dat", "cb" for "Contact Book (*.cb)|*.cb".
+QString DefaultSuffix(const std::string& filter);
 // Where a dialog starts: presetName when it names a folder of its own, else
 // presetName inside lastFolder (or the home folder).
 QString DialogStartPath(const std::string& presetName, const QString& lastFolder);

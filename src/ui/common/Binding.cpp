@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -27,6 +28,25 @@ protected:
                 QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
         return false;
     }
+};
+
+// Runs a function when the watched control gets or loses the focus.
+class FocusHook : public QObject {
+public:
+    FocusHook(QObject* parent, QEvent::Type type, std::function<void()> fn)
+        : QObject(parent), type_(type), fn_(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_ &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            fn_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> fn_;
 };
 
 }  // namespace
@@ -137,6 +157,16 @@ void Binding::StoreOnlyOnStore(const QString& name) {
 
 void Binding::OnChange(const QString& name, std::function<void()> fn) {
     if (Row* row = Find(name)) row->onChange.push_back(std::move(fn));
+}
+
+void Binding::OnEnter(const QString& name, std::function<void()> fn) {
+    if (Row* row = Find(name))
+        row->control->installEventFilter(new FocusHook(row->control, QEvent::FocusIn, std::move(fn)));
+}
+
+void Binding::OnLeave(const QString& name, std::function<void()> fn) {
+    if (Row* row = Find(name))
+        row->control->installEventFilter(new FocusHook(row->control, QEvent::FocusOut, std::move(fn)));
 }
 
 void Binding::Show(const std::function<void()>& afterShow) {

@@ -123,6 +123,10 @@ public:
     // Runs after a change of the control was stored (also a change made by
     // another dependency), never while the table shows the record.
     void OnChange(const QString& name, std::function<void()> fn);
+    // Runs when the control gets the focus / loses it to another control of
+    // the window (not when the window as a whole loses it).
+    void OnEnter(const QString& name, std::function<void()> fn);
+    void OnLeave(const QString& name, std::function<void()> fn);
 
     // Every control from the record; afterShow (dependencies applied to the
     // shown values) runs before the table counts changes again.

@@ -129,6 +129,15 @@ QString LangQText(const Texts& texts, int number) {
     return QString::fromStdString(texts.LangText(number));
 }
 
+QString LangQText(const Texts& texts, int number, const char* fallback) {
+    const QString text = LangQText(texts, number);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+QString OptionQText(const Texts& texts, int number) {
+    return QString::fromStdString(texts.OptionText(number));
+}
+
 void ApplyFormLanguage(QWidget* form, const Texts& texts) {
     if (!form) return;
     if (auto n = PropertyNumber(form, kTag)) form->setWindowTitle(LangQText(texts, *n));

@@ -13,6 +13,10 @@ namespace zephil {
 
 // LangText(number) as a QString.
 QString LangQText(const Texts& texts, int number);
+// The same, or fallback when the language file has no such text.
+QString LangQText(const Texts& texts, int number, const char* fallback);
+// OPTION text number as a QString.
+QString OptionQText(const Texts& texts, int number);
 
 // The form's title from its tag, its font from texts 20 (name) and 21 (size),
 // then every control of the form in order: labels, menu entries, tab pages

@@ -16,6 +16,7 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/LabelledRows.h"
 #include "ui/common/Language.h"
+#include "ui/common/QtText.h"
 
 namespace zephil {
 
@@ -115,15 +116,6 @@ std::vector<OptionList> OptionLists(const Texts& t, const QStringList& channels)
         {29, kFrameOther, &O::KnobMode, TextsByNumber(t, {5349, 5350})},
         {30, kFrameOther, &O::TrfEnable, offOn},
     };
-}
-
-// The text of a single-byte field as the boxes show it: one character per
-// byte, so that whatever a data file held comes back byte for byte.
-QString ByteText(const std::string& bytes) {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-std::string TextBytes(const QString& text) {
-    return text.toLatin1().toStdString();
 }
 
 }  // namespace

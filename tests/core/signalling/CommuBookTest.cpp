@@ -113,16 +113,51 @@ TEST(CommuBook, EncodeSortsNumbersFirstThenEmptyAndNonNumeric) {
     EXPECT_EQ(Slice(image, 0x2CF8, 7), (std::vector<Byte>{'D', 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(CommuBook, SortKeepsEqualKeysInPlace) {
-    CommuBook b;
-    b[0] = Entry(0, "5", "FIRST");
-    b[1] = Entry(1, "5", "SECOND");
-    b[2] = Entry(2, "", "");
-    SortCommuBook(b);
-    EXPECT_EQ(b[0].Index, 0);
-    EXPECT_EQ(b[1].Index, 1);
-    for (std::size_t i = 2; i < kCommuBookEntries; ++i) EXPECT_EQ(b[i].Index, static_cast<std::int16_t>(i));
-    EXPECT_EQ(BookSortKey(b[2]), 100000);
+TEST(CommuBook, SortKeepsEqualKeysInTheirOrder) {
+    // Positions 0.. hold the numbers given; the rest stay empty. Every sort
+    // keeps entries of equal keys in the order they had.
+    struct Case {
+        std::vector<const char*> numbers;
+        std::vector<int> order;  // Index of the first entries after sorting
+    } cases[] = {
+        {{"5", "5", ""}, {0, 1, 2, 3}},
+        {{"5", "5", "1"}, {2, 0, 1, 3}},
+        {{"", "", "3"}, {2, 0, 1, 3, 4}},
+        {{"9", "", "X", "00009", "8"}, {4, 0, 3, 1, 2, 5}},
+    };
+    for (const auto& c : cases) {
+        CommuBook b;
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) b[i] = Entry(static_cast<int>(i), c.numbers[i], "");
+        SortCommuBook(b);
+        for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(b[i].Index, c.order[i]) << i;
+        for (std::size_t i = c.order.size(); i < kCommuBookEntries; ++i)
+            EXPECT_EQ(b[i].Index, static_cast<std::int16_t>(i));
+    }
+}
+
+TEST(CommuBook, OnlyOneToFiveDigitsAreACallNumber) {
+    struct Case {
+        std::string number;
+        double key;
+        std::vector<Byte> bytes;
+    } cases[] = {
+        {"12", 12, {'1', '2', 0, 0, 0}},
+        {"00007", 7, {'0', '0', '0', '0', '7'}},
+        {"1.5", 100000, {0, 0, 0, 0, 0}},
+        {"-1", 100000, {0, 0, 0, 0, 0}},
+        {"1e2", 100000, {0, 0, 0, 0, 0}},
+        {" 12", 100000, {0, 0, 0, 0, 0}},
+        {"+7", 100000, {0, 0, 0, 0, 0}},
+        {"", 100000, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        CommuBook b;
+        b[0].Number = c.number + std::string(1, '\0');
+        EXPECT_EQ(BookSortKey(b[0]), c.key) << c.number;
+        CommImage image;
+        ASSERT_TRUE(SetCommDataByDTMFCommuBook(b, image));
+        EXPECT_EQ(Slice(image, 0x28E0, 5), c.bytes) << c.number;
+    }
 }
 
 TEST(CommuBook, EncodedBytesAndUntouchedGaps) {
@@ -245,20 +280,16 @@ TEST_F(BookFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(back, b);
 }
 
-TEST_F(BookFileTest, SaveKeepsBytesBehindTheRecord) {
-    const std::string path = Path("long.cb");
-    Bytes old(2000, 0x5A);
-    WriteRaw(path, old);
-    ASSERT_TRUE(SaveCommuBookFile(path, SampleBook()));
-    const Bytes now = ReadRaw(path);
-    ASSERT_EQ(now.size(), 2000u);
-    EXPECT_EQ(Bytes(now.begin(), now.begin() + 1792), CommuBookToBytes(SampleBook()));
-    EXPECT_EQ(Bytes(now.begin() + 1792, now.end()), Bytes(208, 0x5A));
-
-    // A shorter existing file is simply replaced.
-    WriteRaw(path, Bytes(10, 0x11));
-    ASSERT_TRUE(SaveCommuBookFile(path, CommuBook{}));
-    EXPECT_EQ(ReadRaw(path), CommuBookToBytes(CommuBook{}));
+TEST_F(BookFileTest, SaveReplacesAWholeFileWithOneBook) {
+    // A longer file (a data file picked by mistake) keeps nothing of its tail,
+    // a shorter one nothing at all.
+    for (std::size_t oldSize : {46363u, 1792u, 10u}) {
+        const std::string path = Path("old.cb");
+        WriteRaw(path, Bytes(oldSize, 0x5A));
+        ASSERT_TRUE(SaveCommuBookFile(path, SampleBook()));
+        EXPECT_EQ(ReadRaw(path), CommuBookToBytes(SampleBook())) << oldSize;
+        EXPECT_EQ(FilesInDir(), 1u);
+    }
 }
 
 TEST_F(BookFileTest, BadFilesFailAndLeaveTheBookUntouched) {
@@ -276,11 +307,13 @@ TEST_F(BookFileTest, BadFilesFailAndLeaveTheBookUntouched) {
         EXPECT_EQ(b, sample) << path;
     }
 
-    // Longer files are read up to the record.
-    data.resize(1800, 0x20);
+    // A longer file is no book either (a data file, say); nothing is created.
+    data.resize(1793, 0x20);
     WriteRaw(Path("longer.cb"), data);
     CommuBook b = sample;
-    EXPECT_TRUE(LoadCommuBookFile(Path("longer.cb"), b));
+    EXPECT_FALSE(LoadCommuBookFile(Path("longer.cb"), b));
+    EXPECT_EQ(b, sample);
+    EXPECT_FALSE(fs::exists(Path("missing.cb")));
 }
 
 TEST_F(BookFileTest, SaveFailuresLeaveNoFileBehind) {

@@ -115,6 +115,9 @@ TEST(Dtmf, EncoderCorrectsOutOfRangeSettings) {
         {16, 255, 200, 255, 14, 0xFF, 0, 0},
         {10, 15, 1, 0, 10, 15, 1, 0},
         {-3, -1, 0, 250, 14, 0xFF, 0, 250},
+        // Negative values from a data file are corrected too, not refused.
+        {10, 10, -1, -1, 10, 10, 0, 0},
+        {10, 10, -32768, -250, 10, 10, 0, 0},
     };
     for (const auto& c : cases) {
         DTMFData d;
@@ -152,7 +155,9 @@ TEST(Dtmf, IdentityIsNormalisedToThreeDigits) {
         ASSERT_TRUE(SetCommDataByDTMF(d, img)) << c.id;
         EXPECT_EQ(ImageBytes(img, 0x1AD6, 3),
                   (std::vector<int>{c.sent[0] - '0', c.sent[1] - '0', c.sent[2] - '0'}));
-        EXPECT_EQ(d.ID.str(), FixedText<5>(c.sent + std::string(1, '\0')).str()) << c.id;
+        // Only the image gets the normalised identity: a write must not turn
+        // 12345 into 12300 in the record the user sees.
+        EXPECT_EQ(d.ID.str(), FixedText<5>(c.id).str()) << c.id;
         EXPECT_EQ(d.IDLength, c.idLength);
     }
 }
@@ -206,6 +211,7 @@ TEST(Dtmf, DecoderRules) {
         {0x1990, {0x01, 0x02, 0xFF, 0x03}},    // M1 stops at the first non-digit
         {0x19A0, {0x10}},                       // M2 empty
         {0x1AC0, std::vector<int>(16, 0x0E)},   // kill: never more than 14 digits
+        {0x1AB0, std::vector<int>(16, 0x0D)},   // stun: the same
         {0x1AD0, {9, 0x00, 3, 77, 251, 12, 0x0A, 0x01, 0x02, 1, 30, 40}},
     };
     for (const auto& [addr, values] : bytes)
@@ -224,6 +230,8 @@ TEST(Dtmf, DecoderRules) {
     EXPECT_EQ(d.Codes[1].Length, 0);
     EXPECT_EQ(d.KillCode.str(), "EEEEEEEEEEEEEE");
     EXPECT_EQ(d.KillCodeLen, 14);
+    EXPECT_EQ(d.StunCode.str(), "DDDDDDDDDDDDDD");
+    EXPECT_EQ(d.StunCodeLen, 14);
     EXPECT_EQ(d.Separator, 14);
     EXPECT_EQ(d.GroupCode, 255);
     EXPECT_EQ(d.DecodeResponse, 0);

@@ -42,12 +42,12 @@ constexpr KeyRange kOtherKeys[] = {
     // function settings, PTT ID, squelch mode, busy lock, channel lock
     {1701, 1701}, {1717, 1717}, {1739, 1739}, {1741, 1745}, {1755, 1755}, {1765, 1767},
     {1780, 1780}, {1784, 1788}, {1796, 1797},
-    // communication book
-    {1800, 1804},
+    // communication book, its file type and number heading
+    {1800, 1806},
     // exchange messages, window title, about box, band dialog
     {2001, 2008}, {2012, 2012}, {2100, 2101}, {2200, 2200}, {2300, 2302},
     // signalling captions, grid headings, password dialog
-    {3001, 3007}, {3100, 3101},
+    {3001, 3008}, {3100, 3101},
     // key dialog, tree nodes, about caption
     {5000, 5000}, {5002, 5002}, {5007, 5008}, {5021, 5021}, {5023, 5023}, {5025, 5025},
     {5028, 5028}, {5052, 5052}, {5804, 5804},
