@@ -6,20 +6,29 @@
 
 namespace zephil {
 
+namespace {
+
+std::span<const AddressRange> PreReadRangesOf(const AddressPlan& plan) {
+    if (!plan.PreReadRanges.empty()) return plan.PreReadRanges;
+    return {&plan.model->ChannelMaps, 1};
+}
+
+}  // namespace
+
 int MapAddress(const AddressPlan& plan, int a) {
     switch (plan.PlanMode) {
-    case PlanDirect:
-        return a;
-    case PlanPreRead:
-        for (const AddressRange& r : plan.PreReadRanges) {
-            if (a <= r.start) return r.start;
-            if (a <= r.end) return a;
-        }
-        return -1;
-    default:
-        for (const AddressRange& r : plan.SkipRanges)
-            if (r.start <= a && a <= r.end) return r.end + 1;
-        return a;
+        case PlanDirect:
+            return a;
+        case PlanPreRead:
+            for (const AddressRange& r : PreReadRangesOf(plan)) {
+                if (a <= r.start) return r.start;
+                if (a <= r.end) return a;
+            }
+            return -1;
+        default:
+            for (const AddressRange& r : plan.SkipRanges)
+                if (r.start <= a && a <= r.end) return r.end + 1;
+            return a;
     }
 }
 
@@ -59,7 +68,7 @@ void BuildReadSkipPlan(AddressPlan& plan, const CommImage& image) {
         const Byte map = image.CommData[static_cast<std::size_t>(model.ValidMapAddress + (n - 1) / 8)];
         if (((map >> ((n - 1) % 8)) & 1) == 0) AddSkipRange(plan, (n - 1) * 32, 32);
     }
-    for (const AddressRange& r : plan.PreReadRanges) AddSkipRange(plan, r.start, r.end - r.start + 1);
+    for (const AddressRange& r : PreReadRangesOf(plan)) AddSkipRange(plan, r.start, r.end - r.start + 1);
     NormalizeSkipRanges(plan);
     plan.PlanBlocksDone = 0;
     plan.PlanTotalBlocks = CountPlanBlocks(plan, 0, model.TransferEndAddress);
@@ -104,8 +113,8 @@ void StoreDataBlockReply(CommImage& image, std::span<const Byte> chunk, std::siz
     if (chunk.size() < echo + 4 + ReadBlockSize) return;
     const int address = chunk[echo + 1] * 256 + chunk[echo + 2];
     const bool embedded = address >= kEmbeddedBase && address < kEmbeddedBase + int(kEmbeddedDataSize);
-    const std::span<Byte> target = embedded ? std::span<Byte>(image.EmbeddedData)
-                                            : std::span<Byte>(image.CommData);
+    const std::span<Byte> target =
+        embedded ? std::span<Byte>(image.EmbeddedData) : std::span<Byte>(image.CommData);
     const std::size_t at = static_cast<std::size_t>(embedded ? address - kEmbeddedBase : address);
     for (std::size_t i = 0; i < static_cast<std::size_t>(ReadBlockSize); ++i)
         if (at + i < target.size()) target[at + i] = chunk[echo + 4 + i];

@@ -35,7 +35,8 @@ constexpr int kValidMapOffset = kZephilProfile.ValidMapAddress;
 
 struct AddressPlan {
     int PlanMode = PlanDirect;
-    std::vector<AddressRange> PreReadRanges{kChannelMaps};
+    // Fetched first by a read; empty: the channel maps of the model.
+    std::vector<AddressRange> PreReadRanges;
     std::vector<AddressRange> SkipRanges;
     int PlanTotalBlocks = 0;
     int PlanBlocksDone = 0;

@@ -17,8 +17,8 @@ std::string Now() {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
 }
 
@@ -33,11 +33,17 @@ std::string TraceLine(const std::string& timestamp, LinkState state, const std::
 
 LinkTraceFile::LinkTraceFile(const std::string& path) : out_(path, std::ios::app | std::ios::binary) {}
 
-void LinkTraceFile::Sent(const Bytes& frame, LinkState state) { Write(state, "TX", HexText(frame)); }
+void LinkTraceFile::Sent(const Bytes& frame, LinkState state) {
+    Write(state, "TX", HexText(frame));
+}
 
-void LinkTraceFile::Received(const Bytes& chunk, LinkState state) { Write(state, "RX", HexText(chunk)); }
+void LinkTraceFile::Received(const Bytes& chunk, LinkState state) {
+    Write(state, "RX", HexText(chunk));
+}
 
-void LinkTraceFile::Note(const std::string& text, LinkState state) { Write(state, "--", text); }
+void LinkTraceFile::Note(const std::string& text, LinkState state) {
+    Write(state, "--", text);
+}
 
 void LinkTraceFile::Write(LinkState state, const std::string& what, const std::string& detail) {
     if (!out_.is_open()) return;
@@ -45,12 +51,16 @@ void LinkTraceFile::Write(LinkState state, const std::string& what, const std::s
     out_.flush();
 }
 
-std::unique_ptr<LinkTraceFile> TraceFileFromEnvironment() {
-    const char* path = std::getenv("ZEPHIL_TRACE");
-    if (!path || !*path) return nullptr;
+std::unique_ptr<LinkTraceFile> OpenTraceFile(const std::string& path) {
     auto trace = std::make_unique<LinkTraceFile>(path);
     if (!trace->IsOpen()) return nullptr;
     return trace;
+}
+
+std::unique_ptr<LinkTraceFile> TraceFileFromEnvironment() {
+    const char* path = std::getenv("ZEPHIL_TRACE");
+    if (!path || !*path) return nullptr;
+    return OpenTraceFile(path);
 }
 
 }  // namespace zephil

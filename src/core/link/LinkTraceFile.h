@@ -28,6 +28,10 @@ private:
     std::ofstream out_;
 };
 
+// The trace file at path, opened for appending; nullptr when it cannot be
+// opened.
+std::unique_ptr<LinkTraceFile> OpenTraceFile(const std::string& path);
+
 // The trace file named by ZEPHIL_TRACE, opened; nullptr when it names none
 // or the file cannot be opened.
 std::unique_ptr<LinkTraceFile> TraceFileFromEnvironment();

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "base/BusyScope.h"
 #include "base/TextUtil.h"
 
 namespace zephil {
 
 namespace {
-
-class BusyScope {
-public:
-    explicit BusyScope(int& busy) : busy_(busy) { ++busy_; }
-    ~BusyScope() { --busy_; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    int& busy_;
-};
 
 bool IsHandshakeFrame(const Bytes& frame) {
     return frame == HandshakeFrame();
@@ -120,11 +110,11 @@ void ProgramExchange::ShowProgressAndHandshake(LinkOperation op) {
 bool ProgramExchange::StartLink() {
     switch (LinkOperation_) {
         case LinkOperation::Read:
-            plan_.EndAddress = kTransferEndAddress;
+            plan_.EndAddress = plan_.model->TransferEndAddress;
             plan_.CurAddress = -ReadBlockSize;
             break;
         case LinkOperation::Write:
-            plan_.EndAddress = kTransferEndAddress;
+            plan_.EndAddress = plan_.model->TransferEndAddress;
             plan_.CurAddress = -WriteBlockSize;
             break;
         case LinkOperation::EmbeddedRead:
@@ -353,33 +343,26 @@ void ProgramExchange::TimerFired() {
         ResendFrame();
         return;
     }
-    switch (LinkState_) {
-        case LinkState::Handshake:
-        case LinkState::Identify:
-        case LinkState::Transfer: {
-            Note("no reply after three sends");
-            CloseRadioPort();
-            const Answer a = Ask(io_.texts.LangText(kTextRetryCancel), Buttons::RetryCancel, Icon::Warning);
-            if (a != Answer::Retry) {
-                EndLink(false);
-                break;
-            }
-            if (frame_.blockOutstanding) frame_.repeatBlock = true;
-            const std::string error = port_.Open();
-            if (!error.empty()) {
-                ShowPortError(error);
-                EndLink(false);
-                break;
-            }
-            SendHandshake();
-            break;
-        }
-        case LinkState::Closing:
-            EndLink(true);
-            break;
-        case LinkState::Idle:
-            break;
+    if (LinkState_ == LinkState::Closing || LinkState_ == LinkState::Idle) {
+        // An END that goes unanswered ends the exchange as its answer would.
+        LinkStep();
+        return;
     }
+    Note("no reply after three sends");
+    CloseRadioPort();
+    const Answer a = Ask(io_.texts.LangText(kTextRetryCancel), Buttons::RetryCancel, Icon::Warning);
+    if (a != Answer::Retry) {
+        EndLink(false);
+        return;
+    }
+    if (frame_.blockOutstanding) frame_.repeatBlock = true;
+    const std::string error = port_.Open();
+    if (!error.empty()) {
+        ShowPortError(error);
+        EndLink(false);
+        return;
+    }
+    SendHandshake();
 }
 
 void ProgramExchange::Abort() {

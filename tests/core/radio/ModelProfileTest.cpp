@@ -7,6 +7,7 @@
 
 #include "ScriptedPrompter.h"
 #include "link/AddressPlan.h"
+#include "link/Frames.h"
 #include "radio/ImageCodec.h"
 
 namespace zephil {
@@ -68,6 +69,19 @@ TEST(ModelProfile, AddressPlanFollowsTheProfile) {
     BuildReadSkipPlan(plan, image);
     // Channel 2's slot, the never transferred range and the maps read first.
     EXPECT_EQ(plan.SkipRanges, (std::vector<AddressRange>{{32, 111}}));
+}
+
+TEST(ModelProfile, ReadFetchesTheProfilesMapsFirst) {
+    AddressPlan plan;
+    plan.model = &kSmall;
+    plan.PlanMode = PlanPreRead;
+    plan.EndAddress = kSmall.TransferEndAddress;
+    plan.CurAddress = -ReadBlockSize;
+    CommImage image;
+    image.CommData[96] = 0b01;
+    std::vector<int> order;
+    while (AdvanceReadRequest(plan, image)) order.push_back(plan.CurAddress);
+    EXPECT_EQ(order, (std::vector<int>{96, 0, 16, 112}));
 }
 
 }  // namespace
