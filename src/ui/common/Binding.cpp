@@ -118,9 +118,15 @@ QCheckBox* Binding::AddCheck(const QString& name, IntField field) {
 }
 
 QLineEdit* Binding::AddText(const QString& name, TextField field, const KeyAlphabet& alphabet) {
+    QLineEdit* box = AddFreeText(name, std::move(field), 0);
+    InstallKeyFilter(box, alphabet);
+    return box;
+}
+
+QLineEdit* Binding::AddFreeText(const QString& name, TextField field, int maxLength) {
     auto* box = new QLineEdit(form_);
     box->setObjectName(name);
-    InstallKeyFilter(box, alphabet);
+    if (maxLength > 0) box->setMaxLength(maxLength);
     box->installEventFilter(new SelectOnFocus(box));
     Row& row = AddRow(box);
     row.kind = Kind::Text;

@@ -107,6 +107,9 @@ public:
     // The box stores on Store() only; its filter refuses what the alphabet
     // does not hold, and it selects its whole text when it gets the focus.
     QLineEdit* AddText(const QString& name, TextField field, const KeyAlphabet& alphabet);
+    // A box without a key filter (any text, double-byte characters included),
+    // at most maxLength characters; it also selects its text on focus.
+    QLineEdit* AddFreeText(const QString& name, TextField field, int maxLength);
 
     // Runs after a change of the control was stored (also a change made by
     // another dependency), never while the table shows the record.
