@@ -72,7 +72,13 @@ private slots:
         Bench t(kLangEnglish);
         QVERIFY(t.w);
         QCOMPARE(t.w->comPort(), 9);
-        QVERIFY(t.Press("Command1"));
+        // While a read runs, every button stays usable.
+        QSignalSpy ended(&t.w->Driver(), &DealerDriver::finished);
+        t.w->Command1_Click();
+        QCOMPARE(t.w->Driver().Exchange().Operation(), DealerOperation::Read);
+        for (const char* b : {"Command1", "Command2", "Command3", "Command4"})
+            QVERIFY2(t.Get(b)->isEnabled(), b);
+        QVERIFY(ended.wait(kOperationLimitMs));
         QCOMPARE(t.prompter.texts(), std::vector<std::string>{"Read Complete!"});
         QCOMPARE(t.Text("Text1_1"), QStringLiteral("2026010100000001"));
         QCOMPARE(t.Text("Text1_8"), QStringLiteral("OLD DEALER 1"));

@@ -54,10 +54,13 @@ struct ControlText {
     const char* english;
     const char* chinese;
 };
+// Command4 while no multi-write runs, and while one runs.
+constexpr ControlText kMulWrite = {"Command4", "&MulWrite", "写入多台(&M)"};
+constexpr ControlText kStopMulWrite = {"Command4", "Stop &MulWrite", "停止写入多台(&M)"};
 constexpr ControlText kTexts[] = {
     {"Label4", "Radio Count:", "写入台数："},
     {"Label5", "Radio No.:", "当前台数："},
-    {"Command4", "&MulWrite", "写入多台(&M)"},
+    kMulWrite,
     {"Command1", "&Read", "读出(&R)"},
     {"Command2", "&Write", "写入(&W)"},
     {"Command3", "E&xit", "退出(&X)"},
@@ -85,7 +88,6 @@ constexpr ControlText kTexts[] = {
     {"Frame1", "Radio Setting", "机器设置"},
     {"Frame2", "Dealer Information", "经销商信息"},
 };
-constexpr ControlText kStopMulWrite = {"Command4", "Stop &MulWrite", "停止写入多台(&M)"};
 
 QString TextIn(const ControlText& t, int lang) {
     return QString::fromUtf8(lang == kLangChinese ? t.chinese : t.english);
@@ -139,7 +141,6 @@ FrmMain::FrmMain(Options options, QWidget* parent)
       lang_(options_.langIndex == kLangChinese ? kLangChinese : kLangEnglish) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     if (!options_.ports) {
         options_.ports = [file = PortNumbersFile()] {
             std::vector<ComPortEntry> ports;
@@ -488,8 +489,7 @@ bool FrmMain::ShowStartMulWrite(bool multiWriteRunning) {
     if (multiWriteRunning) {
         radioNo_->clear();
         label6_->clear();
-        for (const ControlText& t : kTexts)
-            if (qstrcmp(t.name, "Command4") == 0) command4_->setText(TextIn(t, lang_));
+        command4_->setText(TextIn(kMulWrite, lang_));
         return true;
     }
     command4_->setText(TextIn(kStopMulWrite, lang_));
