@@ -141,9 +141,15 @@ QCheckBox* Binding::AddCheck(const QString& name, IntField field) {
 
 QLineEdit* Binding::AddText(const QString& name, TextField field, const KeyAlphabet& alphabet,
                             OnFocus focus) {
+    QLineEdit* box = AddFreeText(name, std::move(field), 0, focus);
+    InstallKeyFilter(box, alphabet);
+    return box;
+}
+
+QLineEdit* Binding::AddFreeText(const QString& name, TextField field, int maxLength, OnFocus focus) {
     auto* box = new QLineEdit(form_);
     box->setObjectName(name);
-    InstallKeyFilter(box, alphabet);
+    if (maxLength > 0) box->setMaxLength(maxLength);
     if (focus == OnFocus::SelectAll) box->installEventFilter(new SelectOnFocus(box));
     Row& row = AddRow(box);
     row.kind = Kind::Text;

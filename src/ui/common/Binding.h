@@ -115,6 +115,10 @@ public:
     // does not hold.
     QLineEdit* AddText(const QString& name, TextField field, const KeyAlphabet& alphabet,
                        OnFocus focus = OnFocus::SelectAll);
+    // A box without a key filter (any text, double-byte characters included),
+    // at most maxLength characters; it selects its text on focus.
+    QLineEdit* AddFreeText(const QString& name, TextField field, int maxLength,
+                           OnFocus focus = OnFocus::SelectAll);
     // The list or check box writes its field on Store() only, not as it
     // changes: for a field that the dialog still reads from the record as it
     // was loaded while dependencies change the control.
