@@ -258,8 +258,11 @@ void Frm2Tone::Build(const Texts& texts) {
         }
     editors_ = new CellEditors(this);
     grid_->setItemDelegate(editors_);
+    // About twelve rows in view.
+    const int rowHeight = fontMetrics().height() + 8;
+    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
     grid_->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 50,
-                          fontMetrics().height() * 14);
+                          header->minimumHeight() + rowHeight * 12 + 4);
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { CellEntered(row, column); });
 
