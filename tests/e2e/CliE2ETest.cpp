@@ -19,9 +19,9 @@
 #include "PtyRadio.h"
 #include "ScriptedPrompter.h"
 #include "datafile/DataFile.h"
+#include "datafile/DataFileRecords.h"
 #include "datafile/DefaultData.h"
 #include "exchange/ChannelCsv.h"
-#include "datafile/DataFileRecords.h"
 #include "exchange/DataJson.h"
 #include "exchange/Json.h"
 #include "programs/zephil/Command.h"
@@ -526,8 +526,8 @@ TEST(CliE2E, UsageErrorsAndHelp) {
         EXPECT_TRUE(Contains(r.err, c.err)) << c.args.join(' ').toStdString() << " gave " << r.err;
     }
     EXPECT_EQ(home.Zephil({"--version"}).out, "zephil 2.0.0\n");
-    for (const char* command :
-         {"ports", "read", "write", "info", "new", "show", "load", "export-csv", "import-csv", "diff"}) {
+    for (const char* command : {"ports", "read", "write", "info", "new", "show", "load", "export-csv",
+                                "export-epm", "import-csv", "diff"}) {
         const Outcome r = home.Zephil({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_TRUE(Contains(r.out, std::string("Usage: zephil ") + command)) << r.out;
@@ -648,6 +648,34 @@ TEST(CliFiles, CsvExportImportAndErrors) {
     }
 }
 
+TEST(CliFiles, ProductionExportGroupsAndRefusals) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    ASSERT_EQ(home.Zephil({"export-epm", "a.dat", "-o", "all.EPM"}).code, 0);
+    ASSERT_EQ(home.Zephil({"export-epm", "a.dat", "-o", "ch.EPM", "--groups", "channels"}).code, 0);
+    const Bytes all = home.Read("all.EPM");
+    const Bytes channels = home.Read("ch.EPM");
+    EXPECT_EQ(all.size(), channels.size());  // the same lines, fewer marks
+    EXPECT_NE(all, channels);
+    // "channels" may be left out: it is always taken.
+    ASSERT_EQ(home.Zephil({"export-epm", "a.dat", "-o", "dtmf.EPM", "-g", "dtmf"}).code, 0);
+    ASSERT_EQ(home.Zephil({"export-epm", "a.dat", "-o", "dtmf2.EPM", "-g", "channels,dtmf"}).code, 0);
+    EXPECT_EQ(home.Read("dtmf.EPM"), home.Read("dtmf2.EPM"));
+
+    const Outcome bad = home.Zephil({"export-epm", "a.dat", "-o", "x.EPM", "--groups", "channels,keys"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(Contains(bad.err, "no such group: \"keys\"")) << bad.err;
+
+    DataFileRecords r = DecodeDataFile(SampleDataFile());
+    r.signalling.Option.Backlight = 300;  // does not fit its byte
+    home.Write("bad.dat", EncodeDataFile(r));
+    const Outcome failed = home.Zephil({"export-epm", "bad.dat", "-o", "x.EPM"});
+    EXPECT_EQ(failed.code, 3);
+    EXPECT_TRUE(Contains(failed.err, "SetCommDataByOptionError")) << failed.err;
+    EXPECT_TRUE(Contains(failed.err, "cannot be encoded; nothing written")) << failed.err;
+    EXPECT_FALSE(home.Exists("x.EPM"));
+}
+
 TEST(CliFiles, DiffListsTheChangedFields) {
     Home home;
     const Bytes a = SampleDataFile();
@@ -683,6 +711,7 @@ TEST(CliFiles, ExistingOutputsAreReplacedOnlyWithForce) {
         {"new", "--output", "old.dat"},
         {"load", "a.json", "--output", "old.dat"},
         {"export-csv", "a.dat", "--output", "old.dat"},
+        {"export-epm", "a.dat", "--output", "old.dat"},
         {"import-csv", "a.csv", "--into", "a.dat", "--output", "old.dat"},
     };
     for (const QStringList& args : commands) {

@@ -160,7 +160,7 @@ private slots:
             {"mnuEditCH", "&Channel Edit...", {}, true},
             {"MnuViewSetMode", "&Optional Features...", {}, true},
             {"MnuViewDTMF", "&DTMF...", {}, true},
-            {"MnuView2Tone", "&2Tone...", {}, false},
+            {"MnuView2Tone", "&2Tone...", {}, false},  // hidden
             {"MnuView5Tone", "&5Tone...", {}, false},
             {"MnuViewKey", "Programmable &Keys...", {}, true},
             {"MnuCommBook", "Contact &List...", {}, true},
@@ -171,7 +171,7 @@ private slots:
             {"mnuProRead", "&Read from Radio", {}, false},
             {"MnuProWrite", "&Write to Radio", {}, false},
             {"MnuHelpAbout", "&About...", {}, true},
-            {"MnuHelpAutoTest", "&Production Export...", {}, false},
+            {"MnuHelpAutoTest", "&Production Export...", {}, false},  // hidden
         };
         for (const Entry& e : entries) {
             QAction* a = main.Action(e.name);
@@ -214,11 +214,13 @@ private slots:
         QCOMPARE(reads, 2);
         main.SetTestMarkerFound(true);
         QVERIFY(main.Action("MnuHelpAutoTest")->isVisible());
+        QVERIFY(main.Action("MnuHelpAutoTest")->isEnabled());
     }
 
     void twoToneEntryFollowsSettingIni() {
         MainEnv env(kLangEnglish, 1);
         QVERIFY(env.main->Action("MnuView2Tone")->isVisible());
+        QVERIFY(env.main->Action("MnuView2Tone")->isEnabled());
     }
 
     void toolTipTexts_data() {

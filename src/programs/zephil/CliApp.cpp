@@ -10,8 +10,9 @@ namespace {
 
 const std::vector<const CommandDef*>& Commands() {
     static const std::vector<const CommandDef*> commands = {
-        &PortsCommand(), &ReadCommand(), &WriteCommand(),     &InfoCommand(),      &NewCommand(),
-        &ShowCommand(),  &LoadCommand(), &ExportCsvCommand(), &ImportCsvCommand(), &DiffCommand()};
+        &PortsCommand(),     &ReadCommand(),      &WriteCommand(), &InfoCommand(),
+        &NewCommand(),       &ShowCommand(),      &LoadCommand(),  &ExportCsvCommand(),
+        &ExportEpmCommand(), &ImportCsvCommand(), &DiffCommand()};
     return commands;
 }
 

@@ -12,6 +12,7 @@
 //   zephil show FILE.dat [--json]
 //   zephil load FILE.json --output FILE.dat [--force]
 //   zephil export-csv FILE.dat [--output FILE.csv] [--force]
+//   zephil export-epm FILE.dat --output FILE.EPM [--groups LIST] [--force]
 //   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
 //   zephil diff A.dat B.dat [--all]
 //   zephil help [COMMAND]

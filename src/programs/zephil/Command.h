@@ -63,6 +63,7 @@ const CommandDef& NewCommand();
 const CommandDef& ShowCommand();
 const CommandDef& LoadCommand();
 const CommandDef& ExportCsvCommand();
+const CommandDef& ExportEpmCommand();
 const CommandDef& ImportCsvCommand();
 const CommandDef& DiffCommand();
 

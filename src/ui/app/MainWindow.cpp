@@ -30,6 +30,8 @@
 #include "ui/editors/ChannelGrid.h"
 #include "ui/editors/FrmKey.h"
 #include "ui/editors/FrmOption.h"
+#include "ui/production/Frm_AutoTest.h"
+#include "ui/signalling/Frm2Tone.h"
 #include "ui/signalling/FrmCommuBook.h"
 #include "ui/signalling/FrmDTMF.h"
 
@@ -204,6 +206,12 @@ void frmMain::Build() {
     SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
     SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });
     SetCommand(QStringLiteral("MnuHelpAbout"), [this] { MnuHelpAbout_Click(); });
+    SetCommand(QStringLiteral("MnuView2Tone"), [this] {
+        // OK corrects the channels that use 2-Tone codes: the grid shows them anew.
+        if (Frm2Tone(workspace_.data, texts_, this).exec() == QDialog::Accepted) ShowListByData();
+    });
+    SetCommand(QStringLiteral("MnuHelpAutoTest"),
+               [this] { Frm_AutoTest(workspace_.data, io(), *files_, this).exec(); });
     UpdateCommandStates();
 
     Form_Load();

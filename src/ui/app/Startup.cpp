@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "datafile/Workspace.h"
+#include "production/ProductionExport.h"
 #include "qt/SettingsStore.h"
 #include "text/Language.h"
 #include "ui/app/AppInfo.h"
@@ -102,12 +103,14 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
     Workspace workspace(folder.toStdString());
     std::unique_ptr<FrmSplash> splash;
 
-    // The steps of the radio data belong here; the port check and the factory
-    // marker check come with their parts through the extensions.
+    // The steps of the radio data and the factory marker check belong here; the
+    // port check comes with its part through the extensions.
     StartupHooks hooks;
     hooks.clearInitInProgress = [&] { workspace.InitInProgress = false; };
     hooks.setRadioDefaults = [&] { workspace.data.identity = RadioIdentity{}; };
     hooks.newData = [&] { workspace.NewData(); };
+    bool testMarkerFound = false;
+    hooks.productionMarkerCheck = [&] { testMarkerFound = CheckTestMarker(folder.toStdString()); };
     hooks.showSplash = [&] {
         if (options.noSplash) return;
         splash = std::make_unique<FrmSplash>(folder, texts.LangIndex());
@@ -124,6 +127,7 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
     StartupResult startup = RunStartup(texts, langIndex, hooks);
 
     frmMain main(texts, store, startup, workspace);
+    main.SetTestMarkerFound(testMarkerFound);
     context.main = &main;
     if (extensions.afterMainWindow) extensions.afterMainWindow(context);
 

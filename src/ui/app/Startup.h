@@ -25,7 +25,7 @@ struct ProgramContext {
     LanguageTexts& texts;
     SettingsStore& store;
     Workspace& workspace;
-    // Start-up steps; port check and factory marker check are set here.
+    // Start-up steps; the port check is set here.
     StartupHooks& hooks;
     // The main window once it exists (nullptr before).
     frmMain* main = nullptr;

@@ -8,6 +8,7 @@
 
 #include "base/TextUtil.h"
 #include "image/ChannelCodes.h"
+#include "image/ChannelTexts.h"
 #include "image/Formats.h"
 #include "radio/RadioData.h"
 #include "text/CodePage.h"
@@ -26,23 +27,11 @@ constexpr int kTextEncode = 1113;
 constexpr int kTextOff = 1206;
 constexpr int kTextScanSkip = 1144;
 constexpr int kTextScanAdd = 1145;
-constexpr int kPowerTexts[] = {1205, 1221, 1204};
 
 // Widths in twips, by model column; those of the first three are our own choice.
 constexpr int kColumnTwips[kChannelGridColumns] = {1400, 1400, 1000, 0, 1500, 800, 1200, 1400, 1400, 1400};
 constexpr int kLabelColumnTwips = 600;
 constexpr int kHeadingRowTwips = 500;
-
-QString ToneText(int type, int ctcss, int dcs, int userCTCSS, const QString& offText) {
-    switch (type) {
-        case ToneType::CTCSS:
-            return Q(CTCSSDisplay(ctcss, userCTCSS));
-        case ToneType::DCS:
-            return Q(DCSDisplay(dcs));
-        default:
-            return offText;
-    }
-}
 
 }  // namespace
 
@@ -109,12 +98,12 @@ QString ChannelGridModel::CellText(int channelNo, int column) const {
             if (r.ScanAdd == 1) return Text(kTextScanAdd);
             return {};
         case kColPower:
-            if (r.TxPower >= TxPower::High && r.TxPower <= TxPower::Low) return Text(kPowerTexts[r.TxPower]);
+            if (const int power = PowerTextNumber(r.TxPower)) return Text(power);
             return {};
         case kColRxTone:
-            return ToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, Text(kTextOff));
+            return Q(ChannelToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, S(Text(kTextOff))));
         case kColTxTone:
-            return ToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, Text(kTextOff));
+            return Q(ChannelToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, S(Text(kTextOff))));
         case kColSignal:
             if (r.OptSignal == OptSignal::DTMF)
                 return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);

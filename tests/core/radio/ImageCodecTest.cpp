@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "SampleRadioData.h"
 #include "ScriptedPrompter.h"
 #include "radio/ImageCodec.h"
 
@@ -12,15 +13,7 @@ using test::NumberTexts;
 using test::ScriptedPrompter;
 
 RadioData SampleData() {
-    RadioData data;
-    // Five channels as new data puts them, plus the special slots (a cleared
-    // special slot would read back as a channel on 0 MHz).
-    for (int n = 1; n <= 5; ++n)
-        AddChannel(data.channels, NewChannelRecord(n, n % 2 ? "435.5000" : "146.5000"));
-    AddChannel(data.channels, NewChannelRecord(201, "438.0000"));
-    AddChannel(data.channels, NewChannelRecord(202, "145.5000"));
-    AddChannel(data.channels, NewChannelRecord(203, "145.0000"));
-    return data;
+    return test::SampleRadioData();
 }
 
 class ImageCodecTest : public ::testing::Test {
