@@ -30,6 +30,7 @@
 #include "ui/editors/ChannelGrid.h"
 #include "ui/editors/FrmKey.h"
 #include "ui/editors/FrmOption.h"
+#include "ui/signalling/Frm5Tone.h"
 
 namespace zephil {
 
@@ -192,6 +193,10 @@ void frmMain::Build() {
     });
     SetCommand(QStringLiteral("MnuViewKey"),
                [this] { FrmKey(workspace_.data.signalling.Option, texts_, this).exec(); });
+    SetCommand(QStringLiteral("MnuView5Tone"), [this] {
+        // Channels and the alert may have been pointed at other list entries.
+        if (Frm5Tone(workspace_.data, io(), this).exec() == QDialog::Accepted) grid_->ShowListByData();
+    });
     SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
     SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });
     SetCommand(QStringLiteral("MnuHelpAbout"), [this] { MnuHelpAbout_Click(); });
