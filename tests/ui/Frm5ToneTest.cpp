@@ -148,6 +148,18 @@ private slots:
         QCOMPARE(Digits(f.List[0]), std::string("E1E2345E4849"));
     }
 
+    void messageCallShownInChinese() {
+        struct ChineseTexts : test::NumberTexts {
+            std::string OptionText(int n) const override {
+                return n == 60084 ? "\xe7\x9f\xad\xe4\xbf\xa1:" : NumberTexts::OptionText(n);
+            }
+        } texts;
+        Env env;
+        env.Use(0, "E1E2345E4849");
+        Frm5Tone d(env.data, {env.prompter, texts});
+        QCOMPARE(Cell(d, 1, 2), QString::fromUtf8("12345 \xe7\x9f\xad\xe4\xbf\xa1:HI"));
+    }
+
     void gridCommitRules() {
         Env env;
         env.Use(4, "999", 6, 100, "OLD");

@@ -162,7 +162,7 @@ void Frm5Tone::Build() {
     BuildCellEditors();
 
     setTabOrder(Text2_, binding_->List(ListName(1)));
-    resize(Pixels(15600), Pixels(11400));
+    resize(Pixels(13800), Pixels(11400));
 }
 
 QWidget* Frm5Tone::BuildSettings() {
@@ -430,7 +430,7 @@ void Frm5Tone::ShowListRow(int k) {
     const bool used = e.Empty == 0;
     const Tone5ListCells cells = Tone5ListEntryCells(e, OwnIdentity(), io_.texts);
     grid_->item(k, kColKind)->setText(Q(cells.kind));
-    grid_->item(k, kColCode)->setText(Latin(cells.code));
+    grid_->item(k, kColCode)->setText(Q(cells.code));
     grid_->item(k, kColStandard)->setText(Q(used ? Tone5StandardName(e.Standard) : Tone5StandardName(0)));
     grid_->item(k, kColToneLength)
         ->setText(QString::number(used ? ToneLengthOr70(e.ToneLength) : kToneLengthFallback));
