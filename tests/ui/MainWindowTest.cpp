@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(root->child(i)->data(0, Qt::UserRole).toString(), keys[i]);
             QCOMPARE(root->child(i)->text(0), texts[i]);
             // The grid and the editors wired so far.
-            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), i <= 3 || i == 5);
+            QCOMPARE(bool(root->child(i)->flags() & Qt::ItemIsEnabled), keys[i] != "N9");
         }
     }
 
@@ -113,7 +113,7 @@ private slots:
         Show(main);
         const QString before = main.windowTitle();
         main.NodeClick("N0");
-        main.NodeClick("N7");  // editor not there yet
+        main.NodeClick("N8");  // editor not there yet
         main.NodeClick("N99");
         QVERIFY(env.prompter.shown.empty());
         QCOMPARE(main.windowTitle(), before);
@@ -161,7 +161,7 @@ private slots:
             {"MnuViewSetMode", "&Optional Features...", {}, true},
             {"MnuViewDTMF", "&DTMF...", {}, true},
             {"MnuView2Tone", "&2Tone...", {}, false},  // hidden
-            {"MnuView5Tone", "&5Tone...", {}, false},
+            {"MnuView5Tone", "&5Tone...", {}, true},
             {"MnuViewKey", "Programmable &Keys...", {}, true},
             {"MnuCommBook", "Contact &List...", {}, true},
             {"MnuEMg", "&Embedded Message", {}, false},

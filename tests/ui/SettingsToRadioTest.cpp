@@ -2,64 +2,26 @@
 // write command of the link controller sends them to the radio emulator, and
 // the bytes are found at their image addresses.
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "PtyRadio.h"
-#include "ScriptedPrompter.h"
-#include "datafile/FileCommands.h"
-#include "datafile/Workspace.h"
+#include "RadioWriteEnv.h"
 #include "radio/ImageCodec.h"
 #include "ui/editors/FrmKey.h"
 #include "ui/editors/FrmOption.h"
-#include "ui/link/LinkController.h"
 
 using namespace zephil;
-using test::PtyRadio;
 using test::RadioModel;
-
-namespace {
-
-struct NoFiles : FileChooser {
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override { return {}; }
-};
-
-}  // namespace
 
 class SettingsToRadioTest : public QObject {
     Q_OBJECT
 
 private slots:
     void dialogChangesAreWrittenToTheRadio() {
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath("language"));
-        PtyRadio radio;
-        QVERIFY(radio.Start());
-        const QString ini = dir.filePath("language/mysetup.ini");
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[language]\ncomPort=9\n[ports]\nCOM9=" + QByteArray::fromStdString(radio.SlavePath()) +
-                "\n");
-        f.close();
-
-        test::ScriptedPrompter prompter;
-        test::NumberTexts texts;
-        NoFiles files;
-        Workspace ws(dir.path().toStdString());
-        radio.With([&](RadioModel& m) { m.band = ws.data.identity.BandIndex; });
-        int comPort = 9;
-        QWidget window;
-        LinkController link(
-            ws, texts, prompter, [&]() -> FileChooser& { return files; }, ini, comPort, &window);
-        std::map<QString, std::function<void()>> commands;
-        InstallLinkCommands(link,
-                            [&](const QString& name, std::function<void()> fn) { commands[name] = fn; });
+        test::RadioWriteEnv env;
+        QVERIFY(env.Start());
+        Workspace& ws = *env.ws;
+        test::NumberTexts& texts = env.texts;
 
         OptionRecord& option = ws.data.signalling.Option;
         {
@@ -78,13 +40,9 @@ private slots:
             d.accept();
         }
 
-        QSignalSpy finished(&link, &LinkController::exchangeFinished);
-        prompter.answers = {Answer::Ok};
-        commands.at("MnuProWrite")();
-        QVERIFY(!finished.isEmpty() || (link.Running() && finished.wait(120000)));
-        QVERIFY(finished.at(0).at(0).toBool());
+        QVERIFY(env.Write());
 
-        radio.With([](RadioModel& m) {
+        env.radio.With([](RadioModel& m) {
             const struct {
                 int address;
                 int value;

@@ -300,7 +300,9 @@ std::string Tone5MessageCallCode(std::string_view called, std::string_view messa
 std::string Tone5AniCallCode(std::string_view called, char separator, Tone5CallTarget target,
                              std::string_view ownId) {
     const std::string head = std::string(called) + separator;
-    if (target == Tone5CallTarget::ListEntry) return Tone5Normalize(head + "SelfID", ownId);
+    // The placeholder stands for any identity: checked against itself, so the
+    // separator never becomes a repeat tone while the own identity is unset.
+    if (target == Tone5CallTarget::ListEntry) return Tone5Normalize(head + "SelfID", "SelfID");
     return Tone5Normalize(head + std::string(ownId), ownId);
 }
 
@@ -313,6 +315,50 @@ std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId
         s = "E6" + std::string(newId);
     if (IsANICode(s, oldId)) s = s.substr(0, 6) + std::string(newId);
     return s;
+}
+
+// --- List entries as the dialogs show and take them ------------------------------
+
+std::string Tone5DigitsShown(const Tone5Code& code) {
+    std::string s;
+    for (char c : CutAtNul(code.Digits.str()))
+        if (c != ' ') s += c;
+    s.resize(code.Count, 'E');
+    return s;
+}
+
+Tone5ListCells Tone5ListEntryCells(const Tone5Code& entry, std::string_view ownId, const Texts& texts) {
+    if (entry.Empty != 0) return {};
+    std::string digits;
+    for (char c : CutAtNul(entry.Digits.str()))
+        if (c != ' ') digits += c;
+    if (digits.size() >= 8 && StartsWith(digits, "E1")) {
+        std::string message;
+        for (std::size_t i = 8; i + 1 < digits.size(); i += 2) {
+            const int hi = HexValue(digits[i]);
+            const int lo = HexValue(digits[i + 1]);
+            if (hi >= 0 && lo >= 0) message += static_cast<char>(hi * 16 + lo);
+        }
+        return {texts.OptionText(60073),
+                Mid5ToneNoE(digits, 3, 5) + " " + TrimBlanks(texts.OptionText(60084)) + message};
+    }
+    if (digits.size() >= 6 && StartsWith(digits, "E6")) return {"PTTID", ""};
+    const std::string trimmed = CutAtNul(entry.Digits.str());
+    if (IsANICode(trimmed, ownId) || IsANICode(trimmed, "SelfID"))
+        return {"ANI", Mid5ToneNoE(trimmed, 1, 5) + trimmed.substr(5, 1)};
+    return {"", Tone5DigitsShown(entry)};
+}
+
+void SetTone5ListDigits(Tone5Code& entry, std::string_view digits) {
+    const bool wasUnused = entry.Empty != 0;
+    entry.Digits = digits;
+    entry.Count = static_cast<std::uint8_t>(std::min<std::size_t>(digits.size(), kSlotDigitsMax));
+    entry.Empty = digits.empty() ? 1 : 0;
+    if (wasUnused && entry.Empty == 0) {
+        entry.Standard = 0;
+        entry.ToneLength = kToneLengthFallback;
+        entry.Name = std::string_view();
+    }
 }
 
 // --- Checks with messages -------------------------------------------------------

@@ -207,12 +207,34 @@ enum class Tone5CallTarget { ListEntry, PTTIDBegin, PTTIDEnd };
 std::string Tone5MessageCallCode(std::string_view called, std::string_view message, Tone5CallTarget target,
                                  std::string_view ownId);
 // An ANI call: called code, separator digit, own identity. A list entry keeps
-// the placeholder "SelfID" until the dialog stores its controls.
+// the placeholder "SelfID" until the dialog stores its controls; its repeat
+// tones are those of an ANI code whatever the own identity holds so far.
 std::string Tone5AniCallCode(std::string_view called, char separator, Tone5CallTarget target,
                              std::string_view ownId);
 // A code after the own identity changed from oldId to newId: "E2" and "E6"
 // codes and ANI codes of the old identity carry the new one.
 std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId, std::string_view newId);
+
+// --- List entries as the dialogs show and take them ----------------------------
+
+// The digits as shown: blanks removed, cut to Count or padded with "E" to it.
+std::string Tone5DigitsShown(const Tone5Code& code);
+
+// Columns 1 (kind of special call) and 2 (code) of a list entry in the 5-Tone
+// grid; both empty for an unused entry. A message call shows the called
+// identity, a blank, OPTION text 60084 and the message; an ANI call "ANI" and
+// the called code with its separator; an "E6" code "PTTID" and no code.
+struct Tone5ListCells {
+    std::string kind;
+    std::string code;
+};
+Tone5ListCells Tone5ListEntryCells(const Tone5Code& entry, std::string_view ownId, const Texts& texts);
+
+// Gives a list entry the digits the user committed (Count their length, used
+// when there are any). An unused entry that becomes used also gets the
+// standard, tone length and name the grid showed for it (0, 70, none), not
+// what it held when it was used before.
+void SetTone5ListDigits(Tone5Code& entry, std::string_view digits);
 
 // --- Checks with messages ---------------------------------------------------
 

@@ -32,6 +32,7 @@
 #include "ui/editors/FrmOption.h"
 #include "ui/production/Frm_AutoTest.h"
 #include "ui/signalling/Frm2Tone.h"
+#include "ui/signalling/Frm5Tone.h"
 #include "ui/signalling/FrmCommuBook.h"
 #include "ui/signalling/FrmDTMF.h"
 
@@ -202,6 +203,10 @@ void frmMain::Build() {
         std::string bookFile = workspace_.CommuBookFileName();
         FrmCommuBook(workspace_.data.book, texts_, relay_, *files_, bookFile, this).exec();
         workspace_.SetCommuBookFileName(bookFile);
+    });
+    SetCommand(QStringLiteral("MnuView5Tone"), [this] {
+        // Channels and the alert may have been pointed at other list entries.
+        if (Frm5Tone(workspace_.data, io(), this).exec() == QDialog::Accepted) grid_->ShowListByData();
     });
     SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
     SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });

@@ -496,6 +496,10 @@ TEST(FiveToneRules, SpecialCallCodes) {
     EXPECT_EQ(Tone5AniCallCode("11111", 'B', T::ListEntry, "67890"), "1E1E1BSelfID");
     EXPECT_EQ(Tone5AniCallCode("12345", '5', T::PTTIDEnd, "56789"), "12345556789");
 
+    // A list entry is an ANI code from the start, also while the own identity
+    // is not set yet: the separator equal to the last called digit stays.
+    EXPECT_EQ(Tone5AniCallCode("12345", '5', T::ListEntry, ""), "123455SelfID");
+
     // The placeholder becomes the identity when the dialog stores its controls.
     EXPECT_EQ(Tone5Normalize(Tone5RestampIdentity("12345BSelfID", "SelfID", "67890"), "67890"),
               "12345B67890");
@@ -513,6 +517,54 @@ TEST(FiveToneRules, RestampIdentity) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tone5RestampIdentity(c.digits, "12345", "67890"), c.out) << c.digits;
+}
+
+TEST(FiveToneRules, ListEntryCells) {
+    test::NumberTexts texts;
+    struct Case {
+        const char* digits;
+        int count;
+        const char* kind;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"E1E2345E4849", 12, "option 60073", "12345 option 60084HI"},
+        {"E1E1E1EE", 8, "option 60073", "11111 option 60084"},
+        {"E612345", 7, "PTTID", ""},
+        {"1E1E1B12345", 11, "ANI", "11111B"},
+        {"12345BSelfID", 12, "ANI", "12345B"},
+        {"1E1E1B99999", 11, "", "1E1E1B99999"},  // another identity: a plain code
+        {"12E34", 3, "", "12E"},
+        {"12", 4, "", "12EE"},
+        {"E1", 2, "", "E1"},
+    };
+    for (const auto& c : cases) {
+        Tone5Code e = UsedCode(c.digits, 0, 70, "");
+        e.Count = static_cast<std::uint8_t>(c.count);
+        const Tone5ListCells cells = Tone5ListEntryCells(e, "12345", texts);
+        EXPECT_EQ(cells.kind, c.kind) << c.digits;
+        EXPECT_EQ(cells.code, c.code) << c.digits;
+    }
+    Tone5Code unused = UsedCode("12345", 0, 70, "");
+    unused.Empty = 1;
+    EXPECT_EQ(Tone5ListEntryCells(unused, "12345", texts).code, "");
+}
+
+TEST(FiveToneRules, ListDigitsOfAnEntryUsedAgain) {
+    // An entry used before keeps its old standard, tone length and name while
+    // unused; the grid shows ZVEI1 / 70 for it, and that is what it gets.
+    Tone5Code old = UsedCode("999", 6, 100, "OLD");
+    old.Empty = 1;
+    SetTone5ListDigits(old, "12E34");
+    EXPECT_EQ(old, UsedCode("12E34", 0, 70, ""));
+
+    Tone5Code used = UsedCode("999", 6, 100, "BASE");
+    SetTone5ListDigits(used, "12E34");
+    EXPECT_EQ(used, UsedCode("12E34", 6, 100, "BASE"));
+
+    SetTone5ListDigits(used, "");
+    EXPECT_EQ(used.Empty, 1);
+    EXPECT_EQ(used.Count, 0);
 }
 
 // --- Checks with messages ------------------------------------------------------------

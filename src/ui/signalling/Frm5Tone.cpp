@@ -1,0 +1,790 @@
+#include "ui/signalling/Frm5Tone.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "base/TextUtil.h"
+#include "radio/RadioData.h"
+#include "radio/SignallingFixes.h"
+#include "signalling/FiveToneStandards.h"
+#include "text/CodePage.h"
+#include "ui/common/Binding.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/KeyFilters.h"
+#include "ui/common/LabelledRows.h"
+#include "ui/common/Language.h"
+#include "ui/common/QtText.h"
+#include "ui/signalling/FocusLeave.h"
+#include "ui/signalling/FrmSpecial.h"
+
+namespace zephil {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kRows = static_cast<int>(kTone5ListCount);
+constexpr int kIdLength = 5;
+constexpr int kPTTIDLength = 24;
+constexpr int kListCodeLength = 40;
+constexpr int kNameLength = 7;
+constexpr int kInfoDigitsLength = 12;
+
+enum Column { kColNumber, kColKind, kColCode, kColStandard, kColToneLength, kColName, kColumns };
+constexpr int kColumnTwips[kColumns] = {400, 1250, 5300, 1600, 1800, 0};
+constexpr int kColumnHeading[kColumns] = {60053, 60062, 60079, 60061, 60080, 60305};
+
+// Info-code functions whose response is fixed.
+constexpr int kFunctionSelective = 1;
+constexpr int kFunctionGroup = 2;
+constexpr int kFunctionReset = 6;
+
+constexpr int kToneLengthEntry70 = kToneLengthFallback - kToneLengthMin;
+
+const QString kResetQuestion = QStringLiteral("Reset Special Call of this channel,OK or Not?");
+
+QString ListName(int i) {
+    return QStringLiteral("Combo1_%1").arg(i);
+}
+
+QString Latin(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string AsciiBytes(const QString& s) {
+    return s.toLatin1().toStdString();
+}
+
+// Entries that stand for value * 10 ("10", "20" ... for 1, 2 ...).
+Naming TimesTen() {
+    return {[](int v) { return QString::number(v * 10); }, [](const QString& t) { return t.toInt() / 10; }};
+}
+
+Naming ToneLengthNaming() {
+    return {[](int v) { return QString::number(v); }, [](const QString& t) { return t.toInt(); },
+            kToneLengthEntry70};
+}
+
+// A name box takes printable characters but "\" and "~".
+KeyAlphabet ListNameAlphabet() {
+    KeyAlphabet a = AsciiAlphabet(kNameLength);
+    for (char16_t c = 32; c < 126; ++c)
+        if (c != u'\\') a.allowed += QChar(c);
+    return a;
+}
+
+int Pixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+}  // namespace
+
+Frm5Tone::Frm5Tone(RadioData& data, UserIo io, QWidget* parent)
+    : QDialog(parent), data_(data), io_(io), scratch_(data.signalling) {
+    setObjectName(QStringLiteral("Frm5Tone"));
+    setWindowTitle(Q(io_.texts.OptionText(60052)));
+    // A sizable tool window: no task bar entry.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    binding_ = new Binding(this);
+    Build();
+    ShowScratch();
+    loaded_ = true;
+}
+
+Frm5Tone::~Frm5Tone() = default;
+
+// --- Building ---------------------------------------------------------------
+
+void Frm5Tone::Build() {
+    QWidget* settings = BuildSettings();
+    QGroupBox* info = BuildInfoFrame();
+    BuildGrid();
+
+    auto* command1 = new QPushButton(Q(io_.texts.OptionText(60062)), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    command1->setAutoDefault(false);
+    connect(command1, &QPushButton::clicked, this, [this] { OpenSpecial(Tone5CallTarget::ListEntry); });
+
+    QGroupBox* begin = BuildPTTIDFrame(0);
+    QGroupBox* end = BuildPTTIDFrame(1);
+
+    Text1_ = new QPlainTextEdit(this);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setReadOnly(true);
+    Text1_->setFocusPolicy(Qt::NoFocus);
+    Text1_->setFixedWidth(Pixels(2400));
+
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    buttons.CommandOK->setText(Q(io_.texts.OptionText(60024)));
+    buttons.CommandCancel->setText(Q(io_.texts.OptionText(60025)));
+    buttons.CommandOK->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(settings);
+    top->addWidget(info, 0, Qt::AlignTop);
+    top->addStretch(1);
+
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->addWidget(grid_, 1);
+    auto* gridButtons = new QHBoxLayout;
+    gridButtons->addWidget(command1);
+    gridButtons->addStretch(1);
+    gridColumn->addLayout(gridButtons);
+    auto* pttid = new QHBoxLayout;
+    pttid->addWidget(begin);
+    pttid->addWidget(end);
+    gridColumn->addLayout(pttid);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(gridColumn, 1);
+    middle->addWidget(Text1_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons.layout);
+
+    // Enter moves on in the fields; the in-cell editors handle it themselves,
+    // so their filters come later (a later filter sees the key first).
+    InstallEnterMovesOn(this);
+    BuildCellEditors();
+
+    setTabOrder(Text2_, binding_->List(ListName(1)));
+    resize(Pixels(13800), Pixels(11400));
+}
+
+QWidget* Frm5Tone::BuildSettings() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(Pixels(100));
+    int at = 0;
+    // Two label-and-control pairs a row, in the order the focus goes.
+    auto add = [&](int labelNo, const QString& labelText, QWidget* control) {
+        QLabel* label = NewRowLabel(this, QStringLiteral("Label1_%1").arg(labelNo), labelText);
+        const int row = at / 2;
+        const int col = (at % 2) * 2;
+        if (control) {
+            grid->addWidget(label, row, col);
+            grid->addWidget(control, row, col + 1);
+        }
+        ++at;
+    };
+    const Texts& t = io_.texts;
+    Tone5Data& f = scratch_.Tone5;
+
+    TextField id{[this] { return Latin(CutAtNul(scratch_.Tone5.ID.str())); },
+                 [this](const QString& text) {
+                     scratch_.Tone5.ID = AsciiBytes(text);
+                     scratch_.Tone5.IDLength = static_cast<std::uint8_t>(text.size());
+                 }};
+    Text2_ = binding_->AddText(QStringLiteral("Text2"), id, DigitsAlphabet(kIdLength));
+    add(0, Q(t.OptionText(60072)), Text2_);
+    OnFocusLeave(Text2_, [this] { Text2_LostFocus(); });
+
+    const QStringList standards = ToQStringList(Tone5StandardNames());
+    add(1, Q(t.LangText(3004)), binding_->AddList(ListName(1), Field(f, &Tone5Data::Standard), standards));
+    add(2, Q(t.OptionText(60070)),
+        binding_->AddList(
+            ListName(2), Field(f, &Tone5Data::DecodeResponse),
+            QStringList{Q(t.OptionText(60057)), Q(t.OptionText(60058)), Q(t.OptionText(60059))}));
+    add(3, Q(t.OptionText(60071)),
+        binding_->AddNamedList(ListName(3), Field(f, &Tone5Data::ToneLength),
+                               NumberRange(kToneLengthMin, kToneLengthMax), ToneLengthNaming(),
+                               OutsideRule::KeepValue));
+    QStringList tens;
+    for (int v = 1; v <= 255; ++v) tens << QString::number(v * 10);
+    add(4, Q(t.OptionText(60081)),
+        binding_->AddNamedList(ListName(4), Field(f, &Tone5Data::TimingB), tens, TimesTen(),
+                               OutsideRule::KeepValue));
+    QStringList tenths;
+    for (int v = 0; v <= 250; ++v) tenths << QString::number(v / 10.0, 'f', 1);
+    Naming tenth{[](int v) { return QString::number(v / 10.0, 'f', 1); },
+                 [](const QString& text) { return qRound(text.toDouble() * 10); }};
+    add(5, Q(t.OptionText(60307)),
+        binding_->AddNamedList(ListName(5), Field(f, &Tone5Data::TimingA), tenths, tenth,
+                               OutsideRule::KeepValue));
+    add(6, Q(t.OptionText(60308)),
+        binding_->AddNamedList(ListName(6), Field(f, &Tone5Data::TimingC), tens, TimesTen(),
+                               OutsideRule::KeepValue));
+    const QString off = Q(t.LangText(1755));
+    QStringList timingD{off};
+    for (int v = 5; v <= 75; v += 5) timingD << QString::number(v);
+    Naming offOrNumber{[off](int v) { return v == 0 ? off : QString::number(v); },
+                       [off](const QString& text) { return text == off ? 0 : text.toInt(); }};
+    add(7, Q(t.OptionText(60309)),
+        binding_->AddNamedList(ListName(7), Field(f, &Tone5Data::TimingD), timingD, offOrNumber,
+                               OutsideRule::KeepValue));
+    add(8, Q(t.OptionText(60310)),
+        binding_->AddNamedList(ListName(8), Field(f, &Tone5Data::FirstDigitDelay), tens, TimesTen(),
+                               OutsideRule::KeepValue));
+    Naming pauseCode{[off](int v) { return v == 0 ? off : QString::number(v, 16).toUpper(); },
+                     [off](const QString& text) { return text == off ? 0 : text.toInt(nullptr, 16); }};
+    add(10, Q(t.OptionText(60314)),
+        binding_->AddNamedList(ListName(10), Field(f, &Tone5Data::PauseCode),
+                               QStringList{off, "B", "C", "D", "F"}, pauseCode, OutsideRule::KeepValue));
+    add(9, Q(t.OptionText(60311)),
+        binding_->AddNamedList(ListName(9), Field(f, &Tone5Data::PauseTime), QStringList{"0"} + tens,
+                               TimesTen(), OutsideRule::KeepValue));
+    QCheckBox* side = binding_->AddCheck(QStringLiteral("Check1"), Field(f, &Tone5Data::SideTone));
+    side->setText(Q(t.OptionText(60312)));
+    grid->addWidget(side, at / 2, (at % 2) * 2 + 1);
+
+    binding_->OnChange(ListName(1),
+                       [this] { SelectStandard(binding_->List(ListName(1)), binding_->List(ListName(3))); });
+    binding_->OnChange(ListName(10), [this] {
+        binding_->List(ListName(9))->setEnabled(binding_->List(ListName(10))->currentIndex() != 0);
+    });
+    return box;
+}
+
+QGroupBox* Frm5Tone::BuildInfoFrame() {
+    const Texts& t = io_.texts;
+    Frame3_ = NewRowFrame(this, QStringLiteral("Frame3"), Q(t.LangText(3005)));
+    Combo6_ = new QComboBox(this);
+    Combo6_->setObjectName(QStringLiteral("Combo6"));
+    Combo6_->addItems(NumberRange(1, static_cast<int>(kTone5InfoCount)));
+    AddRow(Frame3_, NewRowLabel(this, QStringLiteral("Label3"), Q(t.OptionText(60095))), Combo6_);
+    connect(Combo6_, &QComboBox::currentIndexChanged, this, [this](int index) { ChooseInfoCode(index); });
+
+    Combo7_[0] = new QComboBox(this);
+    Combo7_[0]->setObjectName(QStringLiteral("Combo7_0"));
+    Combo7_[0]->addItems(QStringList{Q(t.OptionText(60098)), Q(t.OptionText(60075)), Q(t.OptionText(60074)),
+                                     Q(t.OptionText(60069)), Q(t.OptionText(60093)), Q(t.OptionText(60082)),
+                                     Q(t.OptionText(60099))});
+    AddRow(Frame3_, NewRowLabel(this, QStringLiteral("Label4_0"), Q(t.OptionText(60096))), Combo7_[0]);
+    connect(Combo7_[0], &QComboBox::currentIndexChanged, this, [this] { ApplyInfoFunction(); });
+    Combo7_[1] = new QComboBox(this);
+    Combo7_[1]->setObjectName(QStringLiteral("Combo7_1"));
+    AddRow(Frame3_, NewRowLabel(this, QStringLiteral("Label4_1"), Q(t.OptionText(60070))), Combo7_[1]);
+
+    Text5_ = new QLineEdit(this);
+    Text5_->setObjectName(QStringLiteral("Text5"));
+    // The digits the encoder takes, so the dialog never produces others.
+    InstallKeyFilter(Text5_, HexAlphabet(kInfoDigitsLength));
+    AddRow(Frame3_, NewRowLabel(this, QStringLiteral("Label4_2"), Q(t.OptionText(60097))), Text5_);
+    Text7_ = new QLineEdit(this);
+    Text7_->setObjectName(QStringLiteral("Text7"));
+    InstallKeyFilter(Text7_, ListNameAlphabet());
+    QLabel* nameLabel = NewRowLabel(this, QStringLiteral("Label4_3"), Q(t.OptionText(60306)));
+    AddRow(Frame3_, nameLabel, Text7_);
+    // The radio keeps names of info codes but shows none.
+    nameLabel->hide();
+    Text7_->hide();
+    return Frame3_;
+}
+
+QGroupBox* Frm5Tone::BuildPTTIDFrame(int i) {
+    const Texts& t = io_.texts;
+    auto* frame = new QGroupBox(Q(t.OptionText(i == 0 ? 60302 : 60303)), this);
+    frame->setObjectName(QStringLiteral("Frame1_%1").arg(i));
+    Tone5Code& code = i == 0 ? scratch_.Tone5.PTTIDBegin : scratch_.Tone5.PTTIDEnd;
+    TextField digits{[&code] { return Latin(Tone5DigitsShown(code)); },
+                     [this, &code](const QString& text) {
+                         const std::string d = Tone5Normalize(AsciiBytes(text), OwnIdentity());
+                         code.Digits = d;
+                         code.Count =
+                             static_cast<std::uint8_t>(std::min<std::size_t>(d.size(), kListCodeLength));
+                     }};
+    QLineEdit* box = binding_->AddText(QStringLiteral("Text4_%1").arg(i), digits, HexAlphabet(kPTTIDLength));
+    OnFocusLeave(box, [this, i] { Text4_LostFocus(i); });
+    QComboBox* standard =
+        binding_->AddList(QStringLiteral("Combo4_%1").arg(i), Field(code, &Tone5Code::Standard),
+                          ToQStringList(Tone5StandardNames()));
+    QComboBox* length =
+        binding_->AddNamedList(QStringLiteral("Combo5_%1").arg(i), Field(code, &Tone5Code::ToneLength),
+                               NumberRange(kToneLengthMin, kToneLengthMax), ToneLengthNaming());
+    binding_->OnChange(standard->objectName(),
+                       [this, standard, length] { SelectStandard(standard, length); });
+    auto* special = new QPushButton(Q(t.OptionText(60062)), this);
+    special->setObjectName(QStringLiteral("Command%1").arg(i + 2));
+    special->setAutoDefault(false);
+    connect(special, &QPushButton::clicked, this,
+            [this, i] { OpenSpecial(i == 0 ? Tone5CallTarget::PTTIDBegin : Tone5CallTarget::PTTIDEnd); });
+
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(Pixels(100));
+    grid->addWidget(NewRowLabel(this, QStringLiteral("Label2_%1").arg(i), Q(t.OptionText(60079))), 0, 0);
+    grid->addWidget(box, 0, 1, 1, 3);
+    grid->addWidget(standard, 1, 1);
+    grid->addWidget(length, 1, 2);
+    grid->addWidget(special, 1, 3);
+    grid->setColumnStretch(1, 1);
+    return frame;
+}
+
+void Frm5Tone::BuildGrid() {
+    grid_ = new QTableWidget(kRows, kColumns, this);
+    grid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setFixedHeight(Pixels(500));
+    grid_->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < kColumns; ++c) {
+        auto* heading = new QTableWidgetItem(Q(io_.texts.OptionText(kColumnHeading[c])));
+        heading->setForeground(QColor(0, 0, 155));
+        grid_->setHorizontalHeaderItem(c, heading);
+        if (kColumnTwips[c] == 0)
+            grid_->setColumnHidden(c, true);
+        else
+            grid_->setColumnWidth(c, Pixels(kColumnTwips[c]));
+    }
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            auto* item = new QTableWidgetItem(c == kColNumber ? QString::number(r) : QString());
+            item->setTextAlignment(Qt::AlignCenter);
+            if (c == kColNumber) item->setForeground(QColor(0, 0, 255));
+            grid_->setItem(r, c, item);
+        }
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (row >= 0 && col >= 0) EnterCell(row + 1, col);
+    });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) { EnterCell(row + 1, col); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int col) { CellDoubleClicked(row + 1, col); });
+    auto scrolled = [this] {
+        if (scrollingToCell_) return;
+        CommitCell();
+        HideCellEditors();
+    };
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+}
+
+void Frm5Tone::BuildCellEditors() {
+    QWidget* over = grid_->viewport();
+    Text3_ = new QLineEdit(over);
+    Text3_->setObjectName(QStringLiteral("Text3"));
+    InstallKeyFilter(Text3_, HexAlphabet(kListCodeLength));
+    Combo2_ = new QComboBox(over);
+    Combo2_->setObjectName(QStringLiteral("Combo2"));
+    Combo2_->addItems(ToQStringList(Tone5StandardNames()));
+    Combo3_ = new QComboBox(over);
+    Combo3_->setObjectName(QStringLiteral("Combo3"));
+    Combo3_->addItems(NumberRange(kToneLengthMin, kToneLengthMax));
+    Text6_ = new QLineEdit(over);
+    Text6_->setObjectName(QStringLiteral("Text6"));
+    InstallKeyFilter(Text6_, ListNameAlphabet());
+    for (QWidget* w : {static_cast<QWidget*>(Text3_), static_cast<QWidget*>(Combo2_),
+                       static_cast<QWidget*>(Combo3_), static_cast<QWidget*>(Text6_)}) {
+        w->hide();
+        w->installEventFilter(this);
+    }
+    grid_->installEventFilter(this);
+    // A standard picked for a list entry brings its tone length at once.
+    connect(Combo2_, &QComboBox::currentIndexChanged, this, [this] {
+        if (fillingEditor_ || curTone5Row_ < 1) return;
+        const auto length = DefaultToneLength(S(Combo2_->currentText()));
+        if (length) {
+            scratch_.Tone5.List[static_cast<std::size_t>(curTone5Row_ - 1)].ToneLength =
+                static_cast<std::uint8_t>(*length);
+            grid_->item(curTone5Row_ - 1, kColToneLength)->setText(QString::number(*length));
+        }
+        ShowToneTable(Combo2_->currentText());
+    });
+}
+
+// --- Showing ------------------------------------------------------------------
+
+void Frm5Tone::ShowScratch() {
+    Tone5Data& f = scratch_.Tone5;
+    // Out-of-range values are corrected where they are shown.
+    f.ToneLength = static_cast<std::uint8_t>(ToneLengthOr70(f.ToneLength));
+    if (f.TimingD <= 4) f.TimingD = 0;
+    for (Tone5Code* code : {&f.PTTIDBegin, &f.PTTIDEnd}) {
+        if (code->Count > kListCodeLength) code->Count = 0;
+        if (code->Standard > 15) code->Standard = 0;
+    }
+    for (Tone5Code& e : f.List) {
+        if (e.Count > kListCodeLength) e.Count = 0;
+        if (e.Standard > 15) e.Standard = 0;
+        e.ToneLength = static_cast<std::uint8_t>(ToneLengthOr70(e.ToneLength));
+    }
+    binding_->Show([this] {
+        binding_->List(ListName(9))->setEnabled(binding_->List(ListName(10))->currentIndex() != 0);
+        ShowToneTable(binding_->List(ListName(1))->currentText());
+    });
+    if (Combo6_->currentIndex() == 0)
+        ChooseInfoCode(0);
+    else
+        Combo6_->setCurrentIndex(0);
+    for (int k = 0; k < kRows; ++k) ShowListRow(k);
+}
+
+void Frm5Tone::ShowListRow(int k) {
+    const Tone5Code& e = scratch_.Tone5.List[static_cast<std::size_t>(k)];
+    const bool used = e.Empty == 0;
+    const Tone5ListCells cells = Tone5ListEntryCells(e, OwnIdentity(), io_.texts);
+    grid_->item(k, kColKind)->setText(Q(cells.kind));
+    grid_->item(k, kColCode)->setText(Q(cells.code));
+    grid_->item(k, kColStandard)->setText(Q(used ? Tone5StandardName(e.Standard) : Tone5StandardName(0)));
+    grid_->item(k, kColToneLength)
+        ->setText(QString::number(used ? ToneLengthOr70(e.ToneLength) : kToneLengthFallback));
+    grid_->item(k, kColName)->setText(used ? Q(GbkToUtf8(CutAtNul(e.Name.str()))) : QString());
+}
+
+void Frm5Tone::ShowToneTable(const QString& name) {
+    QString text = Q(ToneTableText(S(name), io_.texts));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Text1_->setPlainText(text);
+}
+
+void Frm5Tone::SelectStandard(QComboBox* standard, QComboBox* toneLength) {
+    if (const auto length = DefaultToneLength(S(standard->currentText())))
+        toneLength->setCurrentText(QString::number(*length));
+    ShowToneTable(standard->currentText());
+}
+
+// --- Info codes -------------------------------------------------------------------
+
+void Frm5Tone::ChooseInfoCode(int index) {
+    if (curInfoCodeID_ > 0) SaveInfoCode();
+    curInfoCodeID_ = index + 1;
+    Frame3_->setTitle(Q(io_.texts.LangText(3005)) + QString::number(curInfoCodeID_));
+    ShowInfoCode(curInfoCodeID_);
+}
+
+void Frm5Tone::ShowInfoCode(int n) {
+    const Tone5Info& info = scratch_.Tone5.Info[static_cast<std::size_t>(n - 1)];
+    // A value beyond a list leaves it unselected, and the value is kept.
+    Combo7_[0]->setCurrentIndex(info.Function < Combo7_[0]->count() ? info.Function : -1);
+    ApplyInfoFunction();
+    Combo7_[1]->setCurrentIndex(info.Response < Combo7_[1]->count() ? info.Response : -1);
+    const std::string digits = CutAtNul(info.Digits.str());
+    Text5_->setText(Latin(digits.substr(0, std::min<std::size_t>(info.Count, digits.size()))));
+    const bool named = info.Function != 0 && info.Function != kFunctionReset;
+    Text7_->setText(named ? Q(GbkToUtf8(CutAtNul(info.Name.str()))) : QString());
+}
+
+void Frm5Tone::SaveInfoCode() {
+    if (curInfoCodeID_ < 1) return;
+    Tone5Info& info = scratch_.Tone5.Info[static_cast<std::size_t>(curInfoCodeID_ - 1)];
+    if (Combo7_[0]->currentIndex() >= 0)
+        info.Function = static_cast<std::uint8_t>(Combo7_[0]->currentIndex());
+    if (Combo7_[1]->currentIndex() >= 0)
+        info.Response = static_cast<std::uint8_t>(Combo7_[1]->currentIndex());
+    const std::string digits = AsciiBytes(Text5_->text());
+    info.Digits = digits;
+    info.Count = static_cast<std::uint8_t>(digits.size());
+    info.Name = Utf8ToGbkFitting(S(Text7_->text()), kNameLength);
+}
+
+void Frm5Tone::ApplyInfoFunction() {
+    const Texts& t = io_.texts;
+    const int function = Combo7_[0]->currentIndex();
+    QComboBox* response = Combo7_[1];
+    const int keep = response->currentIndex();
+    const QStringList all{Q(t.OptionText(60057)), Q(t.OptionText(60058)), Q(t.OptionText(60059))};
+    response->clear();
+    response->addItems(all);
+    response->setCurrentIndex(keep);
+    switch (function) {
+        case kFunctionGroup:
+        case kFunctionReset:
+            response->setCurrentIndex(0);
+            response->setEnabled(false);
+            break;
+        case kFunctionSelective:
+            response->setEnabled(true);
+            response->clear();
+            response->addItems(all.mid(0, 2));
+            response->setCurrentIndex(0);
+            break;
+        case kTone5FunctionKill:
+        case kTone5FunctionStun:
+        case kTone5FunctionWake:
+            response->setCurrentIndex(2);
+            response->setEnabled(false);
+            break;
+        default:
+            response->setEnabled(true);
+            break;
+    }
+    const bool named = function >= kFunctionSelective && function <= kTone5FunctionWake;
+    Text7_->setEnabled(named);
+    if (!named) Text7_->clear();
+}
+
+// --- Grid editing ---------------------------------------------------------------------
+
+QString Frm5Tone::Cell(int row, int col) const {
+    return grid_->item(row - 1, col)->text();
+}
+
+int Frm5Tone::CurrentGridRow() const {
+    return grid_->currentRow() + 1;
+}
+
+void Frm5Tone::EnterCell(int row, int col) {
+    if (!loaded_ || row < 1 || row > kRows) return;
+    if (row == curTone5Row_ && col == curTone5Col_) return;
+    // A special call cannot be typed over.
+    if (col == kColCode && !Cell(row, kColKind).isEmpty()) return;
+    CommitCell();
+    // An unused entry gets a code first.
+    if (col > kColCode && Cell(row, kColCode).isEmpty() && Cell(row, kColKind) != QLatin1String("PTTID")) {
+        HideCellEditors();
+        return;
+    }
+    HideCellEditors();
+    curTone5Row_ = row;
+    curTone5Col_ = col;
+    const QString text = Cell(row, col);
+    fillingEditor_ = true;
+    switch (col) {
+        case kColCode:
+            Text3_->setText(text);
+            PlaceEditor(Text3_, row, col);
+            Text3_->selectAll();
+            break;
+        case kColStandard:
+            Combo2_->setCurrentIndex(text.isEmpty() ? 0 : std::max(0, Combo2_->findText(text)));
+            PlaceEditor(Combo2_, row, col);
+            ShowToneTable(Combo2_->currentText());
+            break;
+        case kColToneLength:
+            Combo3_->setCurrentText(text.isEmpty() ? QStringLiteral("70") : text);
+            PlaceEditor(Combo3_, row, col);
+            break;
+        case kColName:
+            Text6_->setText(text);
+            PlaceEditor(Text6_, row, col);
+            Text6_->selectAll();
+            break;
+        default:
+            break;
+    }
+    fillingEditor_ = false;
+    editorStart_ = EditorText(col);
+}
+
+void Frm5Tone::PlaceEditor(QWidget* editor, int row, int col) {
+    QTableWidgetItem* item = grid_->item(row - 1, col);
+    scrollingToCell_ = true;
+    grid_->scrollToItem(item);
+    scrollingToCell_ = false;
+    editor->setGeometry(grid_->visualItemRect(item));
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+}
+
+void Frm5Tone::HideCellEditors() {
+    for (QWidget* w : {static_cast<QWidget*>(Text3_), static_cast<QWidget*>(Combo2_),
+                       static_cast<QWidget*>(Combo3_), static_cast<QWidget*>(Text6_)})
+        w->hide();
+    curTone5Row_ = 0;
+    curTone5Col_ = 0;
+}
+
+QString Frm5Tone::EditorText(int col) const {
+    switch (col) {
+        case kColCode:
+            return Text3_->text();
+        case kColStandard:
+            return Combo2_->currentText();
+        case kColToneLength:
+            return Combo3_->currentText();
+        case kColName:
+            return Text6_->text();
+        default:
+            return {};
+    }
+}
+
+void Frm5Tone::CommitCell() {
+    const int row = curTone5Row_;
+    const int col = curTone5Col_;
+    if (row < 1 || col < kColCode) return;
+    const QString text = EditorText(col);
+    if (text == editorStart_) return;
+    editorStart_ = text;
+    Tone5Code& e = scratch_.Tone5.List[static_cast<std::size_t>(row - 1)];
+    switch (col) {
+        case kColCode:
+            SetTone5ListDigits(e, Tone5Normalize(AsciiBytes(text), OwnIdentity()));
+            break;
+        case kColStandard:
+            e.Standard = static_cast<std::uint8_t>(Combo2_->currentIndex());
+            e.ToneLength = static_cast<std::uint8_t>(ToneLengthOr70(e.ToneLength));
+            break;
+        case kColToneLength:
+            e.ToneLength = static_cast<std::uint8_t>(text.toInt());
+            break;
+        default:
+            e.Name = Utf8ToGbkFitting(S(text), kNameLength);
+            break;
+    }
+    ListEntryChanged(row - 1);
+}
+
+void Frm5Tone::ListEntryChanged(int k) {
+    edited_.set(static_cast<std::size_t>(k));
+    ShowListRow(k);
+}
+
+void Frm5Tone::CellDoubleClicked(int row, int col) {
+    if (!loaded_ || row < 1 || col != kColCode || Cell(row, kColKind).isEmpty()) return;
+    if (io_.prompter.ask(S(kResetQuestion), Buttons::OkCancel, Icon::None) != Answer::Ok) return;
+    CommitCell();
+    HideCellEditors();
+    SetTone5ListDigits(scratch_.Tone5.List[static_cast<std::size_t>(row - 1)], "");
+    ListEntryChanged(row - 1);
+    grid_->item(row - 1, kColKind)->setText(QString());
+    grid_->item(row - 1, kColCode)->setText(QString());
+    EnterCell(row, kColCode);
+}
+
+void Frm5Tone::MoveToCell(int row, int col) {
+    if (row > kRows) row = 1;
+    grid_->setCurrentCell(row - 1, col);
+    if (curTone5Row_ != row || curTone5Col_ != col) EnterCell(row, col);
+    if (curTone5Row_ != row || curTone5Col_ != col) grid_->setFocus();
+}
+
+bool Frm5Tone::CellEditorKey(QObject* editor) {
+    const int row = curTone5Row_;
+    if (row < 1) return false;
+    if (editor == Text3_) {
+        if (!Text3_->text().isEmpty())
+            MoveToCell(row, kColStandard);
+        else
+            MoveToCell(row + 1, kColCode);
+    } else if (editor == Combo2_) {
+        MoveToCell(row, kColToneLength);
+    } else if (editor == Combo3_) {
+        MoveToCell(row + 1, kColCode);
+    } else if (editor == Text6_) {
+        MoveToCell(row + 1, kColKind);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Frm5Tone::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter on the grid opens the current cell's editor, never the OK button.
+            if (watched == grid_) {
+                EnterCell(grid_->currentRow() + 1, grid_->currentColumn());
+                return true;
+            }
+            return CellEditorKey(watched);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Identity and PTT ID boxes ------------------------------------------------------
+
+std::string Frm5Tone::OwnIdentity() const {
+    return AsciiBytes(Text2_->text());
+}
+
+QLineEdit* Frm5Tone::PTTIDBox(int i) const {
+    return binding_->Text(QStringLiteral("Text4_%1").arg(i));
+}
+
+void Frm5Tone::Text2_LostFocus() {
+    const std::string id = OwnIdentity();
+    if (!IsFiveCharIdOK(id, io_)) {
+        Text2_->setFocus();
+        return;
+    }
+    const std::string oldId = CutAtNul(scratch_.Tone5.ID.str());
+    if (id == oldId) return;
+    CommitCell();
+    HideCellEditors();
+    // The codes of the old identity are re-stamped before anything is stored,
+    // so that an ANI code keeps its separator: checked against the new
+    // identity it would be taken for a plain code and given repeat tones.
+    RestampIdentity(oldId, id);
+    StoreAllControls();
+    ShowScratch();
+}
+
+void Frm5Tone::RestampIdentity(const std::string& oldId, const std::string& newId) {
+    for (std::size_t k = 0; k < kTone5ListCount; ++k) {
+        Tone5Code& e = scratch_.Tone5.List[k];
+        const std::string before = TrimBlanks(CutAtNul(e.Digits.str()));
+        const std::string after = Tone5RestampIdentity(before, oldId, newId);
+        if (before.size() <= 1 || after == before) continue;
+        e.Digits = after;
+        e.Count = static_cast<std::uint8_t>(after.size());
+        edited_.set(k);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = PTTIDBox(i);
+        box->setText(Latin(Tone5RestampIdentity(AsciiBytes(box->text()), oldId, newId)));
+    }
+}
+
+void Frm5Tone::Text4_LostFocus(int i) {
+    QLineEdit* box = PTTIDBox(i);
+    box->setText(Latin(Tone5Normalize(AsciiBytes(box->text()), OwnIdentity())));
+}
+
+// --- Storing ----------------------------------------------------------------------------
+
+void Frm5Tone::StoreAllControls() {
+    binding_->Store();
+    StoreListEntries();
+    SaveInfoCode();
+}
+
+void Frm5Tone::StoreListEntries() {
+    const std::string id = OwnIdentity();
+    for (std::size_t k = 0; k < kTone5ListCount; ++k) {
+        // An entry the user left alone goes back as it came, even where its
+        // digits and Count disagree.
+        if (!edited_.test(k)) continue;
+        Tone5Code& e = scratch_.Tone5.List[k];
+        std::string digits = TrimBlanks(CutAtNul(e.Digits.str()));
+        if (digits.size() > 2) {
+            // The "SelfID" placeholder and "E2"/"E6" codes get the identity.
+            digits = Tone5Normalize(Tone5RestampIdentity(digits, id, id), id);
+            e.Digits = digits;
+        }
+        e.Count = static_cast<std::uint8_t>(std::min<std::size_t>(digits.size(), kListCodeLength));
+        e.ToneLength = static_cast<std::uint8_t>(ToneLengthOr70(e.ToneLength));
+    }
+}
+
+void Frm5Tone::OpenSpecial(Tone5CallTarget target) {
+    if (target == Tone5CallTarget::ListEntry) {
+        CommitCell();
+        HideCellEditors();
+    }
+    FrmSpecial(*this, target, this).exec();
+}
+
+void Frm5Tone::accept() {
+    if (!IsFiveCharIdOK(OwnIdentity(), io_)) {
+        Text2_->setFocus();
+        return;
+    }
+    CommitCell();
+    HideCellEditors();
+    StoreAllControls();
+    if (!IsInfoKillStunWakenOK(scratch_.Tone5, io_)) return;
+    CommitSignalScratch(data_, scratch_, SignallingDialog::FiveTone);
+    QDialog::accept();
+}
+
+}  // namespace zephil
