@@ -486,6 +486,37 @@ TEST(CliE2E, InterruptEndsTheConversationAndTellsTheRadiosState) {
     }
 }
 
+// A cable pulled while the program waits for a reply: the resend finds the
+// device gone; one message says so.
+TEST(CliE2E, APortThatVanishesMidTransferIsReportedOnce) {
+    Home home;
+    Radio radio;
+    radio.pty.With([](RadioModel& m) { m.faults.dropRead[0x1A00] = 1; });
+    QProcess p;
+    home.Start(p, {"read", "--port", radio.Path(), "--output", "r.dat", "--quiet"});
+    const auto asked = [&radio] {
+        return radio.pty.With([](RadioModel& m) {
+            const std::vector<int> a = m.Addresses('R');
+            return std::count(a.begin(), a.end(), 0x1A00) > 0;
+        });
+    };
+    while (!asked() && !p.waitForFinished(5)) {
+    }
+    ASSERT_EQ(p.state(), QProcess::Running);
+    radio.pty.Stop();
+    const Outcome r = Home::Finish(p);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(
+        r.err,
+        "zephil: Cannot open the communication port or send data. Please check the port setting and the "
+        "programming cable. " +
+            radio.pty.SlavePath() +
+            ": No such file or directory. The port is not present: check that the programming cable is "
+            "plugged in.\n"
+            "zephil: Failed to read data from the radio.\n");
+    EXPECT_FALSE(home.Exists("r.dat"));
+}
+
 TEST(CliE2E, PortsAreNumberedLikeThePortDialog) {
     Home home;
     Radio radio;
