@@ -1058,6 +1058,29 @@ TEST(CliFiles, OutputsAreCheckedBeforeTheRadioAndWrittenAllOrNone) {
     EXPECT_FALSE(home.Exists("new.dat"));
 }
 
+// An existing output is saved over in place when its folder takes no new
+// file, and refused before the radio is called when it may not be written.
+TEST(CliFiles, ExistingOutputsAreCheckedAsTheyAreSaved) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    Home home;
+    Radio radio;
+    QDir(home.Path("")).mkdir("locked");
+    home.Write("locked/r.dat", std::string("old"));
+    home.Write("readonly.dat", std::string("old"));
+    QFile::setPermissions(home.Path("readonly.dat"), QFileDevice::ReadOwner);
+    QFile::setPermissions(home.Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const Outcome locked = home.Zephil({"read", "--port", radio.Path(), "-o", "locked/r.dat", "-f", "-q"});
+    const Outcome readOnly = home.Zephil({"read", "--port", radio.Path(), "-o", "readonly.dat", "-f", "-q"});
+    QFile::setPermissions(home.Path("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(locked.code, 0) << locked.err;
+    EXPECT_EQ(home.Read("locked/r.dat").size(), kDataFileSize);
+    EXPECT_EQ(readOnly.code, 3);
+    EXPECT_EQ(readOnly.err, "zephil: cannot write readonly.dat: Permission denied\n");
+    EXPECT_EQ(home.Read("readonly.dat"), Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(radio.Count('P'), 1) << "only the first read called the radio";
+}
+
 TEST(CliFiles, ImportMergesByDefaultAndReplacesWhenAsked) {
     Home home;
     home.Write("a.dat", SampleDataFile());  // memory channels 1, 2, 10, 77
