@@ -802,7 +802,9 @@ TEST(CliDealer, FailuresAndUsageErrors) {
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_EQ(r.out, c.out);
         EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
-        if (c.code == 2) EXPECT_EQ(radio.Count('P'), 0) << "the radio was not called";
+        if (c.code == 2) {
+            EXPECT_EQ(radio.Count('P'), 0) << "the radio was not called";
+        }
         EXPECT_EQ(radio.Count('W'), 0);
     }
     Home home;
