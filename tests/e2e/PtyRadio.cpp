@@ -26,6 +26,10 @@ bool PtyRadio::Start() {
     // The slave stays open here too, so that the program closing and
     // reopening its side never hangs up the master.
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    // A program started meanwhile must not hold the radio's side open: Stop()
+    // is then the cable pulled out.
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
     stop_ = false;
     thread_ = std::thread([this] { Loop(); });
     return true;

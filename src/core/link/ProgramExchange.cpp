@@ -157,17 +157,19 @@ void ProgramExchange::ResendFrame() {
     TransmitLastFrame();
 }
 
+// A port that cannot be reopened ends the exchange with the reason, rather
+// than leaving it waiting for a timer that was never started. False then.
+bool ProgramExchange::ReopenPort() {
+    if (port_.IsOpen()) return true;
+    const std::string error = port_.Open();
+    if (error.empty()) return true;
+    ShowPortError(error);
+    EndLink(false);
+    return false;
+}
+
 void ProgramExchange::TransmitLastFrame() {
-    if (!port_.IsOpen()) {
-        // A port that cannot be reopened ends the exchange rather than leaving
-        // it waiting for a timer that was never started.
-        const std::string error = port_.Open();
-        if (!error.empty()) {
-            ShowPortError(error);
-            EndLink(false);
-            return;
-        }
-    }
+    if (!ReopenPort()) return;
     frame_.receivedCount = 0;
     // The handshake answer may come with noise before it: every byte is looked at.
     const bool handshake = IsHandshakeFrame(frame_.lastFrame);
@@ -178,7 +180,13 @@ void ProgramExchange::TransmitLastFrame() {
     if (!sent) {
         // The timer leads to a resend; it must not tick while the message waits.
         timer_.Stop();
-        ShowPortError({});
+        // A device that went away has closed the port: reopening it at once
+        // gives one message with the reason, not a bare one now and the
+        // reason again with the resend.
+        if (port_.IsOpen())
+            ShowPortError({});
+        else if (!ReopenPort())
+            return;
         if (Running()) timer_.Start();
     }
 }

@@ -93,6 +93,7 @@ private:
 
     Answer Ask(const std::string& text, Buttons buttons, Icon icon);
     void ShowPortError(const std::string& reason);
+    bool ReopenPort();
     void CloseRadioPort();
     void Note(const std::string& text);
 

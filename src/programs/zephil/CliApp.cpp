@@ -1,6 +1,8 @@
 #include "programs/zephil/CliApp.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "programs/zephil/Command.h"
 
@@ -10,9 +12,11 @@ namespace {
 
 const std::vector<const CommandDef*>& Commands() {
     static const std::vector<const CommandDef*> commands = {
-        &PortsCommand(),     &ReadCommand(),      &WriteCommand(), &InfoCommand(),
-        &NewCommand(),       &ShowCommand(),      &LoadCommand(),  &ExportCsvCommand(),
-        &ExportEpmCommand(), &ImportCsvCommand(), &DiffCommand()};
+        &PortsCommand(),      &ReadCommand(),        &WriteCommand(),
+        &InfoCommand(),       &NewCommand(),         &ShowCommand(),
+        &LoadCommand(),       &ExportCsvCommand(),   &ExportEpmCommand(),
+        &ImportCsvCommand(),  &DiffCommand(),        &DealerReadCommand(),
+        &DealerWriteCommand(), &DealerMultiWriteCommand()};
     return commands;
 }
 
@@ -20,6 +24,47 @@ const CommandDef* FindCommand(const std::string& name) {
     for (const CommandDef* c : Commands())
         if (name == c->name) return c;
     return nullptr;
+}
+
+// The subcommands of a group ("dealer"): their names after the group's.
+std::vector<std::string> Subcommands(const std::string& group) {
+    std::vector<std::string> subs;
+    for (const CommandDef* c : Commands()) {
+        const std::string_view name = c->name;
+        if (name.size() > group.size() + 1 && name.starts_with(group) && name[group.size()] == ' ')
+            subs.emplace_back(name.substr(group.size() + 1));
+    }
+    return subs;
+}
+
+// The command the words start with, a subcommand taking two of them; used
+// tells how many. nullptr when none matches.
+const CommandDef* FindCommand(const std::vector<std::string>& words, std::size_t& used) {
+    used = 1;
+    if (words.size() > 1)
+        if (const CommandDef* c = FindCommand(words[0] + " " + words[1])) {
+            used = 2;
+            return c;
+        }
+    return FindCommand(words[0]);
+}
+
+std::string GroupHelp(const std::string& group) {
+    std::string s = "Usage: zephil " + group + " SUBCOMMAND [OPTIONS]\n\nSubcommands:\n";
+    for (const std::string& sub : Subcommands(group)) {
+        std::string name = sub;
+        name.resize(14, ' ');
+        s += "  " + name + FindCommand(group + " " + sub)->summary + "\n";
+    }
+    return s + "\n'zephil " + group + " SUBCOMMAND --help' describes a subcommand.\n";
+}
+
+std::string GroupNeeds(const std::string& group) {
+    std::string list;
+    const std::vector<std::string> subs = Subcommands(group);
+    for (std::size_t i = 0; i < subs.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == subs.size() ? " or " : ", ") + subs[i];
+    return "'" + group + "' needs " + list;
 }
 
 // ---- help, made from the option table ------------------------------------------
@@ -61,9 +106,11 @@ std::string MainHelp() {
     std::string s =
         "Usage: zephil COMMAND [OPTIONS]\n"
         "Programs radios of the ZEPHIL family and converts their data files.\n\nCommands:\n";
+    std::size_t width = 0;
+    for (const CommandDef* c : Commands()) width = std::max(width, std::string_view(c->name).size());
     for (const CommandDef* c : Commands()) {
         std::string name = c->name;
-        name.resize(12, ' ');
+        name.resize(width + 2, ' ');
         s += "  " + name + c->summary + "\n";
     }
     s += "\n'zephil help COMMAND' or 'zephil COMMAND --help' describes a command.\n"
@@ -133,11 +180,12 @@ Parsed Parse(const std::vector<std::string>& words, const CommandDef& c) {
             p.error = name + " takes no value";
             return p;
         }
-        if (p.args.options.contains(o->name)) {
+        if (p.args.options.contains(o->name) && !o->repeatable) {
             p.error = std::string(o->name) + " given twice";
             return p;
         }
         p.args.options[o->name] = value.value_or("");
+        if (o->repeatable) p.args.repeated[o->name].push_back(value.value_or(""));
     }
     if (p.help) return p;
     for (const char* r : c.required)
@@ -166,15 +214,30 @@ int RunZephil(const std::vector<std::string>& args, CliContext& ctx) {
     if (first == "--help" || first == "-h" || (first == "help" && args.size() == 1))
         return Print(ctx, MainHelp()) ? kExitOk : kExitFile;
     if (first == "help") {
-        const CommandDef* c = FindCommand(args[1]);
-        if (!c || args.size() > 2) return Usage(ctx, "'help' takes the name of one command", nullptr);
+        const std::vector<std::string> words(args.begin() + 1, args.end());
+        std::size_t used = 0;
+        const CommandDef* c = FindCommand(words, used);
+        if (!c && words.size() == 1 && !Subcommands(words[0]).empty())
+            return Print(ctx, GroupHelp(words[0])) ? kExitOk : kExitFile;
+        if (!c || words.size() > used) return Usage(ctx, "'help' takes the name of one command", nullptr);
         return Print(ctx, CommandHelp(*c)) ? kExitOk : kExitFile;
     }
     if (first == "--version")
         return Print(ctx, std::string("zephil ") + kVersion + "\n") ? kExitOk : kExitFile;
-    const CommandDef* c = FindCommand(first);
+    std::size_t used = 0;
+    const CommandDef* c = FindCommand(args, used);
+    if (!c && !Subcommands(first).empty()) {
+        if (args.size() > 1 && (args[1] == "--help" || args[1] == "-h"))
+            return Print(ctx, GroupHelp(first)) ? kExitOk : kExitFile;
+        if (args.size() > 1 && args[1].starts_with("-")) return Usage(ctx, GroupNeeds(first), first.c_str());
+        return Usage(ctx,
+                     args.size() > 1 ? "unknown subcommand '" + args[1] + "'; " + GroupNeeds(first)
+                                     : GroupNeeds(first),
+                     first.c_str());
+    }
     if (!c) return Usage(ctx, "unknown command '" + first + "'", nullptr);
-    const Parsed p = Parse(std::vector<std::string>(args.begin() + 1, args.end()), *c);
+    const Parsed p =
+        Parse(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(used), args.end()), *c);
     if (p.help) return Print(ctx, CommandHelp(*c)) ? kExitOk : kExitFile;
     if (!p.error.empty()) return Usage(ctx, p.error, c->name);
     return c->run(p.args, ctx);

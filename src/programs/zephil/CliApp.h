@@ -15,6 +15,9 @@
 //   zephil export-epm FILE.dat --output FILE.EPM [--groups LIST] [--force]
 //   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
 //   zephil diff A.dat B.dat [--all]
+//   zephil dealer read [--port PORT] [--json]
+//   zephil dealer write [--port PORT] --set FIELD=VALUE ...
+//   zephil dealer multi-write [--port PORT] --count N --set FIELD=VALUE ...
 //   zephil help [COMMAND]
 #include <ostream>
 #include <string>

@@ -21,6 +21,7 @@ struct OptionDef {
     char shortName;         // 'p', or 0
     const char* valueName;  // "PORT"; nullptr for a switch
     const char* help;
+    bool repeatable = false;  // may be given more than once; Args::All has every value
 };
 
 // Options several commands share.
@@ -31,7 +32,8 @@ extern const OptionDef kQuietOption;
 extern const OptionDef kForceOption;
 
 struct Args {
-    std::map<std::string, std::string> options;  // by long name
+    std::map<std::string, std::string> options;  // by long name; the last value of a repeatable one
+    std::map<std::string, std::vector<std::string>> repeated;  // every value of a repeatable option
     std::vector<std::string> files;
 
     bool Has(const char* name) const { return options.contains(name); }
@@ -39,10 +41,14 @@ struct Args {
         const auto it = options.find(name);
         return it == options.end() ? std::string() : it->second;
     }
+    std::vector<std::string> All(const char* name) const {
+        const auto it = repeated.find(name);
+        return it == repeated.end() ? std::vector<std::string>() : it->second;
+    }
 };
 
 struct CommandDef {
-    const char* name;
+    const char* name;         // "read"; a subcommand's is "group sub" ("dealer read")
     const char* summary;      // one line for the general help
     const char* files;        // positional part of the usage line: "FILE.dat", "" for none
     std::string description;  // what it does, lines ending in "\n"
@@ -66,6 +72,9 @@ const CommandDef& ExportCsvCommand();
 const CommandDef& ExportEpmCommand();
 const CommandDef& ImportCsvCommand();
 const CommandDef& DiffCommand();
+const CommandDef& DealerReadCommand();
+const CommandDef& DealerWriteCommand();
+const CommandDef& DealerMultiWriteCommand();
 
 // ---- messages -------------------------------------------------------------------
 

@@ -170,15 +170,24 @@ bool CanCreate(const std::string& path, int& error) {
     return true;
 }
 
+// Whether an existing file can be saved over: as the save does it, by a new
+// file in its place or, in a folder that takes no new file, in place; either
+// way only a file that may be written.
 bool CanReplace(const std::string& path, int& error) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = EISDIR;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error = EISDIR;
+            return false;
+        }
+        if (::access(path.c_str(), W_OK) == 0) return true;
+        error = errno;
         return false;
     }
+    // A link that leads nowhere: the save makes the file it names.
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    if (::access(path.c_str(), W_OK) == 0 || ::access(folder.c_str(), W_OK | X_OK) == 0) return true;
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
     error = errno;
     return false;
 }

@@ -246,6 +246,14 @@ LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream
     return result;
 }
 
+void RunInterruptible(const std::function<void()>& run, const std::function<void()>& onInterrupt) {
+    InterruptWatch watch([&onInterrupt] {
+        interrupted = true;
+        onInterrupt();
+    });
+    run();
+}
+
 bool ExchangeInterrupted() {
     return interrupted;
 }

@@ -4,6 +4,7 @@
 // the command line, the host that joins the exchange to the working data, and
 // the stop on Ctrl-C.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -135,6 +136,10 @@ private:
 // only writes to a pipe that the event loop reads; a second signal ends the
 // program at once.
 LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream& err);
+// Runs run (which runs the event loop) with Ctrl-C and SIGTERM calling
+// onInterrupt on the event loop instead of ending the program; the first
+// signal counts for ExchangeInterrupted, a second one ends the program at once.
+void RunInterruptible(const std::function<void()>& run, const std::function<void()>& onInterrupt);
 // An exchange of this process was stopped by a signal: the program exits with 130.
 bool ExchangeInterrupted();
 inline constexpr int kExitInterrupted = 130;

@@ -1,0 +1,354 @@
+// zephil dealer read | write | multi-write: the radio's identity and dealer
+// block (0x3B00-0x3BFF) as the dealer tool reads and writes it, the --set
+// values standing in for the tool window's boxes.
+#include <QEventLoop>
+#include <memory>
+
+#include "dealer/DealerExchange.h"
+#include "dealer/DealerSettings.h"
+#include "exchange/Json.h"
+#include "link/LinkTraceFile.h"
+#include "programs/zephil/Command.h"
+#include "programs/zephil/ConsoleLink.h"
+#include "qt/DealerDriver.h"
+#include "text/Startup.h"
+
+namespace zephil::cli {
+
+namespace {
+
+constexpr long kMaxRadioCount = 999;  // the count box of the window takes three digits
+
+// Blocks 0x3B00 and 0x3B10, which a write reads from the radio before it
+// writes them back: the band, the flags and the password there are each
+// radio's own unless set.
+constexpr std::size_t kReadBeforeWrite = 32;
+
+using FieldValues = std::vector<std::pair<const DealerField*, std::string>>;
+
+std::string WrittenFields() {
+    std::string list;
+    for (const DealerField& f : DealerFields())
+        if (f.written) list += (list.empty() ? "" : ", ") + std::string(f.name);
+    return list;
+}
+
+// The --set options as fields and checked values; "" or the usage error.
+std::string ParseSets(const Args& args, FieldValues& sets) {
+    DealerInfo scratch;
+    for (const std::string& set : args.All("--set")) {
+        const auto eq = set.find('=');
+        if (eq == std::string::npos) return "--set takes FIELD=VALUE, not \"" + Escaped(set) + "\"";
+        const std::string name = set.substr(0, eq);
+        const std::string value = set.substr(eq + 1);
+        const DealerField* field = FindDealerField(name);
+        if (!field || !field->written)
+            return "\"" + Escaped(name) + "\" is no field the dealer tool writes; these are " +
+                   WrittenFields();
+        for (const auto& [f, v] : sets)
+            if (f == field) return name + " is set twice";
+        if (const std::string reason = SetDealerFieldText(scratch, *field, value); !reason.empty())
+            return reason;
+        sets.emplace_back(field, value);
+    }
+    return {};
+}
+
+void CopyField(DealerInfo& to, const DealerInfo& from, const DealerField& f) {
+    if (f.text)
+        to.*f.text = from.*f.text;
+    else
+        to.*f.number = from.*f.number;
+}
+
+// The dealer tool's messages on standard error; the success messages not
+// when quiet, nor while muted (the read before a write).
+class DealerPrompter : public Prompter {
+public:
+    DealerPrompter(ErrorStream& err, bool quiet) : err_(err), quiet_(quiet) {}
+    void Mute(bool mute) { mute_ = mute; }
+    Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& = {}) override {
+        // The band question: --set BandCode was the answer.
+        if (buttons != Buttons::Ok) return AutomaticAnswer(buttons);
+        if (!(icon == Icon::Information && (quiet_ || mute_)) && !text.empty()) err_.Line(text);
+        return AutomaticAnswer(buttons);
+    }
+
+private:
+    ErrorStream& err_;
+    bool quiet_;
+    bool mute_ = false;
+};
+
+// Stands in for the dealer tool's window: its boxes hold the --set values;
+// a multi-write prints a line per radio on standard output and its status
+// on standard error.
+class ConsoleDealerWindow : public DealerWindow {
+public:
+    ConsoleDealerWindow(CliContext& ctx, ErrorStream& err, const DealerBlock& block, FieldValues sets,
+                        bool quiet)
+        : ctx_(ctx), err_(err), block_(block), sets_(std::move(sets)), quiet_(quiet) {}
+
+    void SetRadioCount(long count) { count_ = count; }
+    bool OutputFailed() const { return outputFailed_; }
+
+    void ShowByData(const DealerInfo&) override {}
+
+    int GetDataByShow(DealerInfo& info) override {
+        // info holds what the read before a single write found; a multi-write
+        // reads only the first blocks, so its dealer texts are the --set ones
+        // or empty.
+        DealerInfo radio = info;
+        SetDealerInfoByBlock(radio, block_);
+        for (const DealerField& f : DealerFields())
+            if (f.written && f.offset < kReadBeforeWrite) CopyField(info, radio, f);
+        int band = -1;
+        for (const auto& [field, value] : sets_) {
+            SetDealerFieldText(info, *field, value);
+            if (field->number == &DealerInfo::BandCode) band = info.BandCode;
+        }
+        return band;
+    }
+
+    bool ShowStartMulWrite(bool multiWriteRunning) override { return multiWriteRunning; }
+    void ShowRadioNo(const std::string& text) override { radioNo_ = text; }
+    void ShowStatus(const std::string& text) override {
+        if (quiet_ || text.empty()) return;
+        err_.Line("radio " + radioNo_ + " of " + std::to_string(count_) + ": " + text);
+    }
+    void RadioFinished(long radioNo, bool written) override {
+        if (outputFailed_) return;
+        outputFailed_ =
+            !Print(ctx_, "radio " + std::to_string(radioNo) + ": " + (written ? "written" : "failed") + "\n");
+    }
+
+private:
+    CliContext& ctx_;
+    ErrorStream& err_;
+    const DealerBlock& block_;
+    FieldValues sets_;
+    bool quiet_;
+    long count_ = 0;
+    std::string radioNo_;
+    bool outputFailed_ = false;
+};
+
+// The dealer tool's record, block and exchange for one command.
+class DealerSession {
+public:
+    DealerSession(CliContext& ctx, const Args& args, FieldValues sets)
+        : err_(ctx.err, ctx.errIsTerminal),
+          prompter_(err_, args.Has("--quiet")),
+          info_(InitDealerInfo(LocalToday())),
+          window_(ctx, err_, block_, std::move(sets), args.Has("--quiet")),
+          driver_(info_, block_, prompter_, window_, kLangEnglish) {}
+
+    // Port and trace; false (with the exit code set) when either fails.
+    bool Prepare(CliContext& ctx, const Args& args, const char* command, int& code) {
+        std::string port = args.Get("--port");
+        if (!args.Has("--port")) {
+            // The port the dealer tool's window saved.
+            const int saved = ReadDealerComPort(ctx.appFolder + kDealerSetupFile);
+            if (saved == 0) {
+                code = Usage(ctx, "give --port: the dealer tool has no port saved in mysetup.ini", command);
+                return false;
+            }
+            port = std::to_string(saved);
+        }
+        const PortChoice choice = ResolvePort(port, QString::fromStdString(ctx.appFolder + kMySetupFile));
+        if (!choice.error.empty()) {
+            err_.Line(choice.error);
+            code = kExitRadio;
+            return false;
+        }
+        driver_.SetDevice(choice.devicePath, choice.comNumber);
+        if (args.Has("--trace")) {
+            trace_ = std::make_unique<LinkTraceFile>(args.Get("--trace"));
+            if (!trace_->IsOpen()) {
+                err_.Line("cannot write the trace file " + args.Get("--trace"));
+                code = kExitFile;
+                return false;
+            }
+            driver_.Exchange().SetTrace(trace_.get());
+        }
+        return true;
+    }
+
+    // Runs op until it has ended. Ctrl-C ends a multi-write after the radio
+    // in progress; a read or a write, being short, runs to its end.
+    DealerResult Run(DealerOperation op, long radioCount = 0) {
+        window_.SetRadioCount(radioCount);
+        QEventLoop loop;
+        QObject::connect(&driver_, &DealerDriver::finished, &loop, &QEventLoop::quit);
+        RunInterruptible(
+            [&] {
+                if (driver_.Start(op, radioCount) && driver_.Exchange().Running()) loop.exec();
+            },
+            [&] {
+                if (op != DealerOperation::MulWrite) return;
+                driver_.Exchange().FinishAfterCurrentRadio();
+                if (!driver_.Exchange().Running()) loop.quit();
+            });
+        return driver_.Exchange().LastResult();
+    }
+
+    ~DealerSession() { driver_.Exchange().SetTrace(nullptr); }
+
+    ErrorStream& Err() { return err_; }
+    DealerPrompter& Messages() { return prompter_; }
+    const DealerInfo& Info() const { return info_; }
+    const ConsoleDealerWindow& Window() const { return window_; }
+    DealerExchange& Exchange() { return driver_.Exchange(); }
+
+private:
+    ErrorStream err_;
+    DealerPrompter prompter_;
+    DealerInfo info_;
+    DealerBlock block_{};
+    ConsoleDealerWindow window_;
+    DealerDriver driver_;
+    std::unique_ptr<LinkTraceFile> trace_;
+};
+
+int RunRead(const Args& args, CliContext& ctx) {
+    DealerSession s(ctx, args, {});
+    int code = kExitOk;
+    if (!s.Prepare(ctx, args, "dealer read", code)) return code;
+    if (s.Run(DealerOperation::Read) != DealerResult::Succeeded) return kExitRadio;
+
+    std::string text;
+    if (args.Has("--json")) {
+        JsonValue v = JsonValue::Object();
+        for (const DealerField& f : DealerFields())
+            v.add(std::string(f.name),
+                  f.text ? JsonValue::String(s.Info().*f.text) : JsonValue::Integer(s.Info().*f.number));
+        text = WriteJson(v);
+    } else {
+        for (const DealerField& f : DealerFields()) {
+            const std::string value = Escaped(DealerFieldText(s.Info(), f));
+            std::string label(f.name);
+            if (!value.empty()) label.resize(23, ' ');
+            text += label + value + "\n";
+        }
+    }
+    return Print(ctx, text) ? kExitOk : kExitFile;
+}
+
+int RunWrite(const Args& args, CliContext& ctx) {
+    FieldValues sets;
+    if (const std::string error = ParseSets(args, sets); !error.empty())
+        return Usage(ctx, error, "dealer write");
+    DealerSession s(ctx, args, std::move(sets));
+    int code = kExitOk;
+    if (!s.Prepare(ctx, args, "dealer write", code)) return code;
+    // The fields not set keep the radio's values: its whole block first.
+    s.Messages().Mute(true);
+    if (s.Run(DealerOperation::Read) != DealerResult::Succeeded) return kExitRadio;
+    if (ExchangeInterrupted()) {
+        s.Err().Line("interrupted: the radio was not changed");
+        return kExitInterrupted;
+    }
+    s.Messages().Mute(false);
+    const DealerResult result = s.Run(DealerOperation::Write);
+    if (ExchangeInterrupted())
+        s.Err().Line(result == DealerResult::Succeeded ? "interrupted: the write was finished first"
+                                                       : "interrupted");
+    return result == DealerResult::Succeeded ? kExitOk : kExitRadio;
+}
+
+int RunMultiWrite(const Args& args, CliContext& ctx) {
+    const std::string countText = args.Get("--count");
+    const bool digits = !countText.empty() && countText.size() <= 3 &&
+                        countText.find_first_not_of("0123456789") == std::string::npos;
+    const long count = digits ? std::stol(countText) : 0;
+    if (count < 1 || count > kMaxRadioCount)
+        return Usage(ctx, "--count takes a number from 1 to " + std::to_string(kMaxRadioCount),
+                     "dealer multi-write");
+    FieldValues sets;
+    if (const std::string error = ParseSets(args, sets); !error.empty())
+        return Usage(ctx, error, "dealer multi-write");
+    DealerSession s(ctx, args, std::move(sets));
+    int code = kExitOk;
+    if (!s.Prepare(ctx, args, "dealer multi-write", code)) return code;
+    const DealerResult result = s.Run(DealerOperation::MulWrite, count);
+    if (s.Window().OutputFailed()) return kExitFile;
+    if (ExchangeInterrupted()) {
+        s.Err().Line("interrupted: " + std::to_string(s.Exchange().RadiosWritten()) + " of " +
+                     std::to_string(count) + " radios written");
+        return kExitInterrupted;
+    }
+    return result == DealerResult::Succeeded ? kExitOk : kExitRadio;
+}
+
+const OptionDef kDealerPortOption{"--port", 'p', "PORT",
+                                  "COM3, 3 or a device path; default: the port the dealer tool saved"};
+const OptionDef kSetOption{"--set", 's', "FIELD=VALUE", "a field to write; give --set once for each field",
+                           true};
+
+// The fields --set takes and the values they take.
+constexpr const char* kSetFieldsHelp =
+    "Fields: BandCode (0, 1 or 2), FreqSetFlag, StunFlag, KillFlag (0 or 1), RadioPassword (at most\n"
+    "4 ASCII characters), DealerCode, StockDate, SellDate, Seller (at most 16 bytes; a Chinese\n"
+    "character takes two). Values are checked before the radio is called.\n";
+
+}  // namespace
+
+const CommandDef& DealerReadCommand() {
+    static const CommandDef command{
+        "dealer read",
+        "read the radio's identity and dealer block",
+        "",
+        "Reads the identity and dealer block like the dealer tool and prints its fields, by the names\n"
+        "that --set and the JSON keys use.\n",
+        {kDealerPortOption, {"--json", 0, nullptr, "print a JSON object"}, kTraceOption, kQuietOption},
+        {},
+        0,
+        0,
+        "zephil dealer read --port COM3 --json",
+        RunRead};
+    return command;
+}
+
+const CommandDef& DealerWriteCommand() {
+    static const CommandDef command{
+        "dealer write",
+        "write dealer fields into the radio",
+        "",
+        "Writes the fields given with --set into the radio like the dealer tool; the radio's block is\n"
+        "read first, so every field not set keeps the radio's value.\n" +
+            std::string(kSetFieldsHelp),
+        {kDealerPortOption, kSetOption, kTraceOption, kQuietOption},
+        {"--set"},
+        0,
+        0,
+        "zephil dealer write --port COM3 --set DealerCode=D-42 --set SellDate=2026-12-24",
+        RunWrite};
+    return command;
+}
+
+const CommandDef& DealerMultiWriteCommand() {
+    static const CommandDef command{
+        "dealer multi-write",
+        "write the same dealer fields into a series of radios",
+        "",
+        "Writes the fields given with --set into COUNT radios in a row like the dealer tool's\n"
+        "multi-write: after each radio unplug it and plug in the next; the tool waits for it (up to\n"
+        "four hours). Prints a line per radio: its number in the series and \"written\" or \"failed\"\n"
+        "(the series reads no serial numbers). BandCode, the flags and RadioPassword not set keep each\n"
+        "radio's own; DealerCode, StockDate, SellDate and Seller are written into every radio as set,\n"
+        "empty when not set. Ctrl-C ends the series after the radio in progress.\n" +
+            std::string(kSetFieldsHelp),
+        {kDealerPortOption,
+         {"--count", 'n', "COUNT", "the number of radios, 1 to 999"},
+         kSetOption,
+         kTraceOption,
+         kQuietOption},
+        {"--count", "--set"},
+        0,
+        0,
+        "zephil dealer multi-write --port COM3 --count 10 --set StockDate=2026-12-01 --set Seller=Shop",
+        RunMultiWrite};
+    return command;
+}
+
+}  // namespace zephil::cli
