@@ -917,7 +917,7 @@ TEST(CliFiles, CsvExportImportAndErrors) {
     ASSERT_EQ(e.code, 0) << e.err;
     EXPECT_TRUE(Contains(
         e.out,
-        "10,RPT10,438.125000,-,5.000000,Cross,97.4,62.5,021,NR,023,Tone->DTCS,FM,5.00,S,Middle,,,,,\r\n"))
+        "10,RPT10,438.125000,-,5.000000,Cross,97.4,88.5,023,NR,023,Tone->DTCS,FM,5.00,S,Middle,,,,,\r\n"))
         << e.out;
     ASSERT_EQ(home.Zephil({"export-csv", "a.dat", "--output", "a.csv"}).code, 0);
     const Outcome same = home.Zephil({"import-csv", "a.csv", "--into", "a.dat", "--output", "b.dat"});
@@ -945,6 +945,59 @@ TEST(CliFiles, CsvExportImportAndErrors) {
         EXPECT_TRUE(Contains(r.err, "; nothing was written\n")) << r.err;
         EXPECT_EQ(home.Read("a.dat"), file);  // the target stays as it was
     }
+}
+
+TEST(CliFiles, CsvImportListsEveryRefusedRowSkipsChecksAndRenumbers) {
+    Home home;
+    const Bytes file = SampleDataFile();
+    home.Write("a.dat", file);
+    // A published list: semicolons, watts, long names, 0-based locations, one row out of band.
+    home.Write("list.csv", std::string("# club plan\r\nLocation;Name;Frequency;Power\r\n"
+                                       "0;Relay North;438.500;5.0W\r\n"
+                                       "1;Marine 16;156.800;25W\r\n"
+                                       "2;simplex;433.500;0.5W\r\n"));
+    struct Case {
+        QStringList args;
+        int code;
+        std::vector<std::string> err;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        // b.dat is written by the last case only.
+        {{"import-csv", "list.csv", "--into", "a.dat", "--start", "0"},
+         2,
+         {"--start takes a location 1..200"},
+         false},
+        {{"import-csv", "list.csv", "--into", "a.dat", "-o", "b.dat"},
+         3,
+         {"list.csv line 3: bad Location \"0\" (1..200 expected) (refused)\n",
+          "list.csv line 4: frequency 156.800000 MHz is out of band",
+          "list.csv: 2 rows refused (--skip-invalid imports the others); nothing was written\n"},
+         false},
+        {{"import-csv", "list.csv", "--into", "a.dat", "-o", "b.dat", "--check", "--renumber"},
+         3,
+         {"list.csv line 4: frequency 156.800000 MHz is out of band",
+          "would import 2 rows: add 2, replace 0, remove 0 channels; 1 rows refused; nothing was written\n"},
+         false},
+        {{"import-csv", "list.csv", "--into", "a.dat", "-o", "b.dat", "--skip-invalid", "--start", "50"},
+         0,
+         {"list.csv line 4: frequency 156.800000 MHz is out of band (UHF 430-440 MHz, VHF 144-148 MHz) "
+          "(skipped)\n",
+          "list.csv line 3: name \"Relay North\" stored as \"RELAY\" (cut to 6 characters)\n",
+          "added 2, replaced 0, removed 0 channels; saved b.dat\n"},
+         true},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = home.Zephil(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << " gave " << r.err;
+        for (const std::string& part : c.err) EXPECT_TRUE(Contains(r.err, part)) << part << " in " << r.err;
+        EXPECT_EQ(home.Exists("b.dat"), c.written) << c.args.join(' ').toStdString();
+        EXPECT_EQ(home.Read("a.dat"), file);
+    }
+    const Outcome e = home.Zephil({"export-csv", "b.dat"});
+    EXPECT_TRUE(Contains(e.out, "50,RELAY,438.500000,")) << e.out;
+    EXPECT_TRUE(Contains(e.out, "51,SIMPLE,433.500000,")) << e.out;
+    EXPECT_TRUE(Contains(e.out, ",Low,,,,,\r\n")) << e.out;
 }
 
 TEST(CliFiles, ProductionExportGroupsAndRefusals) {

@@ -126,19 +126,26 @@ std::string NameText(const FreData& c) {
 
 // ---- export ------------------------------------------------------------------
 
+constexpr const char* kIdleCtcss = "88.5";
+constexpr const char* kIdleDcs = "023";
+
 struct ToneColumns {
     std::string tone, rTone, cTone, dtcs, polarity, rxDtcs, cross;
 };
 
 ToneColumns ToneColumnsOf(const FreData& c) {
-    ToneColumns t;
-    t.rTone = CTCSSText(c.TxCTCSS, c.UserCTCSS);
-    t.cTone = CTCSSText(c.RxCTCSS, c.UserCTCSS);
-    t.dtcs = OctalCode(c.TxDCS);
-    t.rxDtcs = OctalCode(c.RxDCS);
-    t.polarity = std::string(c.TxDCS >= kDCSCount ? "R" : "N") + (c.RxDCS >= kDCSCount ? "R" : "N");
+    // Columns a direction does not use carry the values other tools write
+    // there (88.5 Hz, 023 normal, "Tone->Tone"); import does not read them.
     const int tx = c.TxToneType;
     const int rx = c.RxToneType;
+    ToneColumns t;
+    t.rTone = tx == ToneType::CTCSS ? CTCSSText(c.TxCTCSS, c.UserCTCSS) : kIdleCtcss;
+    t.cTone = rx == ToneType::CTCSS ? CTCSSText(c.RxCTCSS, c.UserCTCSS) : kIdleCtcss;
+    t.dtcs = tx == ToneType::DCS ? OctalCode(c.TxDCS) : kIdleDcs;
+    t.rxDtcs = rx == ToneType::DCS ? OctalCode(c.RxDCS) : kIdleDcs;
+    t.polarity = std::string(tx == ToneType::DCS && c.TxDCS >= kDCSCount ? "R" : "N") +
+                 (rx == ToneType::DCS && c.RxDCS >= kDCSCount ? "R" : "N");
+    t.cross = "Tone->Tone";
     if (tx == ToneType::CTCSS && rx == ToneType::None) {
         t.tone = "Tone";
     } else if (tx == ToneType::CTCSS && rx == ToneType::CTCSS && t.rTone == t.cTone) {
@@ -146,7 +153,7 @@ ToneColumns ToneColumnsOf(const FreData& c) {
     } else if (tx == ToneType::DCS && rx == ToneType::DCS && t.dtcs == t.rxDtcs) {
         t.tone = "DTCS";
     } else if (tx == ToneType::CTCSS && rx == ToneType::CTCSS) {
-        t.tone = "Cross", t.cross = "Tone->Tone";
+        t.tone = "Cross";
     } else if (tx == ToneType::CTCSS && rx == ToneType::DCS) {
         t.tone = "Cross", t.cross = "Tone->DTCS";
     } else if (tx == ToneType::DCS && rx == ToneType::CTCSS) {
@@ -236,39 +243,52 @@ void SetDcs(std::int16_t& field, int code, bool inverted) {
     field = static_cast<std::int16_t>(code + (inverted ? kDCSCount : 0));
 }
 
-std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
+// A decimal comma, the usual cause of a number that does not read.
+std::string CommaHint(std::string_view cell) {
+    return cell.find(',') == std::string_view::npos ? "" : " (a decimal comma: write a point)";
+}
+
+std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<std::string>& notes) {
     if (!row.Has(kTone)) return std::nullopt;
-    const std::string mode = row.Cell(kTone);
+    std::string mode = Lower(row.Cell(kTone));
+    // The radio has no reverse tone squelch: the nearest it can hold.
+    if (mode == "tsql-r" || mode == "dtcs-r") {
+        notes.push_back("Tone " + MessageQuote(row.Cell(kTone)) + " taken as " +
+                        (mode == "tsql-r" ? "TSQL" : "DTCS") + " (no reverse tone squelch)");
+        mode.resize(4);
+    }
     std::string cross;
     int tx = ToneType::None, rx = ToneType::None;
     Column txCol = kRTone, rxCol = kCTone;  // where the tones come from
     if (mode.empty()) {
-    } else if (mode == "Tone") {
+    } else if (mode == "tone") {
         tx = ToneType::CTCSS, txCol = kRTone;
-    } else if (mode == "TSQL") {
+    } else if (mode == "tsql") {
         tx = rx = ToneType::CTCSS, txCol = rxCol = kCTone;
-    } else if (mode == "DTCS") {
+    } else if (mode == "dtcs") {
         tx = rx = ToneType::DCS, txCol = rxCol = kDtcs;
-    } else if (mode == "Cross") {
+    } else if (mode == "cross") {
         cross = row.Has(kCross) ? row.Cell(kCross) : "Tone->Tone";
         static const std::map<std::string, std::array<int, 2>> kCross{
-            {"Tone->Tone", {ToneType::CTCSS, ToneType::CTCSS}},
-            {"Tone->DTCS", {ToneType::CTCSS, ToneType::DCS}},
-            {"DTCS->Tone", {ToneType::DCS, ToneType::CTCSS}},
-            {"->Tone", {ToneType::None, ToneType::CTCSS}},
-            {"->DTCS", {ToneType::None, ToneType::DCS}},
-            {"DTCS->", {ToneType::DCS, ToneType::None}},
-            {"DTCS->DTCS", {ToneType::DCS, ToneType::DCS}}};
-        const auto it = kCross.find(cross);
+            {"tone->tone", {ToneType::CTCSS, ToneType::CTCSS}},
+            {"tone->dtcs", {ToneType::CTCSS, ToneType::DCS}},
+            {"dtcs->tone", {ToneType::DCS, ToneType::CTCSS}},
+            {"->tone", {ToneType::None, ToneType::CTCSS}},
+            {"->dtcs", {ToneType::None, ToneType::DCS}},
+            {"dtcs->", {ToneType::DCS, ToneType::None}},
+            {"tone->", {ToneType::CTCSS, ToneType::None}},
+            {"dtcs->dtcs", {ToneType::DCS, ToneType::DCS}}};
+        const auto it = kCross.find(Lower(cross));
         if (it == kCross.end()) return RowError{"unknown CrossMode " + MessageQuote(cross)};
         tx = it->second[0], rx = it->second[1];
         txCol = tx == ToneType::CTCSS ? kRTone : kDtcs;
         rxCol = rx == ToneType::CTCSS ? kCTone : (row.Has(kRxDtcs) ? kRxDtcs : kDtcs);
     } else {
-        return RowError{"unknown Tone " + MessageQuote(mode)};
+        return RowError{"unknown Tone " + MessageQuote(row.Cell(kTone))};
     }
 
     std::string polarity = row.Cell(kPolarity);
+    for (char& ch : polarity) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (polarity.empty()) polarity = "NN";
     if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
         (polarity[1] != 'N' && polarity[1] != 'R'))
@@ -285,7 +305,8 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c) {
             const auto tenths = ParseToneTenths(cell);
             const auto choice =
                 tenths ? ChooseCtcss(*tenths, dir == 0 ? c.TxCTCSS : c.RxCTCSS, c.UserCTCSS) : std::nullopt;
-            if (!choice) return RowError{"unknown tone " + MessageQuote(cell) + " in " + colName};
+            if (!choice)
+                return RowError{"unknown tone " + MessageQuote(cell) + " in " + colName + CommaHint(cell)};
             (dir == 0 ? txTone : rxTone) = choice;
         } else {
             const auto code = ParseDcsCode(cell);
@@ -320,11 +341,53 @@ std::string BandRanges(const BandLimitTable& limits, int range) {
            mhz(limits[kBandVHF][range]) + "-" + mhz(limits[kBandVHF][range + 1]) + " MHz";
 }
 
-std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& limits, FreData& c) {
+// Watts ("5.0W", "0.5 w", "50") to the level of the nearest nominal power.
+std::optional<int> PowerOfWatts(std::string_view text) {
+    std::string t = Lower(TrimBlanks(text));
+    if (!t.empty() && t.back() == 'w') t = TrimBlanks(t.substr(0, t.size() - 1));
+    const auto milli = ParseScaled(t, 3);
+    if (!milli) return std::nullopt;
+    const double watts = static_cast<double>(*milli) / 1000.0;
+    int best = TxPower::High;
+    double bestDistance = 1e18;
+    for (const auto& [level, nominal] :
+         {std::pair{int(TxPower::High), kHighPowerWatts}, std::pair{int(TxPower::Middle), kMiddlePowerWatts},
+          std::pair{int(TxPower::Low), kLowPowerWatts}}) {
+        const double d = watts > nominal ? watts - nominal : nominal - watts;
+        if (d < bestDistance) best = level, bestDistance = d;
+    }
+    return best;
+}
+
+// Capitals; characters the display lacks are dropped; at most 6 remain.
+std::string ShowableName(std::string_view raw, std::vector<std::string>& notes) {
+    std::string name;
+    bool dropped = false;
+    for (const char raw_ch : raw) {
+        const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(raw_ch)));
+        if (std::isdigit(static_cast<unsigned char>(ch)) || (ch >= 'A' && ch <= 'Z') || ch == '-' ||
+            ch == ' ')
+            name += ch;
+        else
+            dropped = true;
+    }
+    name = TrimRight(name);
+    const bool cut = name.size() > 6;
+    if (cut) name = TrimRight(name.substr(0, 6));
+    if (dropped || cut)
+        notes.push_back("name " + MessageQuote(TrimRight(std::string(raw))) + " stored as " +
+                        MessageQuote(name) +
+                        (dropped ? " (characters other than 0-9, A-Z, - and blank dropped)" : "") +
+                        (cut ? " (cut to 6 characters)" : ""));
+    return name;
+}
+
+std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& limits, FreData& c,
+                                 std::vector<std::string>& notes) {
     // Frequency
     const std::string freqText = row.Cell(kFrequency);
     const auto rx = ParseFreqUnits(freqText);
-    if (!rx) return RowError{"bad frequency " + MessageQuote(freqText)};
+    if (!rx) return RowError{"bad frequency " + MessageQuote(freqText) + CommaHint(freqText)};
     const double rxMHz = MHzOf(*rx);
     int band = -1;
     for (int b = 0; b < 2 && band < 0; ++b)
@@ -345,7 +408,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             c.TxInhibit = 1;
         } else if (duplex == "+" || duplex == "-" || duplex == "split") {
             const auto offset = ParseFreqUnits(offsetText);
-            if (!offset) return RowError{"bad offset " + MessageQuote(offsetText)};
+            if (!offset) return RowError{"bad offset " + MessageQuote(offsetText) + CommaHint(offsetText)};
             std::int64_t tx = *offset;
             if (duplex == "split") {
                 const double txMHz = MHzOf(tx);
@@ -370,32 +433,24 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         }
     }
 
-    if (const auto e = ApplyTone(row, c)) return e;
+    if (const auto e = ApplyTone(row, c, notes)) return e;
 
     if (row.Has(kName)) {
-        std::string name = TrimRight(row.RawCell(kName));
-        if (name != NameText(c)) {
-            if (name.size() > 6)
-                return RowError{"name " + MessageQuote(name) + " is longer than 6 characters"};
-            for (char& ch : name) {
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                if (!std::isdigit(static_cast<unsigned char>(ch)) && !(ch >= 'A' && ch <= 'Z') && ch != '-' &&
-                    ch != ' ')
-                    return RowError{"name " + MessageQuote(TrimRight(row.RawCell(kName))) +
-                                    " holds a character other than 0-9, A-Z, - and blank"};
-            }
+        const std::string raw = TrimRight(row.RawCell(kName));
+        if (raw != NameText(c)) {
+            const std::string name = ShowableName(raw, notes);
             if (name != NameText(c)) c.Name = name;
         }
     }
     if (row.Has(kMode)) {
-        const std::string mode = row.Cell(kMode);
-        if (mode == "NFM") {
+        const std::string mode = Lower(row.Cell(kMode));
+        if (mode == "nfm") {
             c.Bandwidth = Bandwidth::Narrow;
-        } else if (mode == "FM") {
+        } else if (mode == "fm") {
             if (c.Bandwidth != Bandwidth::Middle && c.Bandwidth != Bandwidth::Wide)
                 c.Bandwidth = Bandwidth::Wide;
         } else if (!mode.empty()) {
-            return RowError{"unknown Mode " + MessageQuote(mode) + " (NFM or FM expected)"};
+            return RowError{"unknown Mode " + MessageQuote(row.Cell(kMode)) + " (NFM or FM expected)"};
         }
     }
     if (row.Has(kStep)) {
@@ -404,7 +459,8 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             const auto h = ParseScaled(step, 2);
             const auto it =
                 h ? std::find(kStepHundredths.begin(), kStepHundredths.end(), *h) : kStepHundredths.end();
-            if (it == kStepHundredths.end()) return RowError{"unknown TStep " + MessageQuote(step)};
+            if (it == kStepHundredths.end())
+                return RowError{"unknown TStep " + MessageQuote(step) + CommaHint(step)};
             c.StepIndex = static_cast<std::int16_t>(it - kStepHundredths.begin());
         }
     }
@@ -419,15 +475,17 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     }
     if (row.Has(kPower)) {
         const std::string power = Lower(row.Cell(kPower));
-        if (power == "high")
+        if (power == "high" || power == "hi")
             c.TxPower = TxPower::High;
-        else if (power == "middle" || power == "mid")
+        else if (power == "middle" || power == "mid" || power == "med")
             c.TxPower = TxPower::Middle;
-        else if (power == "low")
+        else if (power == "low" || power == "lo")
             c.TxPower = TxPower::Low;
+        else if (const auto level = PowerOfWatts(power))
+            c.TxPower = static_cast<std::int16_t>(*level);
         else if (!power.empty())
             return RowError{"unknown Power " + MessageQuote(row.Cell(kPower)) +
-                            " (High, Middle or Low expected)"};
+                            " (High, Middle, Low or watts expected)" + CommaHint(power)};
     }
     c.Present = 1;
     return std::nullopt;
@@ -437,7 +495,73 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
 
 // ---- CSV text ------------------------------------------------------------------
 
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine) {
+std::string CsvTextAsUtf8(std::string_view bytes) {
+    bool little = false, big = false;
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+        little = true, bytes.remove_prefix(2);
+    } else if (bytes.substr(0, 2) == "\xFE\xFF") {
+        big = true, bytes.remove_prefix(2);
+    } else if (bytes.size() >= 2 && bytes.size() % 2 == 0 && (bytes[0] == '\0') != (bytes[1] == '\0')) {
+        // Without a byte order mark: an ASCII header leaves every other byte zero.
+        little = bytes[1] == '\0', big = bytes[0] == '\0';
+    }
+    if (!little && !big) {
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        return std::string(bytes);
+    }
+    std::string out;
+    const auto unit = [&](std::size_t i) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
+        return little ? static_cast<unsigned>(b0 | (b1 << 8)) : static_cast<unsigned>((b0 << 8) | b1);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        unsigned cp = unit(i);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD;
+        }
+        if (cp == 0xFEFF && out.empty()) continue;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6)), out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12)), out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18)), out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+char DetectCsvSeparator(std::string_view text) {
+    std::size_t i = 0;
+    for (;;) {  // skip comment and empty lines
+        const std::size_t end = std::min(text.find('\n', i), text.size());
+        const std::string line = TrimBlanks(text.substr(i, end - i));
+        if (end >= text.size() || (!line.empty() && line[0] != '#')) break;
+        i = end + 1;
+    }
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (; i < text.size() && (quoted || text[i] != '\n'); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        commas += c == ',', semicolons += c == ';', tabs += c == '\t';
+    }
+    if (tabs > commas && tabs >= semicolons) return '\t';
+    if (semicolons > commas) return ';';
+    return ',';
+}
+
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, char separator) {
     rows.clear();
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int line = 1;
@@ -470,14 +594,14 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine) {
                     cell += text[i++];
                 }
                 // Text between the closing quote and the separator is kept.
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r')
                     cell += text[i++];
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r')
                     cell += text[i++];
             }
             row.cells.push_back(cell);
-            if (i < text.size() && text[i] == ',') {
+            if (i < text.size() && text[i] == separator) {
                 ++i;
                 continue;
             }
@@ -486,8 +610,11 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine) {
             ++line;
             endOfRow = true;
         }
-        const bool blank = row.cells.size() == 1 && TrimBlanks(row.cells[0]).empty();
-        if (!blank) rows.push_back(std::move(row));
+        // Rows of empty fields and "#" comment lines say nothing.
+        const bool blank = std::all_of(row.cells.begin(), row.cells.end(),
+                                       [](const std::string& cell) { return TrimBlanks(cell).empty(); });
+        const bool comment = !row.cells.empty() && TrimBlanks(row.cells[0]).starts_with('#');
+        if (!blank && !comment) rows.push_back(std::move(row));
     }
     return true;
 }
@@ -558,15 +685,24 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
 }
 
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, CsvImportMode mode) {
+    CsvImportOptions options;
+    options.mode = mode;
+    return ImportChannelCsv(csv, target, options);
+}
+
+CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
+                           const CsvImportOptions& options) {
     CsvImport result;
     const auto fail = [&](int line, const std::string& reason) {
         result.line = line;
         result.error = "line " + std::to_string(line) + ": " + reason;
         return result;
     };
+    const std::string text = CsvTextAsUtf8(csv);
+    const char separator = DetectCsvSeparator(text);
     std::vector<CsvRow> rows;
     int badLine = 0;
-    if (!ParseCsv(csv, rows, badLine)) return fail(badLine, "a quoted field does not end");
+    if (!ParseCsv(text, rows, badLine, separator)) return fail(badLine, "a quoted field does not end");
     if (rows.empty()) return fail(1, "no header line");
 
     std::array<int, kColumnCount> index;
@@ -583,32 +719,67 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, 
             }
     }
     for (const Column required : {kLocation, kFrequency})
-        if (index[required] < 0)
+        if (index[required] < 0 && !(required == kLocation && options.renumber))
             return fail(header.line, std::string("no column ") + kColumnNames[required] + " in the header");
 
     const BandLimitTable limits = ParseBandLimits(BandTextOf(target.BandIndex));
     const ChannelList old = ChannelListOf(target);
+    // Locations a renumbered row may take: not held by another row, nor (when
+    // merging) by a channel of the target that stays.
+    std::set<int> taken;
+    if (options.renumber && options.mode == CsvImportMode::Merge)
+        for (int k = 0; k < old.UFreDataCount; ++k)
+            taken.insert(old.UFreData[static_cast<std::size_t>(k)].ChannelNo);
+    int next = std::max(options.start, 1);
+
     std::map<int, FreData> imported;  // by location
     std::map<int, int> firstLine;
-    std::vector<int> order;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
+        // Extra fields in a refused row: most likely a number split at a decimal comma.
+        const auto refuse = [&](int line, const std::string& reason) {
+            std::string why = reason;
+            if (row.cells.size() > header.cells.size())
+                why += " (" + std::to_string(row.cells.size()) + " fields, the header has " +
+                       std::to_string(header.cells.size()) + ": an unquoted decimal comma? write a point)";
+            result.refused.push_back({line, why});
+        };
         const RowReader reader(index, row);
-        const std::string locationText = reader.Cell(kLocation);
-        const auto location = ParseScaled(locationText, 0);
-        if (!location || *location < 1 || *location > kMemoryChannelCount)
-            return fail(row.line, "bad Location " + MessageQuote(locationText) + " (1..200 expected)");
-        const int n = static_cast<int>(*location);
-        if (const auto it = firstLine.find(n); it != firstLine.end())
-            return fail(row.line, "Location " + std::to_string(n) + " used twice (first on line " +
-                                      std::to_string(it->second) + ")");
-        firstLine[n] = row.line;
+        int n = 0;
+        if (options.renumber) {
+            while (next <= kMemoryChannelCount && (taken.contains(next) || imported.contains(next))) ++next;
+            if (next > kMemoryChannelCount) {
+                refuse(row.line, "no free memory location left");
+                continue;
+            }
+            n = next;
+        } else {
+            const std::string locationText = reader.Cell(kLocation);
+            const auto location = ParseScaled(locationText, 0);
+            if (!location || *location < 1 || *location > kMemoryChannelCount) {
+                refuse(row.line, "bad Location " + MessageQuote(locationText) + " (1..200 expected)");
+                continue;
+            }
+            n = static_cast<int>(*location);
+            if (const auto it = firstLine.find(n); it != firstLine.end()) {
+                refuse(row.line, "Location " + std::to_string(n) + " used twice (first on line " +
+                                     std::to_string(it->second) + ")");
+                continue;
+            }
+            firstLine[n] = row.line;
+        }
         const int at = FindChannelIndex(old, n);
         FreData c = at >= 0 ? old.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(n);
-        if (const auto e = ApplyRow(reader, limits, c)) return fail(row.line, e->reason);
+        std::vector<std::string> notes;
+        if (const auto e = ApplyRow(reader, limits, c, notes)) {
+            refuse(row.line, e->reason);
+            continue;
+        }
+        for (const std::string& note : notes) result.warnings.push_back({row.line, note});
         imported[n] = c;
-        order.push_back(n);
+        firstLine[n] = row.line;
     }
+    result.channels = static_cast<int>(imported.size());
 
     ChannelList list;
     for (int k = 0; k < old.UFreDataCount; ++k) {
@@ -618,7 +789,7 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, 
             AddChannel(list, it->second);
             imported.erase(it);
             ++result.replaced;
-        } else if (!memory || mode == CsvImportMode::Merge) {
+        } else if (!memory || options.mode == CsvImportMode::Merge) {
             AddChannel(list, c);
         } else {
             ++result.removed;
@@ -626,12 +797,21 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, 
     }
     result.added = static_cast<int>(imported.size());
     for (const auto& [n, c] : imported)
-        if (!AddChannel(list, c)) return fail(firstLine[n], "no room left in the channel list");
+        if (!AddChannel(list, c)) {
+            result.refused.push_back({firstLine[n], "no room left in the channel list"});
+            --result.added, --result.channels;
+        }
 
+    std::sort(result.refused.begin(), result.refused.end(),
+              [](const CsvProblem& a, const CsvProblem& b) { return a.line < b.line; });
+    if (!result.refused.empty()) {
+        result.line = result.refused.front().line;
+        result.error = result.refused.front().Text();
+        if (!options.skipInvalid) return result;
+    }
     DataFileRecords out = target;
     SetChannelList(out, list);
     result.records = out;
-    result.channels = static_cast<int>(order.size());
     return result;
 }
 

@@ -21,7 +21,7 @@
 //   Mode          "NFM" 12.5 kHz, "FM" 20 or 25 kHz (a new FM channel gets 25)
 //   TStep         tuning step in kHz: 2.50 5.00 6.25 10.00 12.50 20.00 25.00 30.00 50.00
 //   Skip          "" in the scan list, "S" not
-//   Power         "High", "Middle", "Low"
+//   Power         "High", "Middle", "Low" (import: also Hi/Med/Mid/Lo and watts)
 //   Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE   empty, ignored on import
 //
 // Import reads the columns by their header names in any order (Location and
@@ -56,19 +56,49 @@ CsvExport ExportChannelCsv(const DataFileRecords& records);
 
 enum class CsvImportMode { Merge, Replace };
 
+struct CsvImportOptions {
+    CsvImportMode mode = CsvImportMode::Merge;
+    bool skipInvalid = false;  // import the rows that fit; the others are listed in refused
+    bool renumber = false;     // ignore Location: rows go to consecutive free locations from start
+    int start = 1;
+};
+
+struct CsvProblem {
+    int line = 0;
+    std::string reason;
+    std::string Text() const { return "line " + std::to_string(line) + ": " + reason; }
+};
+
 struct CsvImport {
     std::optional<DataFileRecords> records;  // the target with its new channel list
     int channels = 0;                        // rows imported
     int added = 0;                           // memory channels new to the target
     int replaced = 0;                        // memory channels the rows replaced
     int removed = 0;                         // memory channels dropped (replace only)
-    int line = 0;                            // line of the first bad row
+    int line = 0;                            // line of the first refused row or file error
     std::string error;                       // "line 7: unknown tone \"88.6x\""
+    std::vector<CsvProblem> refused;         // every row that cannot be imported
+    std::vector<CsvProblem> warnings;        // rows imported with a change (a cut name)
 };
-// Checks every row against the band set of target and the channel rules;
-// the first bad row refuses the whole file.
+// Checks every row against the band set of target and the channel rules.
+// Without skipInvalid a refused row refuses the whole file (records empty);
+// refused lists every such row either way.
+CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
+                           const CsvImportOptions& options);
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
                            CsvImportMode mode = CsvImportMode::Merge);
+
+// Nominal transmit power of the levels, for Power columns written in watts.
+inline constexpr double kHighPowerWatts = 5.0;
+inline constexpr double kMiddlePowerWatts = 2.0;
+inline constexpr double kLowPowerWatts = 0.5;
+
+// Text as UTF-8: UTF-16 (with a byte order mark, or recognised by its zero
+// bytes) is converted, a UTF-8 byte order mark dropped.
+std::string CsvTextAsUtf8(std::string_view bytes);
+// The field separator of a file: comma, semicolon or tab, whichever the first
+// line that is not a comment holds most often outside quotes.
+char DetectCsvSeparator(std::string_view text);
 
 // RFC 4180 fields: quotes around a field allow commas, line breaks and doubled
 // quotes. Each row with the line number it starts on.
@@ -77,7 +107,7 @@ struct CsvRow {
     std::vector<std::string> cells;
 };
 // False (and line set) on a quote that never ends.
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine);
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, char separator = ',');
 std::string CsvField(std::string_view value);
 
 }  // namespace zephil

@@ -12,22 +12,55 @@ int Run(const Args& args, CliContext& ctx) {
     const std::string output = args.Has("--output") ? args.Get("--output") : into;
     if (args.Has("--merge") && args.Has("--replace"))
         return Usage(ctx, "give --merge or --replace, not both", "import-csv");
+    CsvImportOptions options;
+    options.mode = args.Has("--replace") ? CsvImportMode::Replace : CsvImportMode::Merge;
+    options.skipInvalid = args.Has("--skip-invalid");
+    options.renumber = args.Has("--renumber") || args.Has("--start");
+    if (args.Has("--start")) {
+        const std::string start = args.Get("--start");
+        const bool digits =
+            !start.empty() && start.size() <= 3 && start.find_first_not_of("0123456789") == std::string::npos;
+        options.start = digits ? std::stoi(start) : 0;
+        if (options.start < 1 || options.start > 200)
+            return Usage(ctx, "--start takes a location 1..200", "import-csv");
+    }
+    const bool check = args.Has("--check");
     // Rewriting the --into file is what the command does without --output.
     const bool inPlace = SameFile(output, into);
     std::vector<NamedPath> inputs{{"", csvFile}};
     if (!inPlace) inputs.push_back({"--into", into});
-    if (const int code = CheckOutputs(ctx, {{"--output", output}}, inputs, inPlace || args.Has("--force"));
-        code != kExitOk)
-        return code;
+    if (!check) {
+        if (const int code =
+                CheckOutputs(ctx, {{"--output", output}}, inputs, inPlace || args.Has("--force"));
+            code != kExitOk)
+            return code;
+    }
 
     std::string error;
     const auto bytes = ReadDataFile(into, error);
     if (!bytes) return Fail(ctx, kExitFile, error);
     const auto csv = ReadInput(csvFile, kTextInputLimit, error);
     if (!csv) return Fail(ctx, kExitFile, error);
-    const CsvImport im = ImportChannelCsv(
-        *csv, DecodeDataFile(*bytes), args.Has("--replace") ? CsvImportMode::Replace : CsvImportMode::Merge);
-    if (!im.records) return Fail(ctx, kExitFile, Shown(csvFile) + " " + im.error + "; nothing was written");
+    const char* what = check || !options.skipInvalid ? "refused" : "skipped";
+    if (check) options.skipInvalid = true;  // to count what the other rows would do
+    const CsvImport im = ImportChannelCsv(*csv, DecodeDataFile(*bytes), options);
+    if (!im.records && im.refused.empty())
+        return Fail(ctx, kExitFile, Shown(csvFile) + " " + im.error + "; nothing was written");
+    // Every problem at once, so that one run shows what to mend.
+    for (const CsvProblem& w : im.warnings)
+        ctx.err << "zephil: " << Shown(csvFile) << " " << w.Text() << "\n";
+    for (const CsvProblem& p : im.refused)
+        ctx.err << "zephil: " << Shown(csvFile) << " " << p.Text() << " (" << what << ")\n";
+    if (check) {
+        ctx.err << "zephil: would import " << im.channels << " rows: add " << im.added << ", replace "
+                << im.replaced << ", remove " << im.removed << " channels; " << im.refused.size()
+                << " rows refused; nothing was written\n";
+        return im.refused.empty() ? kExitOk : kExitFile;
+    }
+    if (!im.records)
+        return Fail(ctx, kExitFile,
+                    Shown(csvFile) + ": " + std::to_string(im.refused.size()) +
+                        " rows refused (--skip-invalid imports the others); nothing was written");
     if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*im.records))}})) return kExitFile;
     if (!args.Has("--quiet"))
         ctx.err << "zephil: added " << im.added << ", replaced " << im.replaced << ", removed " << im.removed
@@ -45,11 +78,16 @@ const CommandDef& ImportCsvCommand() {
         "Puts the rows of the CSV file (- for standard input) into the memory channels of FILE.dat:\n"
         "each row replaces the channel at its location, the other channels stay (with --replace the\n"
         "channels the CSV file does not list are removed). Writes the result to OUT.dat, or back to\n"
-        "FILE.dat without --output. A bad line refuses the whole file and nothing is written.\n",
+        "FILE.dat without --output. Every refused row is listed with its line and reason; one refuses\n"
+        "the whole file and nothing is written, unless --skip-invalid imports the others.\n",
         {{"--into", 'i', "FILE.dat", "the data file whose channels change"},
          {"--output", 'o', "OUT.dat", "write the result here instead of FILE.dat"},
          {"--replace", 0, nullptr, "remove the memory channels the CSV file does not list"},
          {"--merge", 0, nullptr, "keep the channels the CSV file does not list (the default)"},
+         {"--skip-invalid", 0, nullptr, "import the rows that fit, list the others"},
+         {"--check", 0, nullptr, "list every problem and what would be imported; write nothing"},
+         {"--renumber", 0, nullptr, "ignore Location: rows go to consecutive free locations"},
+         {"--start", 0, "N", "first location for --renumber (implies it; default 1)"},
          kForceOption,
          kQuietOption},
         {"--into"},

@@ -4,6 +4,7 @@
 
 #include "ExchangeFixtures.h"
 #include "exchange/ChannelCsv.h"
+#include "exchange/ChannelValues.h"
 
 namespace zephil::test {
 namespace {
@@ -90,19 +91,19 @@ TEST(ChannelCsv, ExportsTheMemoryChannelsInOrder) {
     ASSERT_EQ(lines.size(), 14u);  // header + 13 memory channels; VFO1, VFO2 and TRF are left out
     EXPECT_EQ(lines[0], kChannelCsvHeader);
     const std::vector<std::string> expected = {
-        "1, ALPHA,435.012500,,0.000000,,62.5,62.5,021,NN,021,,NFM,5.00,,High,,,,,",
-        "2,,145.500000,-,0.600000,Tone,88.5,62.5,021,NN,021,,FM,6.25,S,Low,,,,,",
-        "3,,436.000000,+,2.000000,TSQL,100.0,100.0,021,NN,021,,FM,12.50,,Middle,,,,,",
-        "4,,439.000000,split,145.000000,DTCS,62.5,62.5,023,NR,023,,NFM,5.00,,High,,,,,",
-        "5,,146.000000,off,0.000000,Cross,67.0,62.5,021,NR,754,Tone->DTCS,NFM,5.00,,High,,,,,",
-        "6,,437.000000,,0.000000,Tone,251.1,62.5,021,NN,021,,NFM,5.00,,High,,,,,",
-        "7,,437.100000,,0.000000,Cross,62.5,127.3,046,NN,021,DTCS->Tone,NFM,5.00,,High,,,,,",
-        "8,,437.200000,,0.000000,Cross,62.5,167.9,021,NN,021,->Tone,NFM,5.00,,High,,,,,",
-        "9,,437.300000,,0.000000,Cross,62.5,62.5,021,NN,144,->DTCS,NFM,5.00,,High,,,,,",
-        "10,,437.400000,,0.000000,Cross,62.5,62.5,145,RN,021,DTCS->,NFM,5.00,,High,,,,,",
-        "11,,437.500000,,0.000000,Cross,62.5,62.5,023,NN,024,DTCS->DTCS,NFM,5.00,,High,,,,,",
-        "12,,437.600000,,0.000000,Cross,71.9,74.4,021,NN,021,Tone->Tone,NFM,5.00,,High,,,,,",
-        "200,X,437.000000,,0.000000,TSQL,60.0,60.0,021,NN,021,,NFM,5.00,,High,,,,,",
+        "1, ALPHA,435.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,",
+        "2,,145.500000,-,0.600000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,S,Low,,,,,",
+        "3,,436.000000,+,2.000000,TSQL,100.0,100.0,023,NN,023,Tone->Tone,FM,12.50,,Middle,,,,,",
+        "4,,439.000000,split,145.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,NFM,5.00,,High,,,,,",
+        "5,,146.000000,off,0.000000,Cross,67.0,88.5,023,NR,754,Tone->DTCS,NFM,5.00,,High,,,,,",
+        "6,,437.000000,,0.000000,Tone,251.1,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,",
+        "7,,437.100000,,0.000000,Cross,88.5,127.3,046,NN,023,DTCS->Tone,NFM,5.00,,High,,,,,",
+        "8,,437.200000,,0.000000,Cross,88.5,167.9,023,NN,023,->Tone,NFM,5.00,,High,,,,,",
+        "9,,437.300000,,0.000000,Cross,88.5,88.5,023,NN,144,->DTCS,NFM,5.00,,High,,,,,",
+        "10,,437.400000,,0.000000,Cross,88.5,88.5,145,RN,023,DTCS->,NFM,5.00,,High,,,,,",
+        "11,,437.500000,,0.000000,Cross,88.5,88.5,023,NN,024,DTCS->DTCS,NFM,5.00,,High,,,,,",
+        "12,,437.600000,,0.000000,Cross,71.9,74.4,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,",
+        "200,X,437.000000,,0.000000,TSQL,60.0,60.0,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,",
     };
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i + 1], expected[i]);
 }
@@ -219,7 +220,7 @@ TEST(ChannelCsv, MergeKeepsTheChannelsTheFileDoesNotListReplaceRemovesThem) {
     }
 }
 
-TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
+TEST(ChannelCsv, ABadLineRefusesTheWholeFile) {
     const std::string header = std::string(kChannelCsvHeader) + "\n";
     const std::string good = "1,,435.000000,,0.000000,,88.5,88.5,023,NN,023,,NFM,5.00,,High,,,,,\n";
     struct Case {
@@ -240,7 +241,7 @@ TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
         {"2,,435.000000,,0,DTCS,,,8,,,,,,,,,,,,\n", "line 2: unknown DCS code \"8\" in DtcsCode"},
         {"2,,435.000000,,0,DTCS,,,023,XN,,,,,,,,,,,\n", "line 2: bad DtcsPolarity"},
         {"2,,435.000000,,0,Cross,,,023,NN,023,Up->Down,,,,,,,,,\n", "line 2: unknown CrossMode \"Up->Down\""},
-        {"2,,435.000000,,0,TSQL-R,,,,,,,,,,,,,,,\n", "line 2: unknown Tone \"TSQL-R\""},
+        {"2,,435.000000,,0,TSQL-X,,,,,,,,,,,,,,,\n", "line 2: unknown Tone \"TSQL-X\""},
         {"2,,435.000000,x,0,,,,,,,,,,,,,,,,\n", "line 2: unknown Duplex \"x\""},
         {"2,,435.000000,+,6.000000,,,,,,,,,,,,,,,,\n",
          "line 2: transmit frequency 441.000000 MHz is out of band"},
@@ -253,12 +254,13 @@ TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
         {"0,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"0\" (1..200 expected)"},
         {"201,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"201\""},
         {"x,,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: bad Location \"x\""},
-        {"2,ABCDEFG,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: name \"ABCDEFG\" is longer than 6 characters"},
-        {"2,A.B,435.000000,,0,,,,,,,,,,,,,,,,\n", "line 2: name \"A.B\" holds a character"},
         {"2,,435.000000,,0,,,,,,,,WFM,,,,,,,,\n", "line 2: unknown Mode \"WFM\""},
         {"2,,435.000000,,0,,,,,,,,,7.00,,,,,,,\n", "line 2: unknown TStep \"7.00\""},
         {"2,,435.000000,,0,,,,,,,,,,P,,,,,,\n", "line 2: unknown Skip \"P\""},
-        {"2,,435.000000,,0,,,,,,,,,,,5.0W,,,,,\n", "line 2: unknown Power \"5.0W\""},
+        {"2,,435.000000,,0,,,,,,,,,,,5.0X,,,,,\n", "line 2: unknown Power \"5.0X\""},
+        {"2,,435.000000,,0,,,,,,,,AM,,,,,,,,\n", "line 2: unknown Mode \"AM\""},
+        {"2,,435,5,,0,,,,,,,,,,,,,,,,\n",
+         "line 2: unknown Duplex \"5\" (22 fields, the header has 21: an unquoted decimal comma?"},
         {"2,\"AB,435.000000\n", "line 2: a quoted field does not end"},
         // A huge cell is cut in the message; control characters show escaped.
         {"2,,435.0" + std::string(100000, '7') + ",,0,,,,,,,,,,,,,,,,\n",
@@ -278,6 +280,172 @@ TEST(ChannelCsv, TheFirstBadLineRefusesTheWholeFile) {
         ImportChannelCsv("Location,Name,Frequency,Name\n", target).error.find("column Name given twice"),
         std::string::npos);
     EXPECT_NE(ImportChannelCsv("", target).error.find("no header"), std::string::npos);
+}
+
+// Rows imported from the row text given, into new data of band set 0.
+FreData ImportedRow(const std::string& header, const std::string& row, CsvImport* out = nullptr) {
+    const CsvImport im = ImportChannelCsv(header + "\n" + row + "\n", NewDataRecords(0));
+    if (out) *out = im;
+    EXPECT_TRUE(im.records) << row << " gave " << im.error;
+    if (!im.records) return {};
+    const ChannelList list = ChannelListOf(*im.records);
+    return list.UFreData[static_cast<std::size_t>(FindChannelIndex(list, 5))];
+}
+
+TEST(ChannelCsv, PowerInWattsAndTheUsualSpellingsOfTheLevels) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"5.0W", 0}, {"50W", 0},  {"4 w", 0},  {"3.6W", 0},   {"2.0W", 1}, {"3.4W", 1},
+        {"1.5w", 1}, {"1.0W", 2}, {"0.5W", 2}, {"0.1W", 2},   {"1", 2},    {"Hi", 0},
+        {"HIGH", 0}, {"med", 1},  {"Mid", 1},  {"MIDDLE", 1}, {"lo", 2},   {"LOW", 2},
+    };
+    for (const auto& [power, level] : cases)
+        EXPECT_EQ(ImportedRow("Location,Frequency,Power", "5,435.0," + power).TxPower, level) << power;
+}
+
+TEST(ChannelCsv, NamesAreMadeShowableWithAWarning) {
+    struct Case {
+        std::string cell, stored;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"rpt-1", "RPT-1 ", false},   {"ABCDEFGH", "ABCDEF", true},
+        {"Db0.XyZ!", "DB0XYZ", true}, {"\"Caf\xC3\xA9 2\"", "CAF 2 ", true},
+        {"ABCDE FG", "ABCDE ", true}, {"A.B", "AB    ", true},
+    };
+    for (const Case& c : cases) {
+        CsvImport im;
+        EXPECT_EQ(ImportedRow("Location,Frequency,Name", "5,435.0," + c.cell, &im).Name.str(), c.stored)
+            << c.cell;
+        EXPECT_EQ(im.warnings.size(), c.warned ? 1u : 0u) << c.cell;
+        if (c.warned) {
+            EXPECT_EQ(im.warnings[0].line, 2);
+        }
+    }
+}
+
+TEST(ChannelCsv, OtherCommonToneAndModeSpellings) {
+    const std::string header =
+        "Location,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,CrossMode,Mode";
+    struct Case {
+        std::string row;
+        int tx, rx, bandwidth;
+    };
+    const std::vector<Case> cases = {
+        {"5,435.0,tone,88.5,88.5,023,nn,,nfm", 1, 0, 0},
+        {"5,435.0,TSQL-R,88.5,88.5,023,NN,,fm", 1, 1, 2},
+        {"5,435.0,dtcs-r,88.5,88.5,023,NN,,NFM", 2, 2, 0},
+        {"5,435.0,cross,88.5,88.5,023,NN,Tone->,NFM", 1, 0, 0},
+        {"5,435.0,Cross,88.5,88.5,023,NN,dtcs->tone,NFM", 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const FreData f = ImportedRow(header, c.row);
+        EXPECT_EQ(std::vector<int>({f.TxToneType, f.RxToneType, f.Bandwidth}),
+                  std::vector<int>({c.tx, c.rx, c.bandwidth}))
+            << c.row;
+    }
+}
+
+TEST(ChannelCsv, SeparatorsEncodingsCommentsAndEmptyRows) {
+    const auto utf16 = [](const std::string& ascii, bool little, bool bom) {
+        std::string out = bom ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+        for (const char c : ascii) out += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return out;
+    };
+    const std::string plain = "Location,Frequency,Name\r\n5,435.5,FIVE\r\n";
+    const std::vector<std::string> cases = {
+        plain,
+        "# exported by hand\r\nLocation;Frequency;Name\r\n;;\r\n5;435.5;FIVE\r\n# the end\r\n",
+        "Location\tFrequency\tName\n\t\t\n\n5\t435.5\tFIVE\n",
+        "Location;Frequency;Name\n5;\"435.5\";\"FIVE\"\n",
+        utf16(plain, true, true),
+        utf16(plain, false, true),
+        utf16(plain, true, false),
+        "\xEF\xBB\xBF" + plain,
+    };
+    for (const std::string& csv : cases) {
+        const CsvImport im = ImportChannelCsv(csv, NewDataRecords(0));
+        ASSERT_TRUE(im.records) << csv << " gave " << im.error;
+        const ChannelList list = ChannelListOf(*im.records);
+        const int at = FindChannelIndex(list, 5);
+        ASSERT_GE(at, 0) << csv;
+        EXPECT_EQ(list.UFreData[static_cast<std::size_t>(at)].RxFreq.str(), "043550000") << csv;
+        EXPECT_EQ(list.UFreData[static_cast<std::size_t>(at)].Name.str(), "FIVE  ") << csv;
+    }
+    // In a semicolon file the comma stays in the field and the message names it.
+    const CsvImport comma = ImportChannelCsv("Location;Frequency\n5;435,5\n", NewDataRecords(0));
+    EXPECT_EQ(comma.error, "line 2: bad frequency \"435,5\" (a decimal comma: write a point)");
+}
+
+TEST(ChannelCsv, EveryRefusedRowIsListedAndSkipInvalidImportsTheRest) {
+    const std::string csv =
+        "Location,Frequency,Mode\n"
+        "1,435.0,FM\n"
+        "0,435.0,FM\n"   // line 3
+        "2,300.0,FM\n"   // line 4
+        "3,435.0,DMR\n"  // line 5
+        "1,436.0,FM\n"   // line 6
+        "4,436.0,FM\n";
+    CsvImportOptions options;
+    CsvImport im = ImportChannelCsv(csv, NewDataRecords(0), options);
+    EXPECT_FALSE(im.records);
+    std::vector<int> lines;
+    for (const CsvProblem& p : im.refused) lines.push_back(p.line);
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(im.error, "line 3: bad Location \"0\" (1..200 expected)");
+
+    options.skipInvalid = true;
+    im = ImportChannelCsv(csv, NewDataRecords(0), options);
+    ASSERT_TRUE(im.records);
+    EXPECT_EQ(im.refused.size(), 4u);
+    EXPECT_EQ(im.channels, 2);
+    const ChannelList list = ChannelListOf(*im.records);
+    EXPECT_EQ(list.UFreData[static_cast<std::size_t>(FindChannelIndex(list, 1))].RxFreq.str(), "043500000");
+    EXPECT_TRUE(ChannelExists(list, 4));
+    EXPECT_FALSE(ChannelExists(list, 3));
+}
+
+TEST(ChannelCsv, RenumberPlacesRowsAtFreeLocationsInFileOrder) {
+    // The target holds memory channels 1 and 2.
+    const std::string csv = "Location,Frequency\n0,435.1\n0,435.2\n250,435.3\n7,435.4\n";
+    struct Case {
+        CsvImportMode mode;
+        int start;
+        std::vector<int> locations;
+    };
+    const std::vector<Case> cases = {
+        {CsvImportMode::Merge, 1, {3, 4, 5, 6}},
+        {CsvImportMode::Replace, 1, {1, 2, 3, 4}},
+        {CsvImportMode::Merge, 2, {3, 4, 5, 6}},
+        {CsvImportMode::Replace, 198, {198, 199, 200}},  // the fourth row finds no place
+    };
+    for (const Case& c : cases) {
+        CsvImportOptions options;
+        options.mode = c.mode, options.renumber = true, options.start = c.start, options.skipInvalid = true;
+        const CsvImport im = ImportChannelCsv(csv, NewDataRecords(0), options);
+        ASSERT_TRUE(im.records) << im.error;
+        const ChannelList list = ChannelListOf(*im.records);
+        for (std::size_t k = 0; k < c.locations.size(); ++k) {
+            const int at = FindChannelIndex(list, c.locations[k]);
+            ASSERT_GE(at, 0) << c.start << " " << k;
+            EXPECT_EQ(FreqUnitsOf(list.UFreData[static_cast<std::size_t>(at)].RxFreq.str()),
+                      43510000 + 10000 * static_cast<int>(k));
+        }
+        EXPECT_EQ(im.refused.size(), 4 - c.locations.size());
+        if (!im.refused.empty()) {
+            EXPECT_EQ(im.refused[0].Text(), "line 5: no free memory location left");
+        }
+    }
+}
+
+TEST(ChannelCsv, IdleToneColumnsOfOtherToolsReadBackAsUnused) {
+    // 88.5, 023 and Tone->Tone in columns the row's tone mode does not use.
+    const DataFileRecords r = Sample();
+    const std::string csv =
+        std::string(kChannelCsvHeader) +
+        "\n1, ALPHA,435.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,\n";
+    const CsvImport im = ImportChannelCsv(csv, r);
+    ASSERT_TRUE(im.records) << im.error;
+    EXPECT_EQ(EncodeDataFile(*im.records), EncodeDataFile(r));
 }
 
 TEST(ChannelCsv, BandChecksFollowTheTargetFile) {
