@@ -50,9 +50,8 @@ void ChooseIconTheme() {
 
 }  // namespace
 
-QString ProgramApplicationFolder() {
-    return QString::fromStdString(
-        ApplicationFolder(std::getenv("ZEPHIL_HOME"), QCoreApplication::applicationDirPath().toStdString()));
+AppFolders ProgramAppFolders() {
+    return ProgramFolders(QCoreApplication::applicationDirPath().toStdString());
 }
 
 bool WantsHelp(int argc, char** argv) {
@@ -97,7 +96,8 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
         return 2;
     }
 
-    const QString folder = ProgramApplicationFolder();
+    const AppFolders folders = ProgramAppFolders();
+    const QString folder = QString::fromStdString(folders.data);
     LanguageTexts texts(folder.toStdString());
     SettingsStore store;
     Workspace workspace(folder.toStdString());
@@ -118,13 +118,14 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
         splash->repaint();
     };
     ProgramContext context{texts, store, workspace, hooks};
+    context.settingsFolder = folders.settings;
     if (extensions.beforeStartup) extensions.beforeStartup(context);
 
     const int langIndex =
         ChooseLangIndex(options, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     // Message boxes of the start-up already speak the language.
     UseQtTranslations(langIndex);
-    StartupResult startup = RunStartup(texts, langIndex, hooks);
+    StartupResult startup = RunStartup(texts, langIndex, hooks, folders.settings);
 
     frmMain main(texts, store, startup, workspace);
     main.SetTestMarkerFound(testMarkerFound);
