@@ -1,9 +1,11 @@
 #include "ui/app/Startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "ui/app/AppInfo.h"
 #include "ui/app/FrmSplash.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/QtFileChooser.h"
 #include "ui/common/Dialogs.h"
 
 namespace zephil {
@@ -46,6 +49,11 @@ private:
 void ChooseIconTheme() {
     if (QIcon::fromTheme(QStringLiteral("document-open")).isNull())
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 }  // namespace
@@ -128,6 +136,12 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
     StartupResult startup = RunStartup(texts, langIndex, hooks, folders.settings);
 
     frmMain main(texts, store, startup, workspace);
+    // An installed copy is started from the menu, in no folder of the user's
+    // choice: its file dialogs start in the documents folder.
+    if (folders.settings != folders.data) {
+        if (auto* dialogs = dynamic_cast<QtFileChooser*>(&main.fileChooser()))
+            dialogs->SetLastFolder(DocumentsFolder());
+    }
     main.SetTestMarkerFound(testMarkerFound);
     context.main = &main;
     if (extensions.afterMainWindow) extensions.afterMainWindow(context);
