@@ -97,12 +97,6 @@ bool WriteSettingRecord(const std::string& path, const SettingRecord& record) {
     return WriteFileAtomic(path, data);
 }
 
-std::string ApplicationFolder(const char* zephilHome, const std::string& programFolder) {
-    std::string folder = (zephilHome && *zephilHome) ? std::string(zephilHome) : programFolder;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
     StartupOptions o;
     for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
@@ -144,12 +138,14 @@ int ChooseLangIndex(const StartupOptions& options, const char* lcAll, const char
     return options.langIndex ? *options.langIndex : LangIndexFromLocale(lcAll, lcMessages, lang);
 }
 
-StartupResult RunStartup(LanguageTexts& texts, int langIndex, const StartupHooks& hooks) {
+StartupResult RunStartup(LanguageTexts& texts, int langIndex, const StartupHooks& hooks,
+                         const std::string& settingsFolder) {
     const auto call = [](const std::function<void()>& f) {
         if (f) f();
     };
     StartupResult result;
-    const std::string& folder = texts.AppFolder();
+    result.settingsFolder = settingsFolder.empty() ? texts.AppFolder() : settingsFolder;
+    const std::string& folder = result.settingsFolder;
 
     call(hooks.resetProductionExport);
     call(hooks.setPreReadRange);

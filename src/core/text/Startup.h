@@ -53,10 +53,6 @@ SettingRecord ReadSettingRecord(const std::string& path);
 // file stay. False on failure.
 bool WriteSettingRecord(const std::string& path, const SettingRecord& record);
 
-// ZEPHIL_HOME when set and not empty, else the folder of the program file;
-// no trailing "/".
-std::string ApplicationFolder(const char* zephilHome, const std::string& programFolder);
-
 // Command line of ANV_ZEPHIL: --lang en|zh (also --lang=zh), --no-splash, --help.
 struct StartupOptions {
     std::optional<int> langIndex;
@@ -88,11 +84,14 @@ struct StartupResult {
     bool OSIsNT60 = false;
     MySetup setup;  // comPort as checked
     SettingRecord setting;
+    std::string settingsFolder;  // where mysetup.ini was and Setting.ini goes
 };
 
-// Runs the start-up sequence in its fixed order for the application folder of
-// texts, setting texts to langIndex.
-StartupResult RunStartup(LanguageTexts& texts, int langIndex, const StartupHooks& hooks);
+// Runs the start-up sequence in its fixed order, setting texts to langIndex.
+// The settings files are those of settingsFolder (empty: the application
+// folder of texts).
+StartupResult RunStartup(LanguageTexts& texts, int langIndex, const StartupHooks& hooks,
+                         const std::string& settingsFolder = {});
 // What the program does when its main window closes.
 void RunExit(const std::string& appFolder, const SettingRecord& setting);
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     zephil::ProgramExtensions extensions;
     // The configured port is checked against the ports present at start-up.
     extensions.beforeStartup = [](zephil::ProgramContext& c) {
-        const QString mySetup = QString::fromStdString(c.texts.AppFolder() + zephil::kMySetupFile);
+        const QString mySetup = QString::fromStdString(c.settingsFolder + zephil::kMySetupFile);
         c.hooks.checkComPort = [mySetup](int configured) {
             return zephil::CheckComPort(configured, mySetup);
         };
@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
         zephil::frmMain* w = c.main;
         auto* link = new zephil::LinkController(
             c.workspace, c.texts, w->prompter(), [w]() -> zephil::FileChooser& { return w->fileChooser(); },
-            QString::fromStdString(c.texts.AppFolder() + zephil::kMySetupFile), w->startup().setup.comPort,
-            w);
+            QString::fromStdString(c.settingsFolder + zephil::kMySetupFile), w->startup().setup.comPort, w);
         link->SetShowListByData([w] { w->ShowListByData(); });
         if (!tracePath.empty()) link->Driver().OpenTrace(tracePath);
         zephil::InstallLinkCommands(

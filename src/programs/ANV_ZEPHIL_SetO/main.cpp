@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/AppFolders.h"
 #include "text/Startup.h"
 #include "ui/common/Dialogs.h"
 #include "ui/dealer/FrmMain.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
     }
 
     zephil::FrmMain::Options window;
-    window.appFolder = QString::fromStdString(zephil::ApplicationFolder(
-        std::getenv("ZEPHIL_HOME"), QCoreApplication::applicationDirPath().toStdString()));
+    // The tool reads no delivered file; it keeps its port in the settings folder.
+    window.appFolder = QString::fromStdString(
+        zephil::ProgramFolders(QCoreApplication::applicationDirPath().toStdString()).settings);
     window.langIndex = zephil::ChooseLangIndex(options, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                                std::getenv("LANG"));
     zephil::UseQtTranslations(window.langIndex);

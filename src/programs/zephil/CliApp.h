@@ -32,12 +32,16 @@ enum ExitCode { kExitOk = 0, kExitRadio = 1, kExitUsage = 2, kExitFile = 3 };
 struct CliContext {
     std::ostream& out;
     std::ostream& err;
-    // Holds language/ (texts, port numbers in mysetup.ini) and Init/ (templates).
+    // Holds language/ (texts) and Init/ (templates).
     std::string appFolder;
     bool errIsTerminal = false;
     // A file for the hex trace of the radio commands when --trace is not given
     // (main() passes ZEPHIL_TRACE); empty: none.
     std::string tracePath;
+    // Holds language/mysetup.ini (port numbers) and the dealer tool's
+    // mysetup.ini; empty: appFolder.
+    std::string settingsFolder{};
+    const std::string& SettingsFolder() const { return settingsFolder.empty() ? appFolder : settingsFolder; }
 };
 
 // args without the program name. The radio commands need a QCoreApplication.

@@ -148,14 +148,14 @@ public:
         std::string port = args.Get("--port");
         if (!args.Has("--port")) {
             // The port the dealer tool's window saved.
-            const int saved = ReadDealerComPort(ctx.appFolder + kDealerSetupFile);
+            const int saved = ReadDealerComPort(ctx.SettingsFolder() + kDealerSetupFile);
             if (saved == 0) {
                 code = Usage(ctx, "give --port: the dealer tool has no port saved in mysetup.ini", command);
                 return false;
             }
             port = std::to_string(saved);
         }
-        const PortChoice choice = ResolvePort(port, QString::fromStdString(ctx.appFolder + kMySetupFile));
+        const PortChoice choice = ResolvePort(port, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
         if (!choice.error.empty()) {
             err_.Line(choice.error);
             code = kExitRadio;

@@ -9,7 +9,7 @@ namespace {
 
 int Run(const Args&, CliContext& ctx) {
     std::vector<ComPortEntry> list;
-    FillComPortList(list, QString::fromStdString(ctx.appFolder + kMySetupFile));
+    FillComPortList(list, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
     if (list.empty()) {
         ctx.err << "zephil: no serial ports found\n";
         return kExitOk;

@@ -19,7 +19,7 @@ RadioSession::RadioSession(CliContext& ctx, const Args& args, std::string dataNa
 
 bool RadioSession::Prepare(CliContext& ctx, const Args& args, int& code) {
     const PortChoice port =
-        ResolvePort(args.Get("--port"), QString::fromStdString(ctx.appFolder + kMySetupFile));
+        ResolvePort(args.Get("--port"), QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
     if (!port.error.empty()) {
         err_.Line(port.error);
         code = kExitRadio;

@@ -13,7 +13,7 @@
 
 #include "programs/zephil/CliApp.h"
 #include "programs/zephil/ConsoleLink.h"
-#include "text/Startup.h"
+#include "text/AppFolders.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.
     const char* trace = std::getenv("ZEPHIL_TRACE");
-    zephil::cli::CliContext context{
-        std::cout, std::cerr,
-        zephil::ApplicationFolder(std::getenv("ZEPHIL_HOME"),
-                                  QCoreApplication::applicationDirPath().toStdString()),
-        ::isatty(STDERR_FILENO) == 1, trace ? trace : ""};
+    const zephil::AppFolders folders =
+        zephil::ProgramFolders(QCoreApplication::applicationDirPath().toStdString());
+    zephil::cli::CliContext context{std::cout,          std::cerr,
+                                    folders.data,       ::isatty(STDERR_FILENO) == 1,
+                                    trace ? trace : "", folders.settings};
     const int code = zephil::cli::RunZephil(args, context);
     std::cout.flush();
     // Ctrl-C during a radio command: the usual status of a program ended by SIGINT.

@@ -614,7 +614,7 @@ void frmMain::Form_Unload() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (*it != this && (*it)->isVisible()) (*it)->close();
     if (!isMinimized()) SavePlacement();
-    RunExit(texts_.AppFolder(), startup_.setting);
+    RunExit(startup_.settingsFolder.empty() ? texts_.AppFolder() : startup_.settingsFolder, startup_.setting);
 }
 
 }  // namespace zephil

@@ -1,9 +1,11 @@
 #include "ui/app/Startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "ui/app/AppInfo.h"
 #include "ui/app/FrmSplash.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/QtFileChooser.h"
 #include "ui/common/Dialogs.h"
 
 namespace zephil {
@@ -48,11 +51,15 @@ void ChooseIconTheme() {
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 }  // namespace
 
-QString ProgramApplicationFolder() {
-    return QString::fromStdString(
-        ApplicationFolder(std::getenv("ZEPHIL_HOME"), QCoreApplication::applicationDirPath().toStdString()));
+AppFolders ProgramAppFolders() {
+    return ProgramFolders(QCoreApplication::applicationDirPath().toStdString());
 }
 
 bool WantsHelp(int argc, char** argv) {
@@ -97,7 +104,8 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
         return 2;
     }
 
-    const QString folder = ProgramApplicationFolder();
+    const AppFolders folders = ProgramAppFolders();
+    const QString folder = QString::fromStdString(folders.data);
     LanguageTexts texts(folder.toStdString());
     SettingsStore store;
     Workspace workspace(folder.toStdString());
@@ -118,15 +126,22 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
         splash->repaint();
     };
     ProgramContext context{texts, store, workspace, hooks};
+    context.settingsFolder = folders.settings;
     if (extensions.beforeStartup) extensions.beforeStartup(context);
 
     const int langIndex =
         ChooseLangIndex(options, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     // Message boxes of the start-up already speak the language.
     UseQtTranslations(langIndex);
-    StartupResult startup = RunStartup(texts, langIndex, hooks);
+    StartupResult startup = RunStartup(texts, langIndex, hooks, folders.settings);
 
     frmMain main(texts, store, startup, workspace);
+    // An installed copy is started from the menu, in no folder of the user's
+    // choice: its file dialogs start in the documents folder.
+    if (folders.settings != folders.data) {
+        if (auto* dialogs = dynamic_cast<QtFileChooser*>(&main.fileChooser()))
+            dialogs->SetLastFolder(DocumentsFolder());
+    }
     main.SetTestMarkerFound(testMarkerFound);
     context.main = &main;
     if (extensions.afterMainWindow) extensions.afterMainWindow(context);

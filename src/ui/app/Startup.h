@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "text/AppFolders.h"
 #include "text/Startup.h"
 
 class QApplication;
@@ -17,8 +18,8 @@ class SettingsStore;
 class Workspace;
 class frmMain;
 
-// ZEPHIL_HOME when set, else the folder of the program file.
-QString ProgramApplicationFolder();
+// The data and settings folders of this program (text/AppFolders.h).
+AppFolders ProgramAppFolders();
 
 // What the parts of the program that plug into the main window get to see.
 struct ProgramContext {
@@ -29,6 +30,8 @@ struct ProgramContext {
     StartupHooks& hooks;
     // The main window once it exists (nullptr before).
     frmMain* main = nullptr;
+    // Holds language/mysetup.ini (port numbers, "comPort") and Setting.ini.
+    std::string settingsFolder{};
 };
 
 // Wiring of other parts: beforeStartup may set start-up hooks; afterMainWindow

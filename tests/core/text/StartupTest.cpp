@@ -140,12 +140,6 @@ TEST(StartupOptionsTest, CommandLine) {
     EXPECT_EQ(ChooseLangIndex(ParseStartupOptions({"--lang", "zh"}), "C", nullptr, "en_US.UTF-8"), 2);
 }
 
-TEST(StartupOptionsTest, ApplicationFolder) {
-    EXPECT_EQ(ApplicationFolder(nullptr, "/usr/lib/zephil"), "/usr/lib/zephil");
-    EXPECT_EQ(ApplicationFolder("", "/usr/lib/zephil"), "/usr/lib/zephil");
-    EXPECT_EQ(ApplicationFolder("/home/u/zephil/", "/usr/lib/zephil"), "/home/u/zephil");
-}
-
 TEST(StartupSequence, RunsInOrderAndAppliesTheSettingsRules) {
     TempFolder dir;
     dir.Write("language/mysetup.ini", kDelivered);
