@@ -113,7 +113,7 @@ private slots:
         Show(main);
         const QString before = main.windowTitle();
         main.NodeClick("N0");
-        main.NodeClick("N8");  // editor not there yet
+        main.NodeClick("N9");  // not wired here (the link controller wires it)
         main.NodeClick("N99");
         QVERIFY(env.prompter.shown.empty());
         QCOMPARE(main.windowTitle(), before);
