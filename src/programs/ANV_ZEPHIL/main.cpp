@@ -38,7 +38,11 @@ int main(int argc, char** argv) {
         auto* link = new zephil::LinkController(
             c.workspace, c.texts, w->prompter(), [w]() -> zephil::FileChooser& { return w->fileChooser(); },
             QString::fromStdString(c.settingsFolder + zephil::kMySetupFile), w->startup().setup.comPort, w);
-        link->SetShowListByData([w] { w->ShowListByData(); });
+        link->SetShowListByData([w] {
+            w->ShowListByData();
+            // A read ends after its command returned: its step is recorded here.
+            w->RecordChange(QStringLiteral("mnuProRead"));
+        });
         if (!tracePath.empty()) link->Driver().OpenTrace(tracePath);
         zephil::InstallLinkCommands(
             *link, [w](const QString& n, std::function<void()> f) { w->SetCommand(n, std::move(f)); });

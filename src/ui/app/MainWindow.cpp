@@ -42,6 +42,20 @@ namespace {
 
 const char kRootKey[] = "N0";
 
+const char kUndoCommand[] = "mnuEditUndo";
+const char kRedoCommand[] = "mnuEditRedo";
+constexpr int kUndoText = 1070;
+constexpr int kRedoText = 1071;
+constexpr int kCutChannelText = 1072;
+constexpr int kPasteChannelText = 1073;
+constexpr int kEditChannelText = 1074;
+
+// A trailing accelerator as Chinese texts write it: "撤销(&U)".
+const QRegularExpression& TrailingAccelerator() {
+    static const QRegularExpression trailing(QStringLiteral("\\(&[^&)]\\)$"));
+    return trailing;
+}
+
 enum FileCommandId { kNew, kOpen, kSave, kSaveAs, kInitialise };
 
 struct TreeNode {
@@ -87,6 +101,15 @@ QString TreeNodeCommand(const QString& key) {
     for (const TreeNode& node : kTreeNodes)
         if (key == QLatin1String(node.key)) return QString::fromLatin1(node.command);
     return {};
+}
+
+QString UndoEntryText(const QString& caption, const QString& stepName) {
+    if (stepName.isEmpty()) return caption;
+    QString name = stepName;
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const QRegularExpressionMatch m = TrailingAccelerator().match(caption);
+    if (m.hasMatch()) return caption.left(m.capturedStart()) + QLatin1Char(' ') + name + m.captured();
+    return caption + QLatin1Char(' ') + name;
 }
 
 QString ToolTipText(const QString& menuText) {
@@ -190,6 +213,8 @@ void frmMain::Build() {
     SetCommand(QStringLiteral("mnuFileSave"), [this] { FileCommand(kSave); });
     SetCommand(QStringLiteral("mnuFileSaveAs"), [this] { FileCommand(kSaveAs); });
     SetCommand(QStringLiteral("mnuFileExit"), [this] { close(); });
+    SetCommand(QString::fromLatin1(kUndoCommand), [this] { UndoRedo(true); });
+    SetCommand(QString::fromLatin1(kRedoCommand), [this] { UndoRedo(false); });
     SetCommand(QStringLiteral("MnuModelInfo"), [this] { MnuModelInfo_Click(); });
     SetCommand(QStringLiteral("mnuEditCH"), [this] { grid_->OpenChannelEditor(); });
     SetCommand(QStringLiteral("MnuViewSetMode"), [this] {
@@ -219,6 +244,7 @@ void frmMain::Build() {
                [this] { Frm_AutoTest(workspace_.data, io(), *files_, this).exec(); });
     UpdateCommandStates();
 
+    undo_.Reset(workspace_.data);
     Form_Load();
 }
 
@@ -249,6 +275,10 @@ void frmMain::BuildMenus() {
     AddEntry(model, "MnuModelInfo", "1061");
 
     QMenu* edit = menu("mnuEdit", "1010");
+    AddEntry(edit, kUndoCommand, "1070")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    AddEntry(edit, kRedoCommand, "1071")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
     AddEntry(edit, "mnuEditCH", "1011");
     AddEntry(edit, "MnuViewSetMode", "1021");
     AddEntry(edit, "MnuViewDTMF", "1023");
@@ -327,6 +357,12 @@ void frmMain::BuildCentre() {
     gridPane_->setMinimumWidth(0);
     gridPane_->installEventFilter(this);
     grid_ = new ChannelGrid(workspace_.data, io(), gridPane_);
+    connect(grid_, &ChannelGrid::channelsChanged, this, [this] {
+        int text = kEditChannelText;
+        if (grid_->LastChange() == ChannelGrid::Change::Cut) text = kCutChannelText;
+        if (grid_->LastChange() == ChannelGrid::Change::Paste) text = kPasteChannelText;
+        RecordStep(LangQText(texts_, text) + QLatin1Char(' ') + QString::number(grid_->LastChangedChannel()));
+    });
     grid_->SetEditorSetupSource(
         [this] { return ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0); });
 
@@ -344,6 +380,7 @@ void frmMain::Form_Load() {
     SetTestMarkerFound(false);
     ApplyFormLanguage(this, texts_);
     ApplyToolTips();
+    UpdateUndoEntries();
     MnuViewToolBar_->setChecked(true);
     MnuViewStatusBar_->setChecked(true);
     connect(MnuViewToolBar_, &QAction::toggled, this, [this](bool on) {
@@ -363,6 +400,7 @@ void frmMain::Form_Load() {
 void frmMain::Form_ReLoad() {
     ApplyFormLanguage(this, texts_);
     ApplyToolTips();
+    UpdateUndoEntries();
     LoadShowTree();
     ShowListByData();
 }
@@ -438,16 +476,58 @@ void frmMain::RunCommand(const QString& name) {
     const std::function<void()> command = it->second;
     // A failed command is reported; the window stays usable.
     std::string reason;
+    bool failed = true;
     try {
         command();
-        return;
+        failed = false;
     } catch (const std::exception& e) {
         reason = e.what();
     } catch (...) {
     }
+    // Whatever the command changed, even one that failed half-way, can be undone.
+    if (name != QLatin1String(kUndoCommand) && name != QLatin1String(kRedoCommand)) RecordChange(name);
+    if (!failed) return;
     if (reason.empty()) reason = "unknown error";
     const QAction* action = Action(name);
     relay_.message(reason, Icon::Critical, action ? S(ToolTipText(action->text())) : std::string());
+}
+
+void frmMain::RecordChange(const QString& command) {
+    RecordStep(StepName(command));
+}
+
+QString frmMain::StepName(const QString& command) const {
+    const QAction* action = Action(command);
+    QString name = action ? ToolTipText(action->text()) : command;
+    while (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    return name;
+}
+
+void frmMain::RecordStep(const QString& stepName) {
+    if (undo_.Record(workspace_.data, S(stepName))) UpdateUndoEntries();
+}
+
+void frmMain::UndoRedo(bool undo) {
+    if (!(undo ? undo_.Undo(workspace_.data) : undo_.Redo(workspace_.data))) return;
+    ShowListByData();
+    emit dataReplaced();
+    UpdateUndoEntries();
+}
+
+void frmMain::UpdateUndoEntries() {
+    const struct {
+        const char* command;
+        int text;
+        bool possible;
+        std::string name;
+    } entries[] = {{kUndoCommand, kUndoText, undo_.CanUndo(), undo_.UndoName()},
+                   {kRedoCommand, kRedoText, undo_.CanRedo(), undo_.RedoName()}};
+    for (const auto& e : entries) {
+        QAction* action = Action(QString::fromLatin1(e.command));
+        if (!action) continue;
+        action->setText(UndoEntryText(LangQText(texts_, e.text), Q(e.name)));
+        action->setEnabled(e.possible && HasCommand(QString::fromLatin1(e.command)));
+    }
 }
 
 QStringList frmMain::CommandNames() const {
@@ -482,6 +562,7 @@ void frmMain::UpdateCommandStates() {
                                    : (item->flags() & ~Qt::ItemIsEnabled));
         }
     }
+    UpdateUndoEntries();
 }
 
 // --- Services -----------------------------------------------------------------
@@ -526,6 +607,11 @@ void frmMain::FileCommand(int which) {
     }
     // New data empty the grid's clipboard too.
     if (outcome.done && (which == kNew || which == kInitialise)) grid_->ClearClipboardFlag();
+    // New and opened data start a history of their own; Initialise can be undone.
+    if (outcome.done && (which == kNew || which == kOpen)) {
+        undo_.Reset(workspace_.data);
+        UpdateUndoEntries();
+    }
     if (outcome.redraw) {
         ShowListByData();
         emit dataReplaced();
@@ -540,6 +626,8 @@ bool frmMain::AskSaveModified() {
 
 void frmMain::AfterNewData() {
     grid_->ClearClipboardFlag();
+    undo_.Reset(workspace_.data);
+    UpdateUndoEntries();
     ShowListByData();
     emit dataReplaced();
 }

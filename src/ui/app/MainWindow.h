@@ -18,6 +18,7 @@
 
 #include "base/Prompter.h"
 #include "base/Texts.h"
+#include "datafile/UndoHistory.h"
 #include "text/Startup.h"
 
 class QAction;
@@ -87,6 +88,12 @@ public:
     // What choosing the entry does; nothing when it has no command. An error
     // thrown by a command is shown in a message box titled with the entry.
     void RunCommand(const QString& name);
+    // A step of the undo history named after the menu entry of command when
+    // the working data changed since the last step (for changes that finish
+    // after their command returned, such as a read from the radio). Commands
+    // run through RunCommand are recorded without it.
+    void RecordChange(const QString& command);
+    UndoHistory& undoHistory() { return undo_; }
     // Menu entries of the window, in menu order (separators left out).
     QStringList CommandNames() const;
     QAction* Action(const QString& name) const;
@@ -148,6 +155,11 @@ private:
     void EndSplitterDrag();
     void FileCommand(int which);
     void AfterNewData();
+    void RecordStep(const QString& stepName);
+    void UndoRedo(bool undo);
+    void UpdateUndoEntries();
+    // The menu entry's words without accelerator and trailing dots.
+    QString StepName(const QString& command) const;
 
     // Built-in commands.
     void MnuModelInfo_Click();
@@ -166,6 +178,7 @@ private:
     bool unloaded_ = false;
     bool splitterMoving_ = false;
 
+    UndoHistory undo_;
     std::map<QString, std::function<void()>> commands_;
     std::map<QString, QAction*> actions_;
     QStringList actionOrder_;
@@ -189,6 +202,11 @@ QString TreeNodeCommand(const QString& key);
 
 // window cut down to the size of area and moved into it (window placement).
 QRect FitInside(const QRect& window, const QRect& area);
+
+// The undo or redo menu text with the name of the step:
+// ("&Undo", "Paste channel 12") -> "&Undo Paste channel 12",
+// ("撤销(&U)", "粘贴信道 12") -> "撤销 粘贴信道 12(&U)".
+QString UndoEntryText(const QString& caption, const QString& stepName);
 
 // A menu text as a tool tip: "&Open..." -> "Open...", "打开(&O)..." -> "打开...".
 QString ToolTipText(const QString& menuText);

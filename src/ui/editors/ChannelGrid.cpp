@@ -265,10 +265,7 @@ void ChannelGrid::OpenEditorAt(const QModelIndex& index) {
     const int channelNo = index.row() + 1;
     rememberedRow_ = channelNo;
     rememberedColumn_ = index.column() + 1;
-    if (RunEditor(channelNo)) {
-        ReShowGrid(channelNo);
-        emit channelsChanged();
-    }
+    if (RunEditor(channelNo)) ReportChange(Change::Edit, channelNo);
 }
 
 bool ChannelGrid::RunEditor(int channelNo) {
@@ -293,14 +290,19 @@ bool ChannelGrid::HandleClipboardKey(QKeyEvent* event) {
     } else if (key == Qt::Key_X) {
         CutChannel(list, channelNo);
         clipboardFilled_ = true;
-        ReShowGrid(channelNo);
-        emit channelsChanged();
+        ReportChange(Change::Cut, channelNo);
     } else if (clipboardFilled_) {
         PasteChannel(list, channelNo);
-        ReShowGrid(channelNo);
-        emit channelsChanged();
+        ReportChange(Change::Paste, channelNo);
     }
     return true;
+}
+
+void ChannelGrid::ReportChange(Change change, int channelNo) {
+    ReShowGrid(channelNo);
+    lastChange_ = change;
+    lastChangedChannel_ = channelNo;
+    emit channelsChanged();
 }
 
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {

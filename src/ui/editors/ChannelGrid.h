@@ -117,6 +117,11 @@ public:
     int RememberedRow() const { return rememberedRow_; }
     int RememberedColumn() const { return rememberedColumn_; }
 
+    // What the last channelsChanged signal was about, for naming the change.
+    enum class Change { Edit, Cut, Paste };
+    Change LastChange() const { return lastChange_; }
+    int LastChangedChannel() const { return lastChangedChannel_; }
+
 signals:
     // A channel was changed (editor OK, cut, paste): the data may be modified.
     void channelsChanged();
@@ -135,9 +140,12 @@ private:
     // every repaint.
     void ReportRow(int channelNo);
     void ApplyColumnLayout();
+    void ReportChange(Change change, int channelNo);
 
     RadioData& data_;
     UserIo io_;
+    Change lastChange_ = Change::Edit;
+    int lastChangedChannel_ = 0;
     ChannelGridModel* model_;
     EditorOpener opener_;
     EditorSetupSource setupSource_;
