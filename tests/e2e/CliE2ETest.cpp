@@ -558,8 +558,8 @@ TEST(CliE2E, UsageErrorsAndHelp) {
         EXPECT_TRUE(Contains(r.err, c.err)) << c.args.join(' ').toStdString() << " gave " << r.err;
     }
     EXPECT_EQ(home.Zephil({"--version"}).out, "zephil 2.0.0\n");
-    for (const char* command : {"ports", "read", "write", "info", "new", "show", "load", "export-csv",
-                                "export-epm", "import-csv", "diff"}) {
+    for (const char* command : {"ports", "read", "write", "info", "new", "bands", "show", "load",
+                                "export-csv", "export-epm", "import-csv", "diff"}) {
         const Outcome r = home.Zephil({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_TRUE(Contains(r.out, std::string("Usage: zephil ") + command)) << r.out;
@@ -573,6 +573,12 @@ TEST(CliE2E, UsageErrorsAndHelp) {
     EXPECT_TRUE(
         Contains(home.Zephil({"help", "new"}).out, "band set 2 (Band 3: UHF 430-440 MHz, VHF 144-146 MHz)"));
     EXPECT_EQ(home.Zephil({"help", "frobnicate"}).code, 2);
+    // The band sets as new --band numbers them, each with its limits.
+    EXPECT_EQ(home.Zephil({"bands"}).out,
+              "band set 0 (Band 1: UHF 430-440 MHz, VHF 144-148 MHz)\n"
+              "band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz)\n"
+              "band set 2 (Band 3: UHF 430-440 MHz, VHF 144-146 MHz)\n");
+    EXPECT_EQ(home.Zephil({"bands", "extra"}).code, 2);
     // Short options.
     ASSERT_EQ(home.Zephil({"new", "-b", "1", "-o", "s.dat"}).code, 0);
     EXPECT_EQ(DecodeDataFile(home.Read("s.dat")).BandIndex, 1);

@@ -13,10 +13,10 @@ namespace {
 const std::vector<const CommandDef*>& Commands() {
     static const std::vector<const CommandDef*> commands = {
         &PortsCommand(),      &ReadCommand(),        &WriteCommand(),
-        &InfoCommand(),       &NewCommand(),         &ShowCommand(),
-        &LoadCommand(),       &ExportCsvCommand(),   &ExportEpmCommand(),
-        &ImportCsvCommand(),  &DiffCommand(),        &DealerReadCommand(),
-        &DealerWriteCommand(), &DealerMultiWriteCommand()};
+        &InfoCommand(),       &NewCommand(),         &BandsCommand(),
+        &ShowCommand(),       &LoadCommand(),        &ExportCsvCommand(),
+        &ExportEpmCommand(),  &ImportCsvCommand(),   &DiffCommand(),
+        &DealerReadCommand(), &DealerWriteCommand(), &DealerMultiWriteCommand()};
     return commands;
 }
 

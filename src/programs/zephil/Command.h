@@ -66,6 +66,7 @@ const CommandDef& ReadCommand();
 const CommandDef& WriteCommand();
 const CommandDef& InfoCommand();
 const CommandDef& NewCommand();
+const CommandDef& BandsCommand();
 const CommandDef& ShowCommand();
 const CommandDef& LoadCommand();
 const CommandDef& ExportCsvCommand();
