@@ -170,6 +170,43 @@ ToneColumns ToneColumnsOf(const FreData& c) {
     return t;
 }
 
+// A channel's row. A frequency that is not a number is written as stored,
+// so that the row still names the channel (an import into the file that
+// holds it keeps it as it is).
+std::vector<std::string> ChannelCsvCells(const FreData& c) {
+    const auto rx = FreqUnitsOf(c.RxFreq.str());
+    std::string duplex, offset = "0.000000";
+    if (c.TxInhibit == 1) {
+        duplex = "off";
+    } else if (c.ShiftDir >= ShiftDir::Plus && c.ShiftDir <= ShiftDir::Split) {
+        duplex = ShiftDisplay(c.ShiftDir);
+        const auto tx = FreqUnitsOf(c.TxFreq.str());
+        offset = tx ? FreqUnitsText(*tx, 6) : CutAtNul(c.TxFreq.str());
+    }
+    const ToneColumns t = ToneColumnsOf(c);
+    return {std::to_string(c.ChannelNo),
+            NameText(c),
+            rx ? FreqUnitsText(*rx, 6) : CutAtNul(c.RxFreq.str()),
+            duplex,
+            offset,
+            t.tone,
+            t.rTone,
+            t.cTone,
+            t.dtcs,
+            t.polarity,
+            t.rxDtcs,
+            t.cross,
+            c.Bandwidth == Bandwidth::Narrow ? "NFM" : "FM",
+            StepText(c.StepIndex),
+            c.ScanAdd == 0 ? "S" : "",
+            PowerDisplay(c.TxPower),
+            "",
+            "",
+            "",
+            "",
+            ""};
+}
+
 // ---- import ------------------------------------------------------------------
 
 enum Column {
@@ -339,6 +376,22 @@ std::string BandRanges(const BandLimitTable& limits, int range) {
     };
     return "UHF " + mhz(limits[kBandUHF][range]) + "-" + mhz(limits[kBandUHF][range + 1]) + " MHz, VHF " +
            mhz(limits[kBandVHF][range]) + "-" + mhz(limits[kBandVHF][range + 1]) + " MHz";
+}
+
+// True when every column the row has reads as the export of c writes it: the
+// row is the channel itself, even one no row could build (read from a radio
+// outside the band set, a frequency that is not a number).
+bool RowIsChannel(const RowReader& row, const FreData& c, bool withLocation) {
+    const std::vector<std::string> cells = ChannelCsvCells(c);
+    for (int col = withLocation ? kLocation : kLocation + 1; col < kColumnCount; ++col) {
+        const auto column = static_cast<Column>(col);
+        if (!row.Has(column)) continue;
+        const std::string& exported = cells[static_cast<std::size_t>(col)];
+        const bool same = column == kName ? TrimRight(row.RawCell(column)) == exported
+                                          : row.Cell(column) == TrimBlanks(exported);
+        if (!same) return false;
+    }
+    return true;
 }
 
 // Watts ("5.0W", "0.5 w", "50") to the level of the nearest nominal power.
@@ -641,42 +694,12 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
     std::sort(channels.begin(), channels.end(),
               [](const FreData* a, const FreData* b) { return a->ChannelNo < b->ChannelNo; });
     for (const FreData* c : channels) {
-        const auto rx = FreqUnitsOf(c->RxFreq.str());
-        if (!rx) {
-            result.warnings.push_back("channel " + std::to_string(c->ChannelNo) +
-                                      " left out: its receive frequency is not a number");
-            continue;
-        }
-        std::string duplex, offset = "0.000000";
-        const auto tx = FreqUnitsOf(c->TxFreq.str());
-        if (c->TxInhibit == 1) {
-            duplex = "off";
-        } else if (c->ShiftDir >= ShiftDir::Plus && c->ShiftDir <= ShiftDir::Split) {
-            duplex = ShiftDisplay(c->ShiftDir);
-            offset = FreqUnitsText(tx.value_or(0), 6);
-        }
-        const ToneColumns t = ToneColumnsOf(*c);
-        const std::vector<std::string> cells{std::to_string(c->ChannelNo),
-                                             NameText(*c),
-                                             FreqUnitsText(*rx, 6),
-                                             duplex,
-                                             offset,
-                                             t.tone,
-                                             t.rTone,
-                                             t.cTone,
-                                             t.dtcs,
-                                             t.polarity,
-                                             t.rxDtcs,
-                                             t.cross,
-                                             c->Bandwidth == Bandwidth::Narrow ? "NFM" : "FM",
-                                             StepText(c->StepIndex),
-                                             c->ScanAdd == 0 ? "S" : "",
-                                             PowerDisplay(c->TxPower),
-                                             "",
-                                             "",
-                                             "",
-                                             "",
-                                             ""};
+        if (!FreqUnitsOf(c->RxFreq.str()))
+            result.warnings.push_back("channel " + std::to_string(c->ChannelNo) + ": receive frequency " +
+                                      MessageQuote(CutAtNul(c->RxFreq.str())) +
+                                      " is not a number; written as stored, it imports back only into "
+                                      "a file that holds this channel");
+        const std::vector<std::string> cells = ChannelCsvCells(*c);
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + CsvField(cells[i]);
         result.text += line + "\r\n";
@@ -771,7 +794,8 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
         const int at = FindChannelIndex(old, n);
         FreData c = at >= 0 ? old.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(n);
         std::vector<std::string> notes;
-        if (const auto e = ApplyRow(reader, limits, c, notes)) {
+        const bool unchanged = at >= 0 && c.Present == 1 && RowIsChannel(reader, c, !options.renumber);
+        if (const auto e = unchanged ? std::nullopt : ApplyRow(reader, limits, c, notes)) {
             refuse(row.line, e->reason);
             continue;
         }

@@ -31,6 +31,10 @@
 // file's record of that number, or the default channel record, and only the
 // fields a column decides change; a value equal to the stored one keeps its
 // stored form, so exporting and importing into the same file changes no byte.
+// A row that is exactly the export of the channel the target holds at its
+// location keeps that channel as it is, even one no row could build (out of
+// the band set, read from a radio; a frequency that is not a number, which
+// export writes as stored).
 // Memory channels the file does not list stay (merge), or are removed
 // (replace).
 #include <optional>
@@ -49,7 +53,7 @@ inline constexpr const char* kChannelCsvHeader =
 
 struct CsvExport {
     std::string text;                   // header and one line per memory channel, CR LF line ends
-    std::vector<std::string> warnings;  // channels left out, and why
+    std::vector<std::string> warnings;  // channels written as stored, and why
 };
 // The memory channels of the list in use, ascending by number.
 CsvExport ExportChannelCsv(const DataFileRecords& records);

@@ -455,6 +455,45 @@ TEST(ChannelCsv, BandChecksFollowTheTargetFile) {
     EXPECT_TRUE(ImportChannelCsv(csv, NewDataRecords(1)).records);
 }
 
+TEST(ChannelCsv, AChannelNoRowCouldBuildSurvivesARoundTripIntoItsFile) {
+    // Channels read from a radio: out of band set 0, or with stored digits
+    // that are not a frequency. Each row imports back only as the channel the
+    // target holds at its location.
+    struct Case {
+        const char* what;
+        FreData channel;
+        const char* cells;  // Frequency, Duplex and Offset as exported
+    };
+    FreData outOfBand = Ch(7, "015000000");
+    outOfBand.TxToneType = 1, outOfBand.TxCTCSS = 9;
+    FreData badRx = Ch(7, "04A501250");
+    FreData badTx = Ch(7, "043500000");
+    badTx.ShiftDir = 3, badTx.TxFreq = "1234X";
+    const std::vector<Case> cases = {
+        {"out of band", outOfBand, "150.000000,,0.000000"},
+        {"receive not a number", badRx, "04A501250,,0.000000"},
+        {"transmit not a number", badTx, "435.000000,split,1234X"},
+    };
+    for (const Case& c : cases) {
+        DataFileRecords r = NewDataRecords(0);
+        ChannelList list = ChannelListOf(r);
+        AddChannel(list, c.channel);
+        SetChannelList(r, list);
+        const CsvExport e = ExportChannelCsv(r);
+        const std::string prefix = std::string("7,,") + c.cells + ",";
+        EXPECT_TRUE(e.text.find("\r\n" + prefix) != std::string::npos) << c.what << "\n" << e.text;
+        const CsvImport back = ImportChannelCsv(e.text, r);
+        ASSERT_TRUE(back.records) << c.what << ": " << back.error;
+        EXPECT_EQ(EncodeDataFile(*back.records), EncodeDataFile(r)) << c.what;
+        // The same row is no channel for a file that does not hold it, and a
+        // changed row is checked as any other.
+        EXPECT_FALSE(ImportChannelCsv(e.text, NewDataRecords(0)).records) << c.what;
+        std::string renamed = e.text;
+        renamed.replace(renamed.find("\r\n7,,"), 5, "\r\n7,NEW,");
+        EXPECT_FALSE(ImportChannelCsv(renamed, r).records) << c.what;
+    }
+}
+
 TEST(ChannelCsv, QuotedFieldsAndLineNumbers) {
     std::vector<CsvRow> rows;
     int bad = 0;
