@@ -8,7 +8,7 @@
 
 #include "RadioWriteEnv.h"
 #include "ui/signalling/Frm5Tone.h"
-#include "ui/signalling/FrmSpecial.h"
+#include "ui/signalling/FiveToneCallBuilder.h"
 
 using namespace zephil;
 using test::RadioModel;

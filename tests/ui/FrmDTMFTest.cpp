@@ -17,7 +17,7 @@
 #include "base/TextUtil.h"
 #include "signalling/Dtmf.h"
 #include "ui/signalling/FrmDTMF.h"
-#include "ui/signalling/FrmDTMFSpecial.h"
+#include "ui/signalling/DtmfCallBuilder.h"
 
 using namespace zephil;
 

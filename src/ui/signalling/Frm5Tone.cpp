@@ -28,7 +28,7 @@
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 #include "ui/signalling/FocusLeave.h"
-#include "ui/signalling/FrmSpecial.h"
+#include "ui/signalling/FiveToneCallBuilder.h"
 
 namespace zephil {
 

@@ -21,7 +21,7 @@
 #include "ui/common/LabelledRows.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
-#include "ui/signalling/FrmDTMFSpecial.h"
+#include "ui/signalling/DtmfCallBuilder.h"
 
 namespace zephil {
 

@@ -10,7 +10,7 @@
 
 #include "FiveToneTestEnv.h"
 #include "ui/signalling/Frm5Tone.h"
-#include "ui/signalling/FrmSpecial.h"
+#include "ui/signalling/FiveToneCallBuilder.h"
 
 using namespace zephil;
 using test::Digits;
@@ -34,7 +34,7 @@ void Fill(FrmSpecial& s, int kind, const char* called, const char* message, cons
 
 }  // namespace
 
-class FrmSpecialTest : public QObject {
+class FiveToneCallBuilderTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrmSpecialTest)
-#include "FrmSpecialTest.moc"
+QTEST_MAIN(FiveToneCallBuilderTest)
+#include "FiveToneCallBuilderTest.moc"

@@ -1,4 +1,4 @@
-#include "ui/signalling/FrmSpecial.h"
+#include "ui/signalling/FiveToneCallBuilder.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "ui/signalling/FrmDTMFSpecial.h"
+#include "ui/signalling/DtmfCallBuilder.h"
 
 #include <QComboBox>
 #include <QGroupBox>
