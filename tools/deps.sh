@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages needed to build and test are installed.
-# As root it installs what is missing; otherwise it prints the command to run.
+# Makes sure the Debian packages needed to build, test and package are
+# installed. Only when some are missing it installs them: directly as root,
+# otherwise through sudo; without either it prints the command to run and fails.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-          libgtest-dev googletest fonts-noto-cjk qt6-translations-l10n)
+          libgtest-dev googletest fonts-noto-cjk qt6-translations-l10n
+          dpkg-dev file desktop-file-utils man-db)
 if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
@@ -16,14 +18,19 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+install=(apt-get install -y -qq --no-install-recommends "${missing[@]}")
+echo "These Debian packages are missing: ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing them." >&2
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${install[@]}"
+elif command -v sudo >/dev/null; then
+  echo "Installing them with sudo." >&2
+  sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  sudo env DEBIAN_FRONTEND=noninteractive "${install[@]}"
 else
-  echo "These Debian packages are missing: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  echo "Neither root nor sudo is available to install them. Run as root:" >&2
+  echo "  apt-get update && ${install[*]}" >&2
   exit 1
 fi
