@@ -6,6 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 shift
+# An earlier run as root leaves a build folder the user cannot write.
+if [ -e "$build" ] && [ ! -w "$build" ]; then
+  echo "$build belongs to another user (an earlier run as root?); remove it: sudo rm -rf $build" >&2
+  exit 1
+fi
 launcher=()
 # A compiler cache, when present, makes rebuilds of other checkouts cheap.
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
