@@ -22,9 +22,8 @@ const OptionDef kPasswordOption{"--password", 0, "TEXT", "the radio's programmin
 const OptionDef kTraceOption{"--trace", 0, "FILE", "write the serial trace to FILE"};
 const OptionDef kQuietOption{"--quiet", 'q', nullptr, "no progress and no success messages"};
 const OptionDef kForceOption{"--force", 'f', nullptr, "replace output files that exist"};
-const OptionDef kBandOption{
-    "--band", 'b', "N",
-    "the band set of a memory image, 0, 1 or 2 (it holds none; 'zephil info' tells a radio's)"};
+const OptionDef kBandOption{"--band", 'b', "N",
+                            "the band set of a memory image: 0, 1 or 2 (see 'zephil bands')"};
 
 std::optional<int> BandOf(const Args& args, CliContext& ctx, const char* command, int& code) {
     if (!args.Has("--band")) return std::nullopt;
