@@ -283,6 +283,162 @@ TEST(CliE2E, WrongModelAndWrongBandAreRefused) {
     EXPECT_EQ(radio.Count('W'), 0);
 }
 
+// A radio of band set 1 holding the sample data, and what 'read --image' saved of it.
+void ReadImageOfBand1Radio(const Home& home, Radio& source) {
+    const CommImage image = EncodedImage(SampleDataFile(1));
+    source.pty.With([&](RadioModel& m) {
+        std::copy(image.CommData.begin(), image.CommData.end(), m.memory.begin());
+        m.band = 1;
+    });
+    const Outcome r =
+        home.Zephil({"read", "--port", source.Path(), "--output", "a.dat", "--image", "a.bin", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+}
+
+TEST(CliE2E, ASavedImageRestoresAnotherRadioExactly) {
+    Home home;
+    Radio source;
+    ReadImageOfBand1Radio(home, source);
+    Radio target;
+    target.pty.With([](RadioModel& m) {
+        m.band = 1;
+        for (int a = 0; a < int(kCommDataSize); ++a) m.memory[std::size_t(a)] = RByte(a * 13);  // old content
+    });
+
+    const Outcome w =
+        home.Zephil({"write", "--port", target.Path(), "--image", "a.bin", "--band", "1", "--verify"});
+    ASSERT_EQ(w.code, 0) << w.err;
+    EXPECT_TRUE(Contains(w.err, "zephil: Data written to the radio successfully.\n")) << w.err;
+    EXPECT_TRUE(Contains(w.err, "zephil: verified: the radio holds every block as written\n")) << w.err;
+    EXPECT_FALSE(Contains(w.err, "Data read from the radio successfully.")) << w.err;
+
+    const Outcome r = home.Zephil({"read", "--port", target.Path(), "--output", "b.dat", "--image", "b.bin"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(home.Read("b.bin"), home.Read("a.bin"));
+    EXPECT_EQ(home.Read("b.dat"), home.Read("a.dat"));
+
+    // The radio must have the band set named for the image, as for a data file.
+    const Outcome band = home.Zephil({"write", "--port", target.Path(), "--image", "a.bin", "--band", "0"});
+    EXPECT_EQ(band.code, 1);
+    EXPECT_TRUE(Contains(band.err, "zephil: Band Error!\n")) << band.err;
+    EXPECT_TRUE(Contains(band.err, "the radio has band set 1 (UHF{Rx(400 - 490 MHz)")) << band.err;
+    EXPECT_TRUE(Contains(band.err, "but a.bin is for band set 0")) << band.err;
+    const int writes = target.Count('W');
+    const Outcome noBand = home.Zephil({"write", "--port", target.Path(), "--image", "a.bin"});
+    EXPECT_EQ(noBand.code, 2);
+    EXPECT_TRUE(Contains(noBand.err, "a memory image holds no band set")) << noBand.err;
+    EXPECT_EQ(target.Count('W'), writes);
+}
+
+TEST(CliE2E, FilesThatAreNoImageAreRefusedBeforeTheRadioIsCalled) {
+    Home home;
+    Radio radio;
+    home.Write("a.dat", SampleDataFile());
+    home.Write("short.bin", std::string(100, '\0'));
+    std::string junk(kCommDataSize, '\0');
+    junk[12600] = 'x';
+    home.Write("junk.bin", junk);
+    home.Write("zero.bin", std::string(kCommDataSize, '\0'));
+    struct Case {
+        QStringList args;
+        int code;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--image", "a.dat", "--band", "0"},
+         3,
+         "zephil: a.dat is not a memory image: 12960 bytes expected, it has 46363 (the size of a data file: "
+         "give it without --image)\n"},
+        {{"--image", "short.bin", "--band", "0"},
+         3,
+         "short.bin is not a memory image: 12960 bytes expected, it has 100"},
+        {{"--image", "junk.bin", "--band", "0"},
+         3,
+         "junk.bin is not a memory image saved by 'zephil read --image': bytes 12528..12799, which the radio "
+         "never sends, are not all 0"},
+        {{"zero.bin"},
+         3,
+         "zero.bin is not a data file: 46363 bytes expected, it has 12960 (the size of a memory "
+         "image: give it with --image)"},
+        {{"--image", "zero.bin", "a.dat", "--band", "0"}, 2, "give the data file or --image, not both"},
+        {{"a.dat", "--band", "0"}, 2, "--band is for a memory image"},
+        {{"--image", "zero.bin", "--band", "4"}, 2, "--band takes 0, 1 or 2"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = home.Zephil(QStringList{"write", "--port", radio.Path()} + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(Contains(r.err, c.err)) << c.args.join(' ').toStdString() << " gave " << r.err;
+    }
+    EXPECT_EQ(radio.Count('P'), 0);
+
+    const Outcome show = home.Zephil({"show", "zero.bin"});
+    EXPECT_EQ(show.code, 3);
+    EXPECT_TRUE(Contains(show.err,
+                         "zero.bin is a memory image, which holds no band set: give the one it was "
+                         "read with, --band 0, 1 or 2"))
+        << show.err;
+    const Outcome diff = home.Zephil({"diff", "a.dat", "junk.bin", "--band", "0"});
+    EXPECT_EQ(diff.code, 3);
+    EXPECT_TRUE(Contains(diff.err, "junk.bin is not a memory image saved by")) << diff.err;
+}
+
+TEST(CliE2E, ShowAndDiffTakeAnImageAsTheDataFileAReadOfItGives) {
+    Home home;
+    Radio source;
+    ReadImageOfBand1Radio(home, source);
+    // Told by content, not by name.
+    QFile::copy(home.Path("a.bin"), home.Path("image.dat"));
+
+    const Outcome dat = home.Zephil({"show", "a.dat"});
+    const Outcome bin = home.Zephil({"show", "image.dat", "--band", "1"});
+    ASSERT_EQ(bin.code, 0) << bin.err;
+    EXPECT_EQ(bin.out.substr(0, bin.out.find('\n')), "Memory image image.dat");
+    EXPECT_EQ(bin.out.substr(bin.out.find('\n')), dat.out.substr(dat.out.find('\n')));
+    EXPECT_EQ(home.Zephil({"show", "a.bin", "--band", "1", "--json"}).out,
+              home.Zephil({"show", "a.dat", "--json"}).out);
+
+    const Outcome same = home.Zephil({"diff", "a.dat", "a.bin", "--band", "1"});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    EXPECT_EQ(home.Zephil({"diff", "a.bin", "image.dat", "--band", "2"}).code, 0);
+    const Outcome other = home.Zephil({"diff", "a.dat", "a.bin", "--band", "0"});
+    EXPECT_EQ(other.code, 1);
+    EXPECT_TRUE(Contains(other.out, "Band")) << other.out;
+}
+
+TEST(CliE2E, VerifyReportsTheFirstAddressTheRadioStoredOtherwise) {
+    Home home;
+    Radio radio;
+    home.Write("a.dat", SampleDataFile());
+    const Outcome good = home.Zephil({"write", "--port", radio.Path(), "a.dat", "--verify"});
+    ASSERT_EQ(good.code, 0) << good.err;
+    EXPECT_TRUE(Contains(good.err, "zephil: verified: the radio holds every block as written\n")) << good.err;
+    EXPECT_EQ(home.Zephil({"write", "--port", radio.Path(), "a.dat", "--verify", "--quiet"}).err, "");
+
+    // Channel 10's slot, acknowledged but stored with other bytes.
+    radio.pty.With([](RadioModel& m) { m.faults.corruptWrite[9 * 32] = 1; });
+    const Outcome bad = home.Zephil({"write", "--port", radio.Path(), "a.dat", "--verify"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(Contains(bad.err, "zephil: Data written to the radio successfully.\n")) << bad.err;
+    EXPECT_TRUE(Contains(bad.err,
+                         "zephil: verify failed: the radio holds other data than was written, first at "
+                         "address 0x0120\n"))
+        << bad.err;
+
+    // The same for an image, in the DTMF block.
+    ASSERT_EQ(home.Zephil({"read", "--port", radio.Path(), "--output", "r.dat", "--image", "r.bin", "--force",
+                           "--quiet"})
+                  .code,
+              0);
+    radio.pty.With([](RadioModel& m) { m.faults.corruptWrite[0x1990] = 1; });
+    const Outcome image = home.Zephil(
+        {"write", "--port", radio.Path(), "--image", "r.bin", "--band", "0", "--verify", "--quiet"});
+    EXPECT_EQ(image.code, 1);
+    EXPECT_EQ(image.err,
+              "zephil: verify failed: the radio holds other data than was written, first at address "
+              "0x1990\n");
+}
+
 TEST(CliE2E, DataThatCannotBeEncodedAreNotSent) {
     Home home;
     Radio radio;
@@ -901,10 +1057,12 @@ TEST(CliFiles, BadFilesAreFileErrors) {
     };
     const std::vector<Case> cases = {
         {{"show", "missing.dat"}, "zephil: cannot read missing.dat: No such file or directory\n"},
-        {{"show", "short.dat"}, "zephil: short.dat is not a data file: 46363 bytes expected, it has 100\n"},
+        {{"show", "short.dat"},
+         "zephil: short.dat is neither a data file (46363 bytes) nor a memory image (12960 bytes): it has "
+         "100\n"},
         {{"load", "bad.json", "--output", "o.dat"},
          "zephil: bad.json: BandIndex 7 is not a band set (0, 1 or 2)\n"},
-        {{"diff", "short.dat", "short.dat"}, "is not a data file"},
+        {{"diff", "short.dat", "short.dat"}, "is neither a data file"},
         {{"new", "--output", "no/such/folder/n.dat"}, "cannot write no/such/folder/n.dat"},
     };
     for (const Case& c : cases) {
@@ -1220,7 +1378,8 @@ TEST(CliFiles, InputsFromPipesAndOddFiles) {
     };
     const std::vector<Case> cases = {
         {{"show", "."}, "zephil: cannot read .: Is a directory\n"},
-        {{"show", "/dev/null"}, "zephil: /dev/null is not a data file: 46363 bytes expected, it has 0\n"},
+        {{"show", "/dev/null"},
+         "zephil: /dev/null is neither a data file (46363 bytes) nor a memory image (12960 bytes): it has 0\n"},
         {{"load", ".", "-o", "c.dat"}, "zephil: cannot read .: Is a directory\n"},
         {{"import-csv", "/dev/null", "--into", "a.dat", "-o", "c.dat"},
          "zephil: /dev/null line 1: no header line; nothing was written\n"},

@@ -2,11 +2,13 @@
 //   zephil_radio_emulator [--baud 9600] [--channels N] [--band B] [--model M]
 //                         [--version V] [--password P] [--image FILE]
 //                         [--dump FILE] [--link PATH] [--no-end-ack]
-//                         [--radios N]
+//                         [--radios N] [--corrupt-write ADDRESS]
 // --radios N gives radio 1 an identity and dealer block of its own and puts
 // radios 2..N in a row behind it, as the dealer tool's multi-write meets
 // them: after an END the radio answers one more handshake, is unplugged for
-// two, then the next one answers.
+// two, then the next one answers. --corrupt-write stores the first write block
+// to ADDRESS (decimal or 0x hex) with its first byte inverted, as a fault for
+// 'zephil write --verify' to find.
 // Prints the device to open (put it in the section "ports" of
 // language/mysetup.ini, e.g. "COM9=/dev/pts/5") and runs until Ctrl+C; --dump
 // then writes the radio's memory (65536 bytes) to FILE.
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     using zephil::test::PtyRadio;
     using zephil::test::RadioModel;
     int baud = 0, channels = -1, band = 0, radios = 0;
+    long corruptWrite = -1;
     std::string model = "ZEPHILP", version = "V100", password, image, dump, link;
     bool endAck = true;
     for (int i = 1; i < argc; ++i) {
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
         else if (a == "--link") link = next();
         else if (a == "--no-end-ack") endAck = false;
         else if (a == "--radios") radios = std::atoi(next().c_str());
+        else if (a == "--corrupt-write") corruptWrite = std::strtol(next().c_str(), nullptr, 0);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
         m.version = version;
         m.band = band;
         m.faults.ackEnd = endAck;
+        if (corruptWrite >= 0) m.faults.corruptWrite[int(corruptWrite)] = 1;
         if (radios > 0) {
             zephil::test::FillDealerBlock(m.memory, 1);
             for (int n = 2; n <= radios; ++n) {

@@ -34,6 +34,7 @@ struct RadioFaults {
     std::map<int, int> badChecksum;   // address -> read replies with a wrong checksum
     std::map<int, int> wrongAddress;  // address -> read replies naming address + 16
     std::map<int, int> refuseWrite;   // address -> write blocks refused (0A, not stored)
+    std::map<int, int> corruptWrite;  // address -> write blocks stored with byte 0 inverted (acknowledged)
     int refuseEnd = 0;                // ENDs refused (0A)
     bool silent = false;              // answers nothing at all
     bool ackEnd = true;               // acknowledges END
@@ -277,9 +278,12 @@ private:
                             !faults.silent && !Take(faults.dropWrite, address);
                 const bool refused = good && Take(faults.refuseWrite, address);
                 good = good && !refused;
-                if (good)
+                if (good) {
                     for (std::size_t i = 0; i < len; ++i)
                         memory[std::size_t(address + int(i)) & 0xFFFF] = buffer_[4 + i];
+                    if (len > 0 && Take(faults.corruptWrite, address))
+                        memory[std::size_t(address) & 0xFFFF] = RByte(~buffer_[4]);
+                }
                 Drop(len + 6);
                 const bool answer = good;
                 log.push_back({'W', address, answer});

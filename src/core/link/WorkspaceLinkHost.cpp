@@ -34,11 +34,15 @@ std::set<int> WorkspaceLinkHost::ChannelNumbers() {
     return numbers;
 }
 
+void TakeReadImage(Workspace& ws, const CommImage& image) {
+    AdoptRadioBand(ws.data.identity);
+    SetAllDataByCommData(ws.data, image);
+    ws.DataReadFromRadio();
+}
+
 void WorkspaceLinkHost::ReadSucceeded(const RadioIdentityReply&, const CommImage& image) {
     // The identity check has already taken the radio's band into RadioBandIndex.
-    AdoptRadioBand(ws_.data.identity);
-    SetAllDataByCommData(ws_.data, image);
-    ws_.DataReadFromRadio();
+    TakeReadImage(ws_, image);
     DataChanged();
 }
 

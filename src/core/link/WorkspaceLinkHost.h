@@ -15,6 +15,11 @@
 
 namespace zephil {
 
+// The working data after a read: the band set of the radio (RadioBandIndex and
+// RadioBandText of the identity) adopted, image decoded, the data an untitled
+// "new.dat" with a fresh snapshot. Also what a saved image of a read gives.
+void TakeReadImage(Workspace& ws, const CommImage& image);
+
 class WorkspaceLinkHost : public LinkHost {
 public:
     // ws must outlive the host; io is held by value (its prompter and texts

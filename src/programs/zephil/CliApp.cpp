@@ -115,8 +115,8 @@ std::string MainHelp() {
     }
     s += "\n'zephil help COMMAND' or 'zephil COMMAND --help' describes a command.\n"
          "'zephil --version' prints the version.\n"
-         "Exit codes: 0 success, 1 radio or port failure (diff: the files differ), 2 usage error,\n"
-         "3 file error.\n";
+         "Exit codes: 0 success, 1 radio or port failure (diff: the files differ; write --verify:\n"
+         "the radio holds other data than was written), 2 usage error, 3 file error.\n";
     return s;
 }
 

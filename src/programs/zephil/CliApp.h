@@ -6,15 +6,15 @@
 //
 //   zephil ports
 //   zephil read --port PORT --output FILE.dat [--image FILE.bin] [--password TEXT] [--force]
-//   zephil write --port PORT FILE.dat [--password TEXT]
+//   zephil write --port PORT (FILE.dat | --image FILE.bin --band N) [--verify] [--password TEXT]
 //   zephil info --port PORT [--json]
 //   zephil new [--band 0|1|2] --output FILE.dat [--force]
-//   zephil show FILE.dat [--json]
+//   zephil show FILE.dat|FILE.bin [--band N] [--json]
 //   zephil load FILE.json --output FILE.dat [--force]
 //   zephil export-csv FILE.dat [--output FILE.csv] [--force]
 //   zephil export-epm FILE.dat --output FILE.EPM [--groups LIST] [--force]
 //   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
-//   zephil diff A.dat B.dat [--all]
+//   zephil diff A B [--band N] [--all]
 //   zephil dealer read [--port PORT] [--json]
 //   zephil dealer write [--port PORT] --set FIELD=VALUE ...
 //   zephil dealer multi-write [--port PORT] --count N --set FIELD=VALUE ...

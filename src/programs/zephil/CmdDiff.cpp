@@ -10,10 +10,14 @@ namespace {
 constexpr int kExitDifferent = 1;
 
 int Run(const Args& args, CliContext& ctx) {
+    int code = kExitOk;
+    const auto band = BandOf(args, ctx, "diff", code);
+    if (code != kExitOk) return code;
     std::string error;
-    const auto a = ReadDataFile(args.files[0], error);
+    bool image = false;
+    const auto a = ReadDataOrImage(args.files[0], ctx.appFolder, band, image, error);
     if (!a) return Fail(ctx, kExitFile, error);
-    const auto b = ReadDataFile(args.files[1], error);
+    const auto b = ReadDataOrImage(args.files[1], ctx.appFolder, band, image, error);
     if (!b) return Fail(ctx, kExitFile, error);
     const std::vector<std::string> lines =
         DiffDataFiles(DecodeDataFile(*a), DecodeDataFile(*b), {.unusedRecords = args.Has("--all")});
@@ -28,12 +32,15 @@ int Run(const Args& args, CliContext& ctx) {
 const CommandDef& DiffCommand() {
     static const CommandDef command{
         "diff",
-        "list the fields in which two data files differ",
-        "A.dat B.dat",
+        "list the fields in which two data files or memory images differ",
+        "A B",
         "Prints one line per field that differs, record by record; channels are matched by number.\n"
         "Texts that differ only in their padding are the same. Exits with 0 when the files hold the\n"
-        "same data, 1 when they differ (as diff does), 3 when one cannot be read.\n",
-        {{"--all", 'a', nullptr, "also compare the unused channel records behind the channel list"}},
+        "same data, 1 when they differ (as diff does), 3 when one cannot be read. A and B are data\n"
+        "files or memory images saved by 'zephil read --image' (told by their size); an image is\n"
+        "compared as the data file a read of it gives, with the band set given by --band.\n",
+        {{"--all", 'a', nullptr, "also compare the unused channel records behind the channel list"},
+         kBandOption},
         {},
         2,
         2,

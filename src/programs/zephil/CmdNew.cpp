@@ -8,12 +8,9 @@ namespace zephil::cli {
 namespace {
 
 int Run(const Args& args, CliContext& ctx) {
-    int band = 0;
-    if (args.Has("--band")) {
-        const std::string b = args.Get("--band");
-        if (b != "0" && b != "1" && b != "2") return Usage(ctx, "--band takes 0, 1 or 2", "new");
-        band = b[0] - '0';
-    }
+    int code = kExitOk;
+    const int band = BandOf(args, ctx, "new", code).value_or(0);
+    if (code != kExitOk) return code;
     const std::string output = args.Get("--output");
     if (const int code = CheckOutputs(ctx, {{"--output", output}}, {}, args.Has("--force")); code != kExitOk)
         return code;

@@ -48,7 +48,7 @@ const CommandDef& ReadCommand() {
         "leaves no file.\n",
         {kPortOption,
          {"--output", 'o', "FILE.dat", "the data file to write"},
-         {"--image", 0, "FILE.bin", "also save the raw 12960-byte memory image"},
+         {"--image", 0, "FILE.bin", "also save the raw 12960-byte memory image (write --image restores it)"},
          kPasswordOption,
          kForceOption,
          kTraceOption,

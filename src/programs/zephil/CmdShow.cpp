@@ -9,13 +9,17 @@ namespace {
 
 int Run(const Args& args, CliContext& ctx) {
     const std::string& file = args.files[0];
+    int code = kExitOk;
+    const auto band = BandOf(args, ctx, "show", code);
+    if (code != kExitOk) return code;
     std::string error;
-    const auto bytes = ReadDataFile(file, error);
+    bool image = false;
+    const auto bytes = ReadDataOrImage(file, ctx.appFolder, band, image, error);
     if (!bytes) return Fail(ctx, kExitFile, error);
     const DataFileRecords records = DecodeDataFile(*bytes);
-    const std::string text = args.Has("--json")
-                                 ? DataFileToJsonText(records)
-                                 : "Data file " + Escaped(Shown(file)) + "\n" + ShowDataFile(records);
+    const std::string text = args.Has("--json") ? DataFileToJsonText(records)
+                                                : (image ? "Memory image " : "Data file ") +
+                                                      Escaped(Shown(file)) + "\n" + ShowDataFile(records);
     return Print(ctx, text) ? kExitOk : kExitFile;
 }
 
@@ -24,11 +28,13 @@ int Run(const Args& args, CliContext& ctx) {
 const CommandDef& ShowCommand() {
     static const CommandDef command{
         "show",
-        "show everything in a data file",
-        "FILE.dat",
+        "show everything in a data file or a memory image",
+        "FILE",
         "Prints the data file readably, or with --json as a JSON document of every record and\n"
-        "field ('zephil load' turns it back into the same file). FILE.dat may be - (standard input).\n",
-        {{"--json", 0, nullptr, "print the JSON document"}},
+        "field ('zephil load' turns it back into the same file). FILE may be - (standard input).\n"
+        "FILE may also be a memory image saved by 'zephil read --image' (told by its size): it is\n"
+        "shown as the data file a read of it gives; an image holds no band set, so give it with --band.\n",
+        {{"--json", 0, nullptr, "print the JSON document"}, kBandOption},
         {},
         1,
         1,

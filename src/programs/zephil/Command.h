@@ -12,6 +12,7 @@
 
 #include "base/Bytes.h"
 #include "exchange/DataListing.h"
+#include "image/CommData.h"
 #include "programs/zephil/CliApp.h"
 
 namespace zephil::cli {
@@ -30,6 +31,8 @@ extern const OptionDef kPasswordOption;
 extern const OptionDef kTraceOption;
 extern const OptionDef kQuietOption;
 extern const OptionDef kForceOption;
+// The band set of a memory image (which holds none) or of new data.
+extern const OptionDef kBandOption;
 
 struct Args {
     std::map<std::string, std::string> options;  // by long name; the last value of a repeatable one
@@ -46,6 +49,10 @@ struct Args {
         return it == repeated.end() ? std::vector<std::string>() : it->second;
     }
 };
+
+// The value of --band: 0, 1 or 2; nothing when not given or (code set after
+// the message) not one of them.
+std::optional<int> BandOf(const Args& args, CliContext& ctx, const char* command, int& code);
 
 struct CommandDef {
     const char* name;         // "read"; a subcommand's is "group sub" ("dealer read")
@@ -105,6 +112,15 @@ inline constexpr std::size_t kTextInputLimit = 256u << 20;
 // A data file as the program opens it: 46363 bytes, a band set, a channel
 // count and channel numbers that make sense.
 std::optional<Bytes> ReadDataFile(const std::string& path, std::string& error);
+
+// A memory image as 'zephil read --image' saves it: 12960 bytes, nothing in
+// the range the radio never sends.
+std::optional<CommImage> ReadImageFile(const std::string& path, std::string& error);
+
+// A data file, or a memory image made into the data file a read of it gives
+// (with band set band; an image without one is an error). isImage tells which.
+std::optional<Bytes> ReadDataOrImage(const std::string& path, const std::string& appFolder,
+                                     std::optional<int> band, bool& isImage, std::string& error);
 
 // True when a and b name the same file, however they are spelt (links,
 // "./", a second hard link).

@@ -9,7 +9,10 @@
 
 #include "datafile/DataFile.h"
 #include "exchange/DataJson.h"
+#include "image/Identity.h"
+#include "link/WorkspaceLinkHost.h"
 #include "programs/zephil/Command.h"
+#include "radio/ModelProfile.h"
 #include "text/FileIo.h"
 
 namespace zephil::cli {
@@ -19,6 +22,16 @@ const OptionDef kPasswordOption{"--password", 0, "TEXT", "the radio's programmin
 const OptionDef kTraceOption{"--trace", 0, "FILE", "write the serial trace to FILE"};
 const OptionDef kQuietOption{"--quiet", 'q', nullptr, "no progress and no success messages"};
 const OptionDef kForceOption{"--force", 'f', nullptr, "replace output files that exist"};
+const OptionDef kBandOption{"--band", 'b', "N",
+                            "the band set of a memory image: 0, 1 or 2 (see 'zephil bands')"};
+
+std::optional<int> BandOf(const Args& args, CliContext& ctx, const char* command, int& code) {
+    if (!args.Has("--band")) return std::nullopt;
+    const std::string b = args.Get("--band");
+    if (b == "0" || b == "1" || b == "2") return b[0] - '0';
+    code = Usage(ctx, "--band takes 0, 1 or 2", command);
+    return std::nullopt;
+}
 
 namespace {
 
@@ -112,30 +125,101 @@ std::optional<std::string> ReadInput(const std::string& path, std::size_t limit,
     return data;
 }
 
-std::optional<Bytes> ReadDataFile(const std::string& path, std::string& error) {
-    // One byte more than a data file tells a longer input from a data file.
-    std::string content;
-    if (auto read = ReadInput(path, kDataFileSize + 1, error))
-        content = std::move(*read);
-    else
-        return std::nullopt;
-    if (content.size() != kDataFileSize) {
-        std::error_code ec;
-        const auto size =
-            std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-        error = Shown(path) + " is not a data file: " + std::to_string(kDataFileSize) +
-                " bytes expected, it has " +
-                (content.size() > kDataFileSize
-                     ? (size > kDataFileSize ? std::to_string(size) : std::string("more"))
-                     : std::to_string(content.size()));
-        return std::nullopt;
-    }
+namespace {
+
+// The size of a file as a message tells it: what was read, or the file's own
+// size when more was there than was read.
+std::string SizeText(const std::string& path, std::size_t read, std::size_t limit) {
+    if (read <= limit) return std::to_string(read);
+    std::error_code ec;
+    const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    return size > limit ? std::to_string(size) : std::string("more");
+}
+
+std::optional<Bytes> DataFileOf(const std::string& path, const std::string& content, std::string& error) {
     Bytes bytes(content.begin(), content.end());
     if (CheckDataFileBuffer(bytes) != DataFileCheck::Ok) {
         error = Shown(path) + " is damaged: " + DataFileProblem(DecodeDataFile(bytes));
         return std::nullopt;
     }
     return bytes;
+}
+
+// A read starts from an all-zero image and never fetches this range: anything
+// else there was not saved from a radio.
+std::optional<CommImage> ImageOf(const std::string& path, const std::string& content, std::string& error) {
+    const ImageRange never = kZephilProfile.NeverTransferred;
+    for (int a = never.start; a <= never.end; ++a)
+        if (content[static_cast<std::size_t>(a)] != 0) {
+            error = Shown(path) + " is not a memory image saved by 'zephil read --image': bytes " +
+                    std::to_string(never.start) + ".." + std::to_string(never.end) +
+                    ", which the radio never sends, are not all 0";
+            return std::nullopt;
+        }
+    CommImage image;
+    std::copy(content.begin(), content.end(), image.CommData.begin());
+    return image;
+}
+
+}  // namespace
+
+namespace {
+
+// The content of path when it has size bytes (what names the kind of file in
+// the message otherwise). Read as far as a data file, so that a data file
+// given for an image, or an image for a data file, is named as such.
+std::optional<std::string> ReadOfSize(const std::string& path, std::size_t size, const char* what,
+                                      std::string& error) {
+    auto content = ReadInput(path, kDataFileSize + 1, error);
+    if (!content || content->size() == size) return content;
+    error = Shown(path) + " is not " + what + ": " + std::to_string(size) + " bytes expected, it has " +
+            SizeText(path, content->size(), kDataFileSize);
+    if (content->size() == kCommDataSize) error += " (the size of a memory image: give it with --image)";
+    if (content->size() == kDataFileSize) error += " (the size of a data file: give it without --image)";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Bytes> ReadDataFile(const std::string& path, std::string& error) {
+    const auto content = ReadOfSize(path, kDataFileSize, "a data file", error);
+    return content ? DataFileOf(path, *content, error) : std::nullopt;
+}
+
+std::optional<CommImage> ReadImageFile(const std::string& path, std::string& error) {
+    const auto content = ReadOfSize(path, kCommDataSize, "a memory image", error);
+    return content ? ImageOf(path, *content, error) : std::nullopt;
+}
+
+std::optional<Bytes> ReadDataOrImage(const std::string& path, const std::string& appFolder,
+                                     std::optional<int> band, bool& isImage, std::string& error) {
+    std::string content;
+    if (auto read = ReadInput(path, kDataFileSize + 1, error))
+        content = std::move(*read);
+    else
+        return std::nullopt;
+    isImage = content.size() == kCommDataSize;
+    if (content.size() == kDataFileSize) return DataFileOf(path, content, error);
+    if (!isImage) {
+        error = Shown(path) + " is neither a data file (" + std::to_string(kDataFileSize) +
+                " bytes) nor a memory image (" + std::to_string(kCommDataSize) + " bytes): it has " +
+                SizeText(path, content.size(), kDataFileSize);
+        return std::nullopt;
+    }
+    const auto image = ImageOf(path, content, error);
+    if (!image) return std::nullopt;
+    if (!band) {
+        error = Shown(path) +
+                " is a memory image, which holds no band set: give the one it was read with, "
+                "--band 0, 1 or 2";
+        return std::nullopt;
+    }
+    // The data file a read of this image gives.
+    Workspace ws(appFolder);
+    ws.data.identity.RadioBandIndex = static_cast<std::int16_t>(*band);
+    ws.data.identity.RadioBandText = BandTextOf(*band);
+    TakeReadImage(ws, *image);
+    return ws.FileBuffer();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -14,6 +14,7 @@
 #include "link/ComPorts.h"
 #include "link/ProgramExchange.h"
 #include "qt/PortList.h"
+#include "radio/ModelProfile.h"
 
 namespace zephil::cli {
 
@@ -171,6 +172,24 @@ void CliLinkHost::IdentityRefusedBy(const RadioIdentity& id, LinkOperation op) {
         err_.Line("the radio reports band set " + std::to_string(id.RadioBandIndex) +
                   ", none of 0, 1 and 2 ('zephil info' shows what it holds)");
     }
+}
+
+void CliLinkHost::EncodeAllData(CommImage& image) {
+    if (!asIs_) return WorkspaceLinkHost::EncodeAllData(image);
+    image.CommData = asIs_->CommData;
+    image.CommDataOK = true;
+}
+
+std::set<int> CliLinkHost::ChannelNumbers() {
+    if (!asIs_) return WorkspaceLinkHost::ChannelNumbers();
+    std::set<int> numbers;
+    const ModelProfile& model = kZephilProfile;
+    for (int n = 1; n <= model.MemoryChannels; ++n)
+        if ((asIs_->CommData[static_cast<std::size_t>(model.ValidMapAddress + (n - 1) / 8)] >>
+             ((n - 1) % 8)) &
+            1)
+            numbers.insert(n);
+    return numbers;
 }
 
 // ---- Ctrl-C -------------------------------------------------------------------

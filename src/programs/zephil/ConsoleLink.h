@@ -62,6 +62,8 @@ class ConsolePrompter : public Prompter {
 public:
     ConsolePrompter(ErrorStream& err, bool quiet) : err_(err), quiet_(quiet) {}
     Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override;
+    // Success messages hidden from now on (a second exchange that is no news).
+    void HideSuccess() { quiet_ = true; }
 
 private:
     ErrorStream& err_;
@@ -113,6 +115,12 @@ public:
     // The command prints what it read itself.
     void EmbeddedReadSucceeded(const CommImage&) override {}
 
+    // A write sends image as it is instead of encoding the working data: its
+    // bytes and the channel slots its ValidMap marks present.
+    void SendImageAsIs(const CommImage& image) { asIs_ = image; }
+    void EncodeAllData(CommImage& image) override;
+    std::set<int> ChannelNumbers() override;
+
 protected:
     FileChooser& Files() override { return noDialogs_; }
     void IdentityRefusedBy(const RadioIdentity& identity, LinkOperation op) override;
@@ -128,6 +136,7 @@ private:
     } noDialogs_;
     ErrorStream& err_;
     std::string dataName_;
+    std::optional<CommImage> asIs_;
 };
 
 // Runs op on driver until its exchange has ended. Ctrl-C (SIGINT) or SIGTERM

@@ -27,6 +27,7 @@ public:
     Workspace& Ws() { return ws_; }
     CommImage& Image() { return image_; }
     CliLinkHost& Host() { return host_; }
+    ConsolePrompter& Prompter() { return prompter_; }
 
 private:
     ErrorStream err_;
