@@ -57,16 +57,11 @@ TEST(ChannelBatchTest, MovesKeepEveryReferenceOnItsFrequency) {
         std::vector<int> moved;  // empty: refused, nothing changes
     };
     const Case cases[] = {
-        {"one up", {3}, -1, {2}},
-        {"one down", {4}, +1, {5}},
-        {"block up", {4, 3}, -1, {2, 3}},
-        {"block down", {3, 4}, +1, {4, 5}},
-        {"apart up", {2, 4}, -1, {1, 3}},
-        {"into an empty slot", {5}, +1, {6}},
-        {"first up", {1}, -1, {}},
-        {"last down", {200}, +1, {}},
-        {"VFO", {201}, -1, {}},
-        {"with a VFO", {3, 202}, -1, {}},
+        {"one up", {3}, -1, {2}},         {"one down", {4}, +1, {5}},
+        {"block up", {4, 3}, -1, {2, 3}}, {"block down", {3, 4}, +1, {4, 5}},
+        {"apart up", {2, 4}, -1, {1, 3}}, {"into an empty slot", {5}, +1, {6}},
+        {"first up", {1}, -1, {}},        {"last down", {200}, +1, {}},
+        {"VFO", {201}, -1, {}},           {"with a VFO", {3, 202}, -1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +78,8 @@ TEST(ChannelBatchTest, MovesKeepEveryReferenceOnItsFrequency) {
         EXPECT_EQ(ReferencedFrequencies(data), ReferencedFrequencies(before));
         std::vector<int> sorted = c.channels;
         std::sort(sorted.begin(), sorted.end());
-        for (std::size_t k = 0; k < sorted.size(); ++k) EXPECT_EQ(RxOf(data, c.moved[k]), RxOf(before, sorted[k]));
+        for (std::size_t k = 0; k < sorted.size(); ++k)
+            EXPECT_EQ(RxOf(data, c.moved[k]), RxOf(before, sorted[k]));
         EXPECT_EQ(data.channels.UFreDataCount, before.channels.UFreDataCount);
     }
 }
@@ -149,7 +145,9 @@ TEST(ChannelBatchTest, BulkEditSetsTickedFieldsAndListsTheChannelsARuleRefuses) 
              e.fields = {"ChannelNo", "Present", "Name"};
          },
          {},
-         [](const FreData& r) { return r.Present == 1 && r.ChannelNo <= 5 && r.Name == FixedText<6>("CLUB"); }},
+         [](const FreData& r) {
+             return r.Present == 1 && r.ChannelNo <= 5 && r.Name == FixedText<6>("CLUB");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +167,8 @@ TEST(ChannelBatchTest, BulkEditSetsTickedFieldsAndListsTheChannelsARuleRefuses) 
         EXPECT_EQ(result.refused, expected);
         EXPECT_EQ(result.done, 5 - static_cast<int>(c.refused.size()));
         for (int n = 1; n <= 5; ++n) {
-            const FreData& now = data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, n))];
+            const FreData& now =
+                data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, n))];
             const FreData& was =
                 before.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(before.channels, n))];
             if (c.refused.count(n)) {
