@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <exception>
 
+#include "datafile/ChannelBatch.h"
 #include "datafile/FileCommands.h"
 #include "datafile/Workspace.h"
 #include "qt/MessageBoxPrompter.h"
@@ -28,6 +29,7 @@
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 #include "ui/editors/ChannelGrid.h"
+#include "ui/editors/FrmBatchEdit.h"
 #include "ui/editors/FrmKey.h"
 #include "ui/editors/FrmOption.h"
 #include "ui/production/Frm_AutoTest.h"
@@ -49,6 +51,8 @@ constexpr int kRedoText = 1071;
 constexpr int kCutChannelText = 1072;
 constexpr int kPasteChannelText = 1073;
 constexpr int kEditChannelText = 1074;
+constexpr int kEditChannelsText = 1079;
+constexpr int kDeleteChannelsText = 1080;
 
 // A trailing accelerator as Chinese texts write it: "撤销(&U)".
 const QRegularExpression& TrailingAccelerator() {
@@ -217,6 +221,10 @@ void frmMain::Build() {
     SetCommand(QString::fromLatin1(kRedoCommand), [this] { UndoRedo(false); });
     SetCommand(QStringLiteral("MnuModelInfo"), [this] { MnuModelInfo_Click(); });
     SetCommand(QStringLiteral("mnuEditCH"), [this] { grid_->OpenChannelEditor(); });
+    SetCommand(QStringLiteral("mnuEditSelected"), [this] { EditSelectedChannels(); });
+    SetCommand(QStringLiteral("mnuEditDelete"), [this] { DeleteSelectedChannels(); });
+    SetCommand(QStringLiteral("mnuEditMoveUp"), [this] { MoveSelectedChannels(-1); });
+    SetCommand(QStringLiteral("mnuEditMoveDown"), [this] { MoveSelectedChannels(+1); });
     SetCommand(QStringLiteral("MnuViewSetMode"), [this] {
         FrmOption(workspace_.data.signalling.Option, workspace_.data.channels, texts_, this).exec();
     });
@@ -280,6 +288,10 @@ void frmMain::BuildMenus() {
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
     AddEntry(edit, "mnuEditCH", "1011");
+    AddEntry(edit, "mnuEditSelected", "1075");
+    AddEntry(edit, "mnuEditDelete", "1078")->setShortcut(QKeySequence(Qt::Key_Delete));
+    AddEntry(edit, "mnuEditMoveUp", "1076")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    AddEntry(edit, "mnuEditMoveDown", "1077")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     AddEntry(edit, "MnuViewSetMode", "1021");
     AddEntry(edit, "MnuViewDTMF", "1023");
     AddEntry(edit, "MnuView2Tone", "1024");
@@ -630,6 +642,30 @@ void frmMain::AfterNewData() {
     UpdateUndoEntries();
     ShowListByData();
     emit dataReplaced();
+}
+
+void frmMain::EditSelectedChannels() {
+    const std::vector<int> channels = grid_->SelectedChannels();
+    if (channels.empty()) return;
+    FrmBatchEdit dialog(workspace_.data, channels, io(),
+                        ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    ShowListByData();
+    RecordStep(LangQText(texts_, kEditChannelsText).arg(dialog.Result().done));
+}
+
+void frmMain::DeleteSelectedChannels() {
+    const BatchResult result = DeleteChannels(workspace_.data, grid_->SelectedChannels());
+    ShowListByData();
+    RecordStep(LangQText(texts_, kDeleteChannelsText).arg(result.done));
+    if (!result.refused.empty()) relay_.message(S(RefusalMessage(result.refused, texts_)));
+}
+
+void frmMain::MoveSelectedChannels(int step) {
+    const std::vector<int> moved = MoveChannels(workspace_.data, grid_->SelectedChannels(), step);
+    if (moved.empty()) return;
+    ShowListByData();
+    grid_->SelectChannels(moved);
 }
 
 void frmMain::MnuModelInfo_Click() {

@@ -161,6 +161,12 @@ private:
     // The menu entry's words without accelerator and trailing dots.
     QString StepName(const QString& command) const;
 
+    // Commands on the selected rows of the grid.
+    void EditSelectedChannels();
+    void DeleteSelectedChannels();
+    // step -1 "Move Up", +1 "Move Down"; the selection follows the channels.
+    void MoveSelectedChannels(int step);
+
     // Built-in commands.
     void MnuModelInfo_Click();
     void MnuSetLanguage_Click();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <algorithm>
 
 #include "base/TextUtil.h"
 #include "image/ChannelCodes.h"
@@ -191,8 +192,10 @@ ChannelGrid::ChannelGrid(RadioData& data, const UserIo& io, QWidget* parent)
     setObjectName(QStringLiteral("MSFlexGrid1_0"));
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Rows are selected whole, several at once for the commands on many
+    // channels; copy, cut, paste and the editor keep to the current row.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
@@ -254,6 +257,27 @@ void ChannelGrid::ReportRow(int channelNo) {
 int ChannelGrid::CurrentChannel() const {
     const QModelIndex index = currentIndex();
     return index.isValid() ? index.row() + 1 : 0;
+}
+
+std::vector<int> ChannelGrid::SelectedChannels() const {
+    std::vector<int> channels;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) channels.push_back(index.row() + 1);
+    std::sort(channels.begin(), channels.end());
+    if (channels.empty() && CurrentChannel() != 0) channels.push_back(CurrentChannel());
+    return channels;
+}
+
+void ChannelGrid::SelectChannels(const std::vector<int>& channels) {
+    if (channels.empty()) return;
+    const int column = std::max(currentIndex().column(), 0);
+    QItemSelection rows;
+    for (int n : channels)
+        if (n >= 1 && n <= kChannelGridRows)
+            rows.select(model_->index(n - 1, 0), model_->index(n - 1, column));
+    selectionModel()->setCurrentIndex(model_->index(channels.front() - 1, column),
+                                      QItemSelectionModel::NoUpdate);
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(currentIndex());
 }
 
 void ChannelGrid::OpenChannelEditor() {

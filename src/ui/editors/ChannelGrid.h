@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Texts.h"
 #include "image/Channel.h"
@@ -101,6 +102,11 @@ public:
     void OpenChannelEditor();
     // Channel number of the current row, 0 when there is none.
     int CurrentChannel() const;
+    // Channel numbers of the selected rows, ascending; the current row when
+    // none is selected.
+    std::vector<int> SelectedChannels() const;
+    // Selects the rows of these channels; the first becomes the current row.
+    void SelectChannels(const std::vector<int>& channels);
 
     // Show2Tone of Setting.ini; without a setup source of its own the editor
     // takes its setup from the working data (ChannelEditorSetupFor).

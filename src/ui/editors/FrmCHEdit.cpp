@@ -15,6 +15,7 @@
 
 #include "base/Number.h"
 #include "base/TextUtil.h"
+#include "datafile/ChannelBatch.h"
 #include "image/ChannelCodes.h"
 #include "image/Formats.h"
 #include "radio/RadioData.h"
@@ -121,33 +122,6 @@ constexpr const char* kHidden[] = {"Label1_1", "Text1_1",  "Combo2",    "Label2_
 // Labels sit 100 twips left of their control.
 constexpr int kLabelGap = 100 / 15;
 
-// RxDCS / TxDCS: a list of the code and an invert box share the field.
-IntField DcsCode(std::int16_t& dcs) {
-    return {[&dcs] { return dcs & kDCSCodeMask; },
-            [&dcs](int code) { dcs = static_cast<std::int16_t>(code + (dcs & kDCSInverted)); }};
-}
-IntField DcsInverted(std::int16_t& dcs) {
-    return {[&dcs] { return dcs & kDCSInverted; },
-            [&dcs](int on) {
-                dcs = static_cast<std::int16_t>((dcs & kDCSCodeMask) + (on != 0 ? kDCSInverted : 0));
-            }};
-}
-
-Naming SignalNaming() {
-    return {[](int code) {
-                return code == OptSignal::DTMF       ? kDTMF
-                       : code == OptSignal::TwoTone  ? k2Tone
-                       : code == OptSignal::FiveTone ? k5Tone
-                                                     : QString();
-            },
-            [](const QString& name) -> int {
-                return name == kDTMF    ? OptSignal::DTMF
-                       : name == k2Tone ? OptSignal::TwoTone
-                       : name == k5Tone ? OptSignal::FiveTone
-                                        : OptSignal::None;
-            }};
-}
-
 // SquelchMode is the position of the shown squelch text in the full list.
 Naming SquelchNaming(const QComboBox* full) {
     return {[full](int code) { return full->itemText(code); },
@@ -165,6 +139,33 @@ std::int16_t I16(int v) {
 }
 
 }  // namespace
+
+// RxDCS / TxDCS: a list of the code and an invert box share the field.
+IntField ChannelDcsCode(std::int16_t& dcs) {
+    return {[&dcs] { return dcs & kDCSCodeMask; },
+            [&dcs](int code) { dcs = static_cast<std::int16_t>(code + (dcs & kDCSInverted)); }};
+}
+IntField ChannelDcsInverted(std::int16_t& dcs) {
+    return {[&dcs] { return dcs & kDCSInverted; },
+            [&dcs](int on) {
+                dcs = static_cast<std::int16_t>((dcs & kDCSCodeMask) + (on != 0 ? kDCSInverted : 0));
+            }};
+}
+
+Naming ChannelSignalNaming() {
+    return {[](int code) {
+                return code == OptSignal::DTMF       ? kDTMF
+                       : code == OptSignal::TwoTone  ? k2Tone
+                       : code == OptSignal::FiveTone ? k5Tone
+                                                     : QString();
+            },
+            [](const QString& name) -> int {
+                return name == kDTMF    ? OptSignal::DTMF
+                       : name == k2Tone ? OptSignal::TwoTone
+                       : name == k5Tone ? OptSignal::FiveTone
+                                        : OptSignal::None;
+            }};
+}
 
 ChannelEditorSetup ChannelEditorSetupFor(RadioData& data, bool show2Tone) {
     ChannelEditorSetup setup;
@@ -275,18 +276,18 @@ void FrmCHEdit::BuildTable() {
     const ToneSide& rx = kToneSides[0];
     list(rx.type, Field(r, &FreData::RxToneType), toneTypes);
     list(rx.ctcss, Field(r, &FreData::RxCTCSS), ctcss);
-    list(rx.dcs, DcsCode(r.RxDCS), dcs);
-    check(rx.inverted, DcsInverted(r.RxDCS), kTextInvert);
+    list(rx.dcs, ChannelDcsCode(r.RxDCS), dcs);
+    check(rx.inverted, ChannelDcsInverted(r.RxDCS), kTextInvert);
     const ToneSide& tx = kToneSides[1];
     list(tx.type, Field(r, &FreData::TxToneType), toneTypes);
     list(tx.ctcss, Field(r, &FreData::TxCTCSS), ctcss);
-    list(tx.dcs, DcsCode(r.TxDCS), dcs);
-    check(tx.inverted, DcsInverted(r.TxDCS), kTextInvert);
+    list(tx.dcs, ChannelDcsCode(r.TxDCS), dcs);
+    check(tx.inverted, ChannelDcsInverted(r.TxDCS), kTextInvert);
     text(kUserCTCSSBox,
          {[this] { return Q(FormatNumber(current_.UserCTCSS / 10.0, "#0.0")); },
           [this](const QString& box) { current_.UserCTCSS = UserCTCSSValue(S(box)); }},
          DigitsAndPointAlphabet(5));
-    named(kSignalList, Field(r, &FreData::OptSignal), signalling, SignalNaming());
+    named(kSignalList, Field(r, &FreData::OptSignal), signalling, ChannelSignalNaming());
     list(kDtmfCodeList, Field(r, &FreData::DTMFCode), memories);
     list("Combo4_1", Field(r, &FreData::TwoToneCode), Numbers(setup_.TwoToneCodesInUse), R::Number);
     list(kFiveToneIdList, Field(r, &FreData::FiveToneID), Numbers(setup_.FiveToneIdsInUse), R::Number);
@@ -529,13 +530,8 @@ void FrmCHEdit::RebuildSquelchList() {
     const ToneSide& side = kToneSides[Check(kReverseCheck)->isChecked() ? 1 : 0];
     const bool tone = List(side.type)->currentIndex() > ToneType::None;
     const bool signalling = List(kSignalList)->currentIndex() > 0;
-    QStringList items = {full->itemText(0)};
-    if (tone && signalling)
-        items << full->itemText(1) << full->itemText(2) << full->itemText(3) << full->itemText(4);
-    else if (tone)
-        items << full->itemText(1);
-    else if (signalling)
-        items << full->itemText(2);
+    QStringList items;
+    for (int mode : OfferedSquelchModes(tone, signalling)) items << full->itemText(mode);
     const QSignalBlocker block(squelch);
     squelch->clear();
     squelch->addItems(items);

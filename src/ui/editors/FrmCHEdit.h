@@ -17,6 +17,7 @@
 
 #include "base/Texts.h"
 #include "image/Channel.h"
+#include "ui/common/Binding.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +44,12 @@ struct ChannelEditorSetup {
 // use (their "empty" field 0) and the function settings' memory channels kept
 // valid after OK.
 ChannelEditorSetup ChannelEditorSetupFor(RadioData& data, bool show2Tone);
+
+// Controls the bulk edit shares with the editor: RxDCS / TxDCS as a list of
+// the code and an invert box, and OptSignal by the signalling list's texts.
+IntField ChannelDcsCode(std::int16_t& dcs);
+IntField ChannelDcsInverted(std::int16_t& dcs);
+Naming ChannelSignalNaming();
 
 inline constexpr char kVfoNullMessage[] = "VFO can't be null!";
 inline constexpr char kLastChannelMessage[] = "Leave at least one normal channel!";
