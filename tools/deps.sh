@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-          libgtest-dev googletest fonts-noto-cjk qt6-translations-l10n)
+          libgtest-dev googletest fonts-noto-cjk qt6-translations-l10n
+          poppler-utils)
 if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()

@@ -80,12 +80,23 @@ std::string BuiltInNumberedText(int number, int langIndex) {
 
 std::string ProgressTitle(int operation, int langIndex) {
     switch (operation) {
-        case 1: return BuiltInBiText(BiTextId::ProgressRead, langIndex);
-        case 2: return BuiltInBiText(BiTextId::ProgressWrite, langIndex);
-        case 4: return BuiltInBiText(BiTextId::ProgressReadReset, langIndex);
-        case 5: return BuiltInBiText(BiTextId::ProgressWriteReset, langIndex);
-        default: return {};
+        case 1:
+            return BuiltInBiText(BiTextId::ProgressRead, langIndex);
+        case 2:
+            return BuiltInBiText(BiTextId::ProgressWrite, langIndex);
+        case 4:
+            return BuiltInBiText(BiTextId::ProgressReadReset, langIndex);
+        case 5:
+            return BuiltInBiText(BiTextId::ProgressWriteReset, langIndex);
+        default:
+            return {};
     }
+}
+
+std::string CachedTexts::LangText(int number) const {
+    auto it = cache_.find(number);
+    if (it == cache_.end()) it = cache_.emplace(number, texts_.LangText(number)).first;
+    return it->second;
 }
 
 }  // namespace zephil
