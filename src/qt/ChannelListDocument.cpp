@@ -62,7 +62,12 @@ QFont ListFont(qreal points) {
     return font;
 }
 
+// Cells are centred both ways: a cell with Chinese text has taller lines than
+// one with Latin text only, and the row reads level only when both are centred.
 void InsertCentred(QTextTableCell cell, const QString& text, const QTextCharFormat& format) {
+    QTextTableCellFormat middle = cell.format().toTableCellFormat();
+    middle.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    cell.setFormat(middle);
     QTextCursor c = cell.firstCursorPosition();
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignCenter);
