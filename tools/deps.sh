@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
           libgtest-dev googletest fonts-noto-cjk qt6-translations-l10n
-          dpkg-dev file desktop-file-utils man-db)
+          dpkg-dev file desktop-file-utils man-db poppler-utils)
 if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()

@@ -715,7 +715,7 @@ TEST(CliE2E, UsageErrorsAndHelp) {
     }
     EXPECT_EQ(home.Zephil({"--version"}).out, "zephil 2.0.0\n");
     for (const char* command : {"ports", "read", "write", "info", "new", "bands", "show", "load",
-                                "export-csv", "export-epm", "import-csv", "diff"}) {
+                                "export-csv", "export-epm", "export-pdf", "import-csv", "diff"}) {
         const Outcome r = home.Zephil({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_TRUE(Contains(r.out, std::string("Usage: zephil ") + command)) << r.out;
@@ -1192,6 +1192,33 @@ TEST(CliFiles, ProductionExportGroupsAndRefusals) {
     EXPECT_FALSE(home.Exists("x.EPM"));
 }
 
+// The printed channel list, made without a display (the test runs with no
+// QT_QPA_PLATFORM); its pages are checked in the window tests.
+TEST(CliFiles, PdfExportOfTheChannelList) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    const Outcome r = home.Zephil({"export-pdf", "a.dat", "--output", "a.pdf", "--lang", "en"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Bytes pdf = home.Read("a.pdf");
+    ASSERT_GT(pdf.size(), 4u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+    QProcess text;
+    text.start("pdftotext", {"-layout", home.Path("a.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const std::string page = text.readAllStandardOutput().toStdString();
+    for (const char* part : {"File: a.dat", "RX Frequency", "RPT10", "438.12500", "SIMPLX", "VFO1"})
+        EXPECT_TRUE(Contains(page, part)) << part << " in\n" << page;
+
+    // Only English is delivered in this folder; a wrong language is a usage error.
+    const Outcome zh = home.Zephil({"export-pdf", "a.dat", "--output", "zh.pdf", "--lang", "zh"});
+    EXPECT_EQ(zh.code, 3);
+    EXPECT_TRUE(Contains(zh.err, "chinese.ini cannot be read")) << zh.err;
+    EXPECT_FALSE(home.Exists("zh.pdf"));
+    EXPECT_EQ(home.Zephil({"export-pdf", "a.dat", "--output", "x.pdf", "--lang", "fr"}).code, 2);
+    EXPECT_EQ(home.Zephil({"export-pdf", "a.dat"}).code, 2);
+}
+
 TEST(CliFiles, DiffListsTheChangedFields) {
     Home home;
     const Bytes a = SampleDataFile();
@@ -1228,6 +1255,7 @@ TEST(CliFiles, ExistingOutputsAreReplacedOnlyWithForce) {
         {"load", "a.json", "--output", "old.dat"},
         {"export-csv", "a.dat", "--output", "old.dat"},
         {"export-epm", "a.dat", "--output", "old.dat"},
+        {"export-pdf", "a.dat", "--output", "old.dat", "--lang", "en"},
         {"import-csv", "a.csv", "--into", "a.dat", "--output", "old.dat"},
     };
     for (const QStringList& args : commands) {

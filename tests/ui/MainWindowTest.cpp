@@ -155,6 +155,8 @@ private slots:
             {"mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"), true},
             {"mnuFileSave", "&Save", QKeySequence("Ctrl+S"), true},
             {"mnuFileSaveAs", "Save &As...", {}, true},
+            {"mnuFilePrint", "&Print...", QKeySequence("Ctrl+P"), true},
+            {"mnuFileExportPdf", "Export P&DF...", {}, true},
             {"mnuFileExit", "E&xit", {}, true},
             {"MnuModelInfo", "Model &Information...", {}, true},
             {"mnuEditCH", "&Channel Edit...", {}, true},

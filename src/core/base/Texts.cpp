@@ -88,4 +88,10 @@ std::string ProgressTitle(int operation, int langIndex) {
     }
 }
 
+std::string CachedTexts::LangText(int number) const {
+    auto it = cache_.find(number);
+    if (it == cache_.end()) it = cache_.emplace(number, texts_.LangText(number)).first;
+    return it->second;
+}
+
 }  // namespace zephil

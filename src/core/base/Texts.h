@@ -4,6 +4,7 @@
 // program. The file-backed implementation lives in text/; tests may use their own.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/Prompter.h"
 
@@ -42,12 +43,29 @@ std::string ProgressTitle(int operation, int langIndex);
 class Texts {
 public:
     virtual ~Texts() = default;
-    virtual int LangIndex() const = 0;              // 1 English, 2 Chinese
+    virtual int LangIndex() const = 0;                   // 1 English, 2 Chinese
     virtual std::string LangText(int number) const = 0;  // "" when absent
     virtual std::string MsgText(std::string_view key) const = 0;
     virtual std::string OptionText(int number) const = 0;
 
     std::string BiText(BiTextId id) const { return BuiltInBiText(id, LangIndex()); }
+};
+
+// The numbered texts of another Texts, each read once. For a drawing that asks
+// for the same few texts thousands of times, where each lookup would read the
+// language file; Clear() before the language may have changed.
+class CachedTexts : public Texts {
+public:
+    explicit CachedTexts(const Texts& texts) : texts_(texts) {}
+    int LangIndex() const override { return texts_.LangIndex(); }
+    std::string LangText(int number) const override;
+    std::string MsgText(std::string_view key) const override { return texts_.MsgText(key); }
+    std::string OptionText(int number) const override { return texts_.OptionText(number); }
+    void Clear() { cache_.clear(); }
+
+private:
+    const Texts& texts_;
+    mutable std::unordered_map<int, std::string> cache_;
 };
 
 // What a core procedure needs to talk to the user.

@@ -12,11 +12,10 @@ namespace {
 
 const std::vector<const CommandDef*>& Commands() {
     static const std::vector<const CommandDef*> commands = {
-        &PortsCommand(),      &ReadCommand(),        &WriteCommand(),
-        &InfoCommand(),       &NewCommand(),         &BandsCommand(),
-        &ShowCommand(),       &LoadCommand(),        &ExportCsvCommand(),
-        &ExportEpmCommand(),  &ImportCsvCommand(),   &DiffCommand(),
-        &DealerReadCommand(), &DealerWriteCommand(), &DealerMultiWriteCommand()};
+        &PortsCommand(),     &ReadCommand(),       &WriteCommand(),       &InfoCommand(),
+        &NewCommand(),       &BandsCommand(),      &ShowCommand(),        &LoadCommand(),
+        &ExportCsvCommand(), &ExportEpmCommand(),  &ExportPdfCommand(),   &ImportCsvCommand(),
+        &DiffCommand(),      &DealerReadCommand(), &DealerWriteCommand(), &DealerMultiWriteCommand()};
     return commands;
 }
 

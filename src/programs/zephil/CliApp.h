@@ -13,6 +13,7 @@
 //   zephil load FILE.json --output FILE.dat [--force]
 //   zephil export-csv FILE.dat [--output FILE.csv] [--force]
 //   zephil export-epm FILE.dat --output FILE.EPM [--groups LIST] [--force]
+//   zephil export-pdf FILE.dat --output FILE.pdf [--lang en|zh] [--force]
 //   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
 //   zephil diff A B [--band N] [--all]
 //   zephil dealer read [--port PORT] [--json]

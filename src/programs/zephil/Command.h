@@ -78,6 +78,7 @@ const CommandDef& ShowCommand();
 const CommandDef& LoadCommand();
 const CommandDef& ExportCsvCommand();
 const CommandDef& ExportEpmCommand();
+const CommandDef& ExportPdfCommand();
 const CommandDef& ImportCsvCommand();
 const CommandDef& DiffCommand();
 const CommandDef& DealerReadCommand();

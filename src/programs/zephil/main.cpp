@@ -1,13 +1,16 @@
 // zephil: the command line tool (see CliApp.h). Runs on a QCoreApplication so
 // that the serial port and the reply timer work as in the application; no
-// widgets are linked.
+// widgets are linked. export-pdf draws with fonts and so runs on a
+// QGuiApplication, offscreen unless told otherwise: it needs no display.
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,26 @@
 #include "programs/zephil/ConsoleLink.h"
 #include "text/AppFolders.h"
 
+namespace {
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// Qt's own notes while it draws (no runtime folder, font fallbacks) are no
+// messages of the command; its errors still show.
+void DropQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtDefaultHandler)
+        qtDefaultHandler(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    QCoreApplication app(argc, argv);
+    const bool draws = !args.empty() && args[0] == "export-pdf";
+    if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (draws) qtDefaultHandler = qInstallMessageHandler(DropQtNotes);
+    const std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
+                                                        : std::make_unique<QCoreApplication>(argc, argv);
     // A closed pipe on standard output is reported as a write error, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
     // Qt takes the user's locale; numbers are always written and read with ".".

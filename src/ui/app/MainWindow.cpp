@@ -21,6 +21,7 @@
 #include "qt/MessageBoxPrompter.h"
 #include "text/Language.h"
 #include "ui/app/AppInfo.h"
+#include "ui/app/ChannelListPrint.h"
 #include "ui/app/FrmAbout.h"
 #include "ui/app/FrmLanguage.h"
 #include "ui/app/FrmModel.h"
@@ -216,6 +217,10 @@ void frmMain::Build() {
     SetCommand(QStringLiteral("mnuFileOpen"), [this] { FileCommand(kOpen); });
     SetCommand(QStringLiteral("mnuFileSave"), [this] { FileCommand(kSave); });
     SetCommand(QStringLiteral("mnuFileSaveAs"), [this] { FileCommand(kSaveAs); });
+    SetCommand(QStringLiteral("mnuFilePrint"),
+               [this] { PrintChannelListWithPreview(workspace_, texts_, this); });
+    SetCommand(QStringLiteral("mnuFileExportPdf"),
+               [this] { ExportChannelListPdf(workspace_, io(), *files_); });
     SetCommand(QStringLiteral("mnuFileExit"), [this] { close(); });
     SetCommand(QString::fromLatin1(kUndoCommand), [this] { UndoRedo(true); });
     SetCommand(QString::fromLatin1(kRedoCommand), [this] { UndoRedo(false); });
@@ -276,6 +281,9 @@ void frmMain::BuildMenus() {
     AddEntry(file, "mnuFileOpen", "1002")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     AddEntry(file, "mnuFileSave", "1003")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddEntry(file, "mnuFileSaveAs", "1004");
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar2"));
+    AddEntry(file, "mnuFilePrint", "1090")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddEntry(file, "mnuFileExportPdf", "1091");
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar1"));
     AddEntry(file, "mnuFileExit", "1006");
 

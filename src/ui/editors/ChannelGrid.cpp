@@ -19,16 +19,6 @@ namespace zephil {
 
 namespace {
 
-// Text numbers of the headings, by model column.
-constexpr int kHeadingText[kChannelGridColumns] = {1101, 1140, 1103, 1104, 1106,
-                                                   1143, 1109, 1107, 1107, 1110};
-constexpr int kTextLabelHeading = 3006;
-constexpr int kTextDecode = 1112;
-constexpr int kTextEncode = 1113;
-constexpr int kTextOff = 1206;
-constexpr int kTextScanSkip = 1144;
-constexpr int kTextScanAdd = 1145;
-
 // Widths in twips, by model column; those of the first three are our own choice.
 constexpr int kColumnTwips[kChannelGridColumns] = {1400, 1400, 1000, 0, 1500, 800, 1200, 1400, 1400, 1400};
 constexpr int kLabelColumnTwips = 600;
@@ -50,7 +40,7 @@ QColor ChannelGridEvenRowColor() {
 // Model
 
 ChannelGridModel::ChannelGridModel(RadioData& data, const Texts& texts, QObject* parent)
-    : QAbstractTableModel(parent), data_(data), texts_(texts) {}
+    : QAbstractTableModel(parent), texts_(texts), data_(data) {}
 
 int ChannelGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kChannelGridRows;
@@ -61,20 +51,11 @@ int ChannelGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString ChannelGridModel::RowLabel(int channelNo) {
-    switch (channelNo) {
-        case kChannelVFO1:
-            return QStringLiteral("VFO1");
-        case kChannelVFO2:
-            return QStringLiteral("VFO2");
-        case kChannelTRF:
-            return QStringLiteral("TRF");
-        default:
-            return QString::number(channelNo);
-    }
+    return Q(ChannelRowLabel(channelNo));
 }
 
 QString ChannelGridModel::LabelHeading() const {
-    return Q(texts_.LangText(kTextLabelHeading));
+    return Q(texts_.LangText(kTextChannelLabelHeading));
 }
 
 QString ChannelGridModel::CellText(int channelNo, int column) const {
@@ -82,38 +63,7 @@ QString ChannelGridModel::CellText(int channelNo, int column) const {
     if (at < 0) return {};
     const FreData& r = data_.channels.UFreData[static_cast<std::size_t>(at)];
     if (r.Present != 1) return {};
-    const UserIo quiet{silent_, texts_};
-    switch (column) {
-        case kColRxFreq:
-            return Q(DigitsToFreqText(r.RxFreq.str(), quiet));
-        case kColTxFreq:
-            return Q(TxDisplayText(r, quiet));
-        case kColName:
-            return Q(GbkToUtf8(CutAtNul(r.Name.str())));
-        case kColStep:
-            return Q(ListItemOr(r.StepIndex, StepNames(), -1));
-        case kColBandwidth:
-            return Q(ListItemOr(r.Bandwidth, BandwidthNames(), -1));
-        case kColScan:
-            if (r.ScanAdd == 0) return Text(kTextScanSkip);
-            if (r.ScanAdd == 1) return Text(kTextScanAdd);
-            return {};
-        case kColPower:
-            if (const int power = PowerTextNumber(r.TxPower)) return Text(power);
-            return {};
-        case kColRxTone:
-            return Q(ChannelToneText(r.RxToneType, r.RxCTCSS, r.RxDCS, r.UserCTCSS, S(Text(kTextOff))));
-        case kColTxTone:
-            return Q(ChannelToneText(r.TxToneType, r.TxCTCSS, r.TxDCS, r.UserCTCSS, S(Text(kTextOff))));
-        case kColSignal:
-            if (r.OptSignal == OptSignal::DTMF)
-                return QStringLiteral("DTMF M") + QString::number(r.DTMFCode + 1);
-            if (r.OptSignal == OptSignal::FiveTone)
-                return QStringLiteral("5tone ") + QString::number(r.FiveToneID);
-            return Text(kTextOff);
-        default:
-            return {};
-    }
+    return Q(ChannelCellText(r, column, UserIo{silent_, texts_}));
 }
 
 QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
@@ -137,12 +87,8 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= kChannelGridColumns) return {};
         switch (role) {
-            case Qt::DisplayRole: {
-                QString heading = Text(kHeadingText[section]);
-                if (section == kColRxTone) heading += "\n" + Text(kTextDecode);
-                if (section == kColTxTone) heading += "\n" + Text(kTextEncode);
-                return heading;
-            }
+            case Qt::DisplayRole:
+                return Q(ChannelColumnHeading(section, texts_));
             case Qt::ForegroundRole:
                 return ChannelGridHeadingColor();
             case Qt::TextAlignmentRole:
@@ -164,16 +110,8 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-QString ChannelGridModel::Text(int number) const {
-    // A redraw asks for the same few texts thousands of times; each lookup reads
-    // the language file, so they are kept until the next full refresh.
-    auto it = textCache_.find(number);
-    if (it == textCache_.end()) it = textCache_.emplace(number, Q(texts_.LangText(number))).first;
-    return it->second;
-}
-
 void ChannelGridModel::Refresh() {
-    textCache_.clear();
+    texts_.Clear();
     emit headerDataChanged(Qt::Horizontal, 0, kChannelGridColumns - 1);
     emit headerDataChanged(Qt::Vertical, 0, kChannelGridRows - 1);
     emit dataChanged(index(0, 0), index(kChannelGridRows - 1, kChannelGridColumns - 1));

@@ -12,11 +12,11 @@
 #include <QColor>
 #include <QTableView>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "base/Texts.h"
 #include "image/Channel.h"
+#include "image/ChannelTexts.h"
 #include "qt/SettingsStore.h"
 #include "ui/editors/FrmCHEdit.h"
 
@@ -24,20 +24,8 @@ namespace zephil {
 
 struct RadioData;
 
-// Model column c is grid column c + 1 (grid column 0 is the row labels).
-enum ChannelGridColumn {
-    kColRxFreq = 0,
-    kColTxFreq,
-    kColName,
-    kColStep,  // hidden
-    kColBandwidth,
-    kColScan,
-    kColPower,
-    kColRxTone,
-    kColTxTone,
-    kColSignal,
-    kChannelGridColumns
-};
+// Model column c is grid column c + 1 (grid column 0 is the row labels);
+// the columns are ChannelGridColumn of image/ChannelTexts.h.
 // Model row r is grid row r + 1, that is channel r + 1.
 constexpr int kChannelGridRows = kChannelTRF;
 
@@ -68,14 +56,14 @@ public:
     void RefreshRow(int channelNo);
 
 private:
-    QString Text(int number) const;
-    mutable std::unordered_map<int, QString> textCache_;
+    // A redraw asks for the same few texts thousands of times; they are kept
+    // until the next full refresh.
+    CachedTexts texts_;
     // Repaints must not open message boxes: cell texts are made with a
     // prompter that shows nothing. The real one reports once, when the grid
     // is drawn.
     mutable SilentPrompter silent_;
     RadioData& data_;
-    const Texts& texts_;
 };
 
 class ChannelGrid : public QTableView {

@@ -32,6 +32,8 @@ constexpr KeyRange kOtherKeys[] = {
     // main window menus (captions and tool tips)
     {1000, 1004}, {1006, 1006}, {1010, 1011}, {1020, 1021}, {1023, 1028}, {1030, 1033},
     {1040, 1042}, {1050, 1050}, {1052, 1053}, {1060, 1061}, {1070, 1088},
+    // print and PDF of the channel list: menu entries, heading and page texts, file type
+    {1090, 1095},
     // channel grid headings and cells, channel editor labels and list entries
     {1101, 1114}, {1116, 1116}, {1140, 1140}, {1142, 1145}, {1160, 1160},
     {1204, 1207}, {1210, 1210}, {1213, 1213}, {1221, 1221}, {1300, 1301},
