@@ -80,7 +80,7 @@ private slots:
         QVERIFY(dialog.ChangeBox(QStringLiteral("SquelchMode"))->isChecked());
         dialog.accept();
 
-        QCOMPARE(dialog.Result().done, 1);
+        QCOMPARE(dialog.Result().changed.size(), std::size_t(1));
         QCOMPARE(Channel(data, 2).TxPower, std::int16_t(TxPower::Low));
         QCOMPARE(Channel(data, 2).SquelchMode, std::int16_t(1));
         QCOMPARE(Channel(data, 2).Bandwidth, Channel(before, 2).Bandwidth);
@@ -168,6 +168,14 @@ private slots:
                 QCOMPARE(ChannelExists(env.workspace.data.channels, n), ChannelExists(start.channels, n));
             QCOMPARE(env.workspace.data.signalling.Option.MemChannelA, start.signalling.Option.MemChannelA);
             QVERIFY(UndoHistory::Encode(env.workspace.data) == startBytes);
+
+            // A step on one channel names it by its number, as the grid's steps do.
+            ClickRow(grid, 6);
+            QTest::keyClick(grid, Qt::Key_Delete);
+            QVERIFY(!ChannelExists(env.workspace.data.channels, 6));
+            QCOMPARE(
+                QString::fromStdString(main.undoHistory().UndoName()),
+                lang == kLangEnglish ? QStringLiteral("Delete channel 6") : QStringLiteral("删除信道 6"));
         }
     }
 };

@@ -135,7 +135,7 @@ BatchResult EditChannels(RadioData& data, const std::vector<int>& channels, cons
             continue;
         }
         entry = changed;
-        ++result.done;
+        result.changed.push_back(n);
     }
     return result;
 }
@@ -155,10 +155,10 @@ BatchResult DeleteChannels(RadioData& data, const std::vector<int>& channels) {
         } else {
             DeleteChannel(data.channels, n);
             --memoryChannels;
-            ++result.done;
+            result.changed.push_back(n);
         }
     }
-    if (result.done > 0) FixMemChannelRefs(data);
+    if (!result.changed.empty()) FixMemChannelRefs(data);
     return result;
 }
 

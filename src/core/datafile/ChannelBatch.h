@@ -37,8 +37,8 @@ struct ChannelRefused {
 };
 
 struct BatchResult {
-    // Channels changed (or deleted).
-    int done = 0;
+    // Channels changed (or deleted), by number.
+    std::vector<int> changed;
     std::vector<ChannelRefused> refused;
 };
 

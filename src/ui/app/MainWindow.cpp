@@ -54,6 +54,7 @@ constexpr int kPasteChannelText = 1073;
 constexpr int kEditChannelText = 1074;
 constexpr int kEditChannelsText = 1079;
 constexpr int kDeleteChannelsText = 1080;
+constexpr int kDeleteChannelText = 1089;
 
 // A trailing accelerator as Chinese texts write it: "撤销(&U)".
 const QRegularExpression& TrailingAccelerator() {
@@ -659,13 +660,19 @@ void frmMain::EditSelectedChannels() {
                         ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0), this);
     if (dialog.exec() != QDialog::Accepted) return;
     ShowListByData();
-    RecordStep(LangQText(texts_, kEditChannelsText).arg(dialog.Result().done));
+    RecordStep(ChannelsStepName(kEditChannelText, kEditChannelsText, dialog.Result().changed));
+}
+
+QString frmMain::ChannelsStepName(int oneText, int manyText, const std::vector<int>& channels) const {
+    if (channels.size() == 1)
+        return LangQText(texts_, oneText) + QLatin1Char(' ') + QString::number(channels.front());
+    return LangQText(texts_, manyText).arg(channels.size());
 }
 
 void frmMain::DeleteSelectedChannels() {
     const BatchResult result = DeleteChannels(workspace_.data, grid_->SelectedChannels());
     ShowListByData();
-    RecordStep(LangQText(texts_, kDeleteChannelsText).arg(result.done));
+    RecordStep(ChannelsStepName(kDeleteChannelText, kDeleteChannelsText, result.changed));
     if (!result.refused.empty()) relay_.message(S(RefusalMessage(result.refused, texts_)));
 }
 

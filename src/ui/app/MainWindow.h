@@ -160,6 +160,8 @@ private:
     void UpdateUndoEntries();
     // The menu entry's words without accelerator and trailing dots.
     QString StepName(const QString& command) const;
+    // "Edit channel 12" for one channel, "Edit 3 channels" for more.
+    QString ChannelsStepName(int oneText, int manyText, const std::vector<int>& channels) const;
 
     // Commands on the selected rows of the grid.
     void EditSelectedChannels();

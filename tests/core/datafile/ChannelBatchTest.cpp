@@ -165,7 +165,7 @@ TEST(ChannelBatchTest, BulkEditSetsTickedFieldsAndListsTheChannelsARuleRefuses) 
         std::vector<ChannelRefused> expected;
         for (const auto& [n, reason] : c.refused) expected.push_back({n, reason});
         EXPECT_EQ(result.refused, expected);
-        EXPECT_EQ(result.done, 5 - static_cast<int>(c.refused.size()));
+        EXPECT_EQ(result.changed.size(), 5 - c.refused.size());
         for (int n = 1; n <= 5; ++n) {
             const FreData& now =
                 data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, n))];
@@ -195,7 +195,7 @@ TEST(ChannelBatchTest, DeleteRefusesVfoRowsAndTheLastMemoryChannel) {
                                                  {201, ChannelRefusal::VfoNotDeleted},
                                                  {203, ChannelRefusal::VfoNotDeleted}};
     EXPECT_EQ(result.refused, refused);
-    EXPECT_EQ(result.done, 1);
+    EXPECT_EQ(result.changed, std::vector<int>{1});
     EXPECT_FALSE(ChannelExists(data.channels, 1));
     for (int n : {5, 201, 202, 203}) EXPECT_TRUE(ChannelExists(data.channels, n)) << n;
     EXPECT_EQ(data.signalling.Option.MemChannelA, 4);  // now channel 5

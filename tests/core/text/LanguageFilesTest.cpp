@@ -31,7 +31,7 @@ constexpr KeyRange kOtherKeys[] = {
     {101, 102},  // OK and Cancel of most dialogs
     // main window menus (captions and tool tips)
     {1000, 1004}, {1006, 1006}, {1010, 1011}, {1020, 1021}, {1023, 1028}, {1030, 1033},
-    {1040, 1042}, {1050, 1050}, {1052, 1053}, {1060, 1061}, {1070, 1088},
+    {1040, 1042}, {1050, 1050}, {1052, 1053}, {1060, 1061}, {1070, 1089},
     // print and PDF of the channel list: menu entries, heading and page texts, file type
     {1090, 1095},
     // channel grid headings and cells, channel editor labels and list entries
