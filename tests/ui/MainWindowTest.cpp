@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -217,6 +219,36 @@ private slots:
         main.SetTestMarkerFound(true);
         QVERIFY(main.Action("MnuHelpAutoTest")->isVisible());
         QVERIFY(main.Action("MnuHelpAutoTest")->isEnabled());
+    }
+
+    // A letter that opens two entries of one menu needs a second key press.
+    void menuAcceleratorsAreUniqueInEachMenu() {
+        for (int lang : {kLangEnglish, kLangChinese})
+            for (int show2Tone : {0, 1}) {
+                MainEnv env(lang, show2Tone);
+                const auto letter = [](const QString& text) {
+                    const QString plain = QString(text).replace(QStringLiteral("&&"), QString());
+                    const int at = plain.indexOf(u'&');
+                    return at < 0 || at + 1 >= plain.size() ? QChar() : plain.at(at + 1).toLower();
+                };
+                QStringList bars;
+                for (QAction* top : env.main->menuBar()->actions()) {
+                    bars << top->text();
+                    if (!top->menu()) continue;
+                    QMap<QChar, QString> seen;
+                    for (QAction* entry : top->menu()->actions()) {
+                        if (!entry->isVisible() || entry->isSeparator()) continue;
+                        const QChar key = letter(entry->text());
+                        QVERIFY2(!key.isNull(), qPrintable(entry->objectName()));
+                        QVERIFY2(!seen.contains(key),
+                                 qPrintable(seen.value(key) + QStringLiteral(" / ") + entry->text()));
+                        seen.insert(key, entry->text());
+                    }
+                }
+                QSet<QChar> barKeys;
+                for (const QString& text : bars) barKeys.insert(letter(text));
+                QCOMPARE(barKeys.size(), bars.size());
+            }
     }
 
     void twoToneEntryFollowsSettingIni() {
