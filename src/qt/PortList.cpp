@@ -70,9 +70,9 @@ std::vector<ComPortEntry> PortList::Ports() const {
     const std::string file = settingsFile_.toStdString();
     IniFile ini = IniFile::Load(file);
     std::map<int, std::string> remembered;
-    for (const std::string& key : ini.Keys(kPortsSection)) {
+    for (const auto& [key, identity] : ini.Entries(kPortsSection)) {
         const int n = ComNumberOf(key);
-        if (n > 0 && !remembered.contains(n)) remembered[n] = ini.Get(kPortsSection, key);
+        if (n > 0 && !remembered.contains(n)) remembered[n] = identity;
     }
     const ComPortNumbering numbering = NumberComPorts(EnumerateDevices(), remembered, Canonical);
     if (!numbering.added.empty() && !file.empty()) {

@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1417,6 +1419,189 @@ TEST(CliFiles, InputsFromPipesAndOddFiles) {
         EXPECT_EQ(r.code, 3) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
     }
+}
+
+// The list position of channel n in a data file.
+int IndexOfChannel(const DataFileRecords& r, int n) {
+    for (int k = 0; k < r.UFreDataCount; ++k)
+        if (r.Records[static_cast<std::size_t>(k)].ChannelNo == n) return k;
+    return -1;
+}
+
+TEST(CliFiles, LoadWarnsAndCheckListsEveryValueAWriteRefuses) {
+    Home home;
+    Radio radio;
+    home.Write("good.dat", SampleDataFile());
+    DataFileRecords r = DecodeDataFile(SampleDataFile());
+    const int k = IndexOfChannel(r, 10);
+    ASSERT_GE(k, 0);
+    r.Records[static_cast<std::size_t>(k)].RxFreq = "ABCDEFGHI";
+    r.signalling.Tone5.PauseTime = 300;
+    home.Write("bad.dat", EncodeDataFile(r));
+    const std::string rx = "UFreData[" + std::to_string(k) + "].RxFreq";
+
+    const Outcome good = home.Zephil({"check", "good.dat"});
+    EXPECT_EQ(good.code, 0) << good.err;
+    EXPECT_EQ(good.out, "");
+    const Outcome bad = home.Zephil({"check", "bad.dat"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.out, "channel 10 (UFreData[" + std::to_string(k) +
+                           "]) RxFreq = \"ABCDEFGHI\": a write refuses this value (SetCommDataByFrequency)\n"
+                           "Tone5.PauseTime = 300: a write refuses this value (SetCommDataBy5Tone)\n");
+    EXPECT_EQ(bad.err, "zephil: bad.dat: 2 values a write would refuse\n");
+    EXPECT_EQ(home.Zephil({"check", "missing.dat"}).code, 3);
+
+    // load keeps what the file holds and names each such value.
+    const Outcome json = home.Zephil({"show", "--json", "bad.dat"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    const Outcome load = home.Zephil({"load", "-", "-o", "back.dat"}, QByteArray::fromStdString(json.out));
+    EXPECT_EQ(load.code, 0) << load.err;
+    EXPECT_EQ(load.err, "zephil: warning: standard input: " + rx +
+                            " = \"ABCDEFGHI\": a write to the radio refuses this value\n"
+                            "zephil: warning: standard input: Tone5.PauseTime = 300: a write to the radio "
+                            "refuses this value\n");
+    EXPECT_EQ(home.Read("back.dat"), home.Read("bad.dat"));
+
+    // The write's refusal names them too, and the radio is not called.
+    const Outcome w = home.Zephil({"write", "--port", radio.Path(), "bad.dat"});
+    EXPECT_EQ(w.code, 3);
+    EXPECT_TRUE(Contains(w.err, "SetCommDataByFrequencyError channel 10 (UFreData[" + std::to_string(k) +
+                                    "]) RxFreq = \"ABCDEFGHI\"\n"))
+        << w.err;
+
+    const Outcome help = home.Zephil({"help"});
+    EXPECT_TRUE(Contains(help.out, "\n  check ")) << help.out;
+}
+
+TEST(CliFiles, ImportSaysOnceThatStepsStayInTheDataFile) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    const std::string header = kChannelCsvHeader;
+    home.Write("steps.csv", header + "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\r\n"
+                                     "6,TWO,145.600000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,High,,,,,\r\n");
+    const Outcome r = home.Zephil({"import-csv", "steps.csv", "--into", "a.dat", "-o", "b.dat"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string note =
+        "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does not send them to "
+        "the radio\n";
+    const auto at = r.err.find(note);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(note, at + 1), std::string::npos) << r.err;
+    home.Write("nosteps.csv", header + "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,,,High,,,,,\r\n");
+    const Outcome n = home.Zephil({"import-csv", "nosteps.csv", "--into", "a.dat", "-o", "c.dat"});
+    EXPECT_EQ(n.code, 0) << n.err;
+    EXPECT_FALSE(Contains(n.err, "TStep")) << n.err;
+}
+
+// A failed read takes back only the regular files it made: never a link, a
+// device or a file it did not create.
+TEST(CliFiles, AFailedReadRemovesOnlyTheRegularFilesItCreated) {
+    Home home;
+    Radio radio;
+    QFile::link("target.dat", home.Path("dangling.dat"));
+    QFile::link("/dev/null", home.Path("null.dat"));
+    struct Case {
+        const char* output;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"dangling.dat",
+         [&] {
+             EXPECT_TRUE(QFileInfo(home.Path("dangling.dat")).isSymLink());
+             EXPECT_FALSE(home.Exists("target.dat"));  // made by the read, so taken back
+         }},
+        {"null.dat", [&] { EXPECT_TRUE(QFileInfo(home.Path("null.dat")).isSymLink()); }},
+    };
+    for (const Case& c : cases) {
+        // The image goes to a full device: the second output fails.
+        const Outcome r = home.Zephil(
+            {"read", "--port", radio.Path(), "-o", c.output, "--image", "/dev/full", "--force", "--quiet"});
+        EXPECT_EQ(r.code, 3) << c.output;
+        EXPECT_TRUE(Contains(r.err, "cannot write /dev/full: No space left on device")) << r.err;
+        c.check();
+    }
+}
+
+TEST(CliFiles, ALinkToAFileNotMadeYetIsTheFileItLeadsTo) {
+    Home home;
+    Radio radio;
+    QFile::link("x.dat", home.Path("xl.dat"));
+    const Outcome r =
+        home.Zephil({"read", "--port", radio.Path(), "-o", "x.dat", "--image", "xl.dat", "--force"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "zephil: --output and --image name the same file\n");
+    EXPECT_FALSE(home.Exists("x.dat"));
+    EXPECT_EQ(radio.Count('P'), 0);
+}
+
+TEST(CliFiles, FileNamesAreShownWithTheirControlCharactersEscaped) {
+    Home home;
+    const Outcome r = home.Zephil({"show", "bad\x1b[31m\nname.dat"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "zephil: cannot read bad\\x1b[31m\\x0aname.dat: No such file or directory\n");
+    home.Write("a.dat", SampleDataFile());
+    home.Write("b\rc.dat", std::string("x"));
+    const Outcome e = home.Zephil({"new", "-o", "b\rc.dat"});
+    EXPECT_EQ(e.err, "zephil: b\\x0dc.dat exists; give --force to overwrite it\n");
+}
+
+TEST(CliFiles, StandardInputGivenTwiceIsRefused) {
+    Home home;
+    const Outcome r = home.Zephil({"diff", "-", "-"}, QByteArray("x"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(Contains(r.err, "zephil: standard input given twice\n")) << r.err;
+}
+
+TEST(CliFiles, AClosedStandardOutputIsSaidToBeClosed) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    QProcess sh;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZEPHIL_HOME", home.Path(""));
+    sh.setProcessEnvironment(env);
+    sh.setWorkingDirectory(home.Path(""));
+    sh.start("/bin/sh", {"-c", "exec \"$0\" show a.dat >&-", ZEPHIL_EXE});
+    ASSERT_TRUE(sh.waitForFinished(120000));
+    EXPECT_EQ(sh.exitCode(), 3);
+    EXPECT_EQ(sh.readAllStandardError().toStdString(),
+              "zephil: cannot write to standard output: it is closed\n");
+}
+
+// An installed zephil keeps its settings under ~/.config; commands that
+// change no setting create nothing there.
+TEST(CliFiles, CommandsThatChangeNoSettingCreateNoSettingsFile) {
+    Home home;
+    QDir(home.Path("")).mkpath("bin");
+    ASSERT_TRUE(QFile::copy(ZEPHIL_EXE, home.Path("bin/zephil")));
+    QFile(home.Path("bin/zephil")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    home.Write("a.dat", SampleDataFile());
+    for (const QStringList& args : {QStringList{"--version"}, QStringList{"help"}, QStringList{"help", "read"},
+                                    QStringList{"show", "a.dat"}, QStringList{"check", "a.dat"}}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("ZEPHIL_HOME");
+        env.remove("XDG_CONFIG_HOME");
+        env.insert("HOME", home.Path("home"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home.Path(""));
+        p.start(home.Path("bin/zephil"), args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << p.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.Path("home"))) << args.join(' ').toStdString();
+    }
+}
+
+// A channel map that the radio stored otherwise: the read back leaves out the
+// slots the map does not name, and the map is the difference to report.
+TEST(CliE2E, VerifyNamesAChannelMapThatDiffers) {
+    Home home;
+    Radio radio;
+    home.Write("a.dat", SampleDataFile());
+    radio.pty.With([](RadioModel& m) { m.faults.corruptWrite[0x1940] = 1; });
+    const Outcome bad = home.Zephil({"write", "--port", radio.Path(), "a.dat", "--verify", "--quiet"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err,
+              "zephil: verify failed: the radio holds other data than was written, first at address 0x1940\n");
 }
 
 }  // namespace

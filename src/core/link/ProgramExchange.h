@@ -89,7 +89,6 @@ private:
     void UpdateProgress();
     void HandlePasswordReply(const Bytes& chunk);
     void CollectHandshakeBytes(const Bytes& chunk);
-    void ResumeAfterQuestion();
 
     Answer Ask(const std::string& text, Buttons buttons, Icon icon);
     void ShowPortError(const std::string& reason);

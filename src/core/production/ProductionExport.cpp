@@ -35,7 +35,8 @@ bool IsTestMarker(std::string_view fileContent) {
 }
 
 bool CheckTestMarker(const std::string& appFolder) {
-    const auto content = ReadWholeFile(appFolder + kTestMarkerFile);
+    // Only the start counts: the rest of a large file is never read.
+    const auto content = ReadFileStart(appFolder + kTestMarkerFile, kTestMarkerBytes);
     return content && IsTestMarker(*content);
 }
 

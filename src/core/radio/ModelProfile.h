@@ -34,7 +34,6 @@ struct ImageRange {
 struct ModelProfile {
     std::string_view ModelName;     // identification reply and data file
     std::string_view ModelVersion;  // identification reply and data file
-    std::size_t ImageSize = 0;      // bytes of CommData, from address 0
     int TransferEndAddress = 0;     // first address of the last 16-byte block
     ImageRange NeverTransferred;    // left out by reads and writes
     ImageRange ChannelMaps;         // fetched first by a read (the pre-read)
@@ -52,7 +51,6 @@ extern const ImageCodecStep kZephilCodecs[5];
 inline constexpr ModelProfile kZephilProfile{
     .ModelName = kExpectedModelName,
     .ModelVersion = kExpectedModelVersion,
-    .ImageSize = kCommDataSize,
     .TransferEndAddress = 12944,
     .NeverTransferred = {12528, 12799},
     .ChannelMaps = {6464, 6527},

@@ -68,10 +68,13 @@ bool PrepareSettingsFolder(const AppFolders& folders) {
     return true;
 }
 
+AppFolders FindProgramFolders(const std::string& programFolder) {
+    return DecideAppFolders(programFolder, ::access(programFolder.c_str(), W_OK) == 0,
+                            {EnvOrEmpty("ZEPHIL_HOME"), EnvOrEmpty("XDG_CONFIG_HOME"), EnvOrEmpty("HOME")});
+}
+
 AppFolders ProgramFolders(const std::string& programFolder) {
-    const AppFolders folders =
-        DecideAppFolders(programFolder, ::access(programFolder.c_str(), W_OK) == 0,
-                         {EnvOrEmpty("ZEPHIL_HOME"), EnvOrEmpty("XDG_CONFIG_HOME"), EnvOrEmpty("HOME")});
+    const AppFolders folders = FindProgramFolders(programFolder);
     PrepareSettingsFolder(folders);
     return folders;
 }

@@ -39,7 +39,9 @@ AppFolders DecideAppFolders(const std::string& programFolder, bool programFolder
 bool PrepareSettingsFolder(const AppFolders& folders);
 
 // The folders of this process (environment and the program file's folder),
-// prepared for use.
+// as they are: nothing is created.
+AppFolders FindProgramFolders(const std::string& programFolder);
+// The same, prepared for use.
 AppFolders ProgramFolders(const std::string& programFolder);
 
 }  // namespace zephil

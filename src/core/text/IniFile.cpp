@@ -1,5 +1,7 @@
 #include "text/IniFile.h"
 
+#include <unordered_set>
+
 #include "text/FileIo.h"
 
 namespace zephil {
@@ -50,6 +52,13 @@ std::optional<KeyValue> SplitKeyValue(std::string_view raw) {
     const std::string_view key = Trim(raw.substr(0, eq));
     if (key.empty()) return std::nullopt;
     return KeyValue{key, Trim(raw.substr(eq + 1))};
+}
+
+// A name as the comparison sees it, for sets of names.
+std::string Folded(std::string_view name) {
+    std::string out(Trim(name));
+    for (char& c : out) c = Lower(c);
+    return out;
 }
 
 std::string OneLine(std::string_view s) {
@@ -149,27 +158,29 @@ bool IniFile::Remove(std::string_view section, std::string_view key) {
 
 std::vector<std::string> IniFile::Sections() const {
     std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
     for (const auto& l : lines_) {
         const auto name = SectionName(l.raw);
-        if (!name) continue;
-        bool seen = false;
-        for (const auto& o : out) seen = seen || SameName(o, *name);
-        if (!seen) out.emplace_back(*name);
+        if (name && seen.insert(Folded(*name)).second) out.emplace_back(*name);
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::Entries(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto s = FindSection(section);
+    if (!s) return out;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = *s + 1; i < lines_.size() && !SectionName(lines_[i].raw); ++i) {
+        const auto kv = SplitKeyValue(lines_[i].raw);
+        if (kv && seen.insert(Folded(kv->key)).second) out.emplace_back(kv->key, kv->value);
     }
     return out;
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
     std::vector<std::string> out;
-    const auto s = FindSection(section);
-    if (!s) return out;
-    for (std::size_t i = *s + 1; i < lines_.size() && !SectionName(lines_[i].raw); ++i) {
-        const auto kv = SplitKeyValue(lines_[i].raw);
-        if (!kv) continue;
-        bool seen = false;
-        for (const auto& o : out) seen = seen || SameName(o, kv->key);
-        if (!seen) out.emplace_back(kv->key);
-    }
+    for (auto& [key, value] : Entries(section)) out.push_back(std::move(key));
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zephil {
@@ -41,6 +42,9 @@ public:
     // Names as written in the file, in file order, without duplicates.
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(std::string_view section) const;
+    // The keys of the first matching section with their values, in file order;
+    // of keys that repeat, the first. In one pass, however long the section.
+    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
 
     // The file text as it would be saved.
     std::string Text() const;

@@ -56,6 +56,7 @@ MySetup ReadMySetup(const std::string& path) {
 
 bool WriteBackMySetup(const std::string& path, const MySetup& setup) {
     IniFile ini = IniFile::Load(path);
+    const std::string before = ini.Loaded() ? ini.Text() : std::string();
     const auto addMissing = [&](std::string_view key, const std::string& value) {
         if (!ini.Has(kMySetupSection, key)) ini.Set(kMySetupSection, key, value);
     };
@@ -68,6 +69,8 @@ bool WriteBackMySetup(const std::string& path, const MySetup& setup) {
     addMissing("FactoryFres", std::to_string(setup.FactoryFres));
     if (setup.IsFirstRun) ini.Set(kMySetupSection, "IsFirstRun", "0");
     ini.Set(kMySetupSection, "comPort", std::to_string(setup.comPort));
+    // A file that already says all this is left alone.
+    if (ini.Loaded() && ini.Text() == before) return true;
     return ini.Save(path);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "programs/zephil/Command.h"
+#include "text/AppFolders.h"
 
 namespace zephil::cli {
 
@@ -13,7 +14,7 @@ namespace {
 const std::vector<const CommandDef*>& Commands() {
     static const std::vector<const CommandDef*> commands = {
         &PortsCommand(),     &ReadCommand(),       &WriteCommand(),       &InfoCommand(),
-        &NewCommand(),       &BandsCommand(),      &ShowCommand(),        &LoadCommand(),
+        &NewCommand(),       &BandsCommand(),      &ShowCommand(),        &LoadCommand(),       &CheckCommand(),
         &ExportCsvCommand(), &ExportEpmCommand(),  &ExportPdfCommand(),   &ImportCsvCommand(),
         &DiffCommand(),      &DealerReadCommand(), &DealerWriteCommand(), &DealerMultiWriteCommand()};
     return commands;
@@ -197,8 +198,12 @@ Parsed Parse(const std::vector<std::string>& words, const CommandDef& c) {
                   (c.minFiles == 1 ? std::string("a file") : std::to_string(c.minFiles) + " files");
         return p;
     }
-    if (p.args.files.size() > c.maxFiles)
+    if (p.args.files.size() > c.maxFiles) {
         p.error = "unexpected argument \"" + p.args.files[c.maxFiles] + "\"";
+        return p;
+    }
+    // Standard input can be read once only.
+    if (std::count(p.args.files.begin(), p.args.files.end(), "-") > 1) p.error = "standard input given twice";
     return p;
 }
 
@@ -239,6 +244,12 @@ int RunZephil(const std::vector<std::string>& args, CliContext& ctx) {
         Parse(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(used), args.end()), *c);
     if (p.help) return Print(ctx, CommandHelp(*c)) ? kExitOk : kExitFile;
     if (!p.error.empty()) return Usage(ctx, p.error, c->name);
+    // The port numbers are settings: only a command that may number a port
+    // makes the settings folder.
+    const bool usesPorts = c == &PortsCommand() || std::any_of(c->options.begin(), c->options.end(), [](const OptionDef& o) {
+        return std::string_view(o.name) == kPortOption.name;
+    });
+    if (usesPorts) PrepareSettingsFolder({ctx.appFolder, ctx.SettingsFolder()});
     return c->run(p.args, ctx);
 }
 

@@ -11,6 +11,7 @@
 //   zephil new [--band 0|1|2] --output FILE.dat [--force]
 //   zephil show FILE.dat|FILE.bin [--band N] [--json]
 //   zephil load FILE.json --output FILE.dat [--force]
+//   zephil check FILE.dat [--band N]
 //   zephil export-csv FILE.dat [--output FILE.csv] [--force]
 //   zephil export-epm FILE.dat --output FILE.EPM [--groups LIST] [--force]
 //   zephil export-pdf FILE.dat --output FILE.pdf [--lang en|zh] [--force]
@@ -42,6 +43,9 @@ struct CliContext {
     // Holds language/mysetup.ini (port numbers) and the dealer tool's
     // mysetup.ini; empty: appFolder.
     std::string settingsFolder{};
+    // Standard output was closed when the program started (main() then holds
+    // its number so that no other file takes it).
+    bool outClosed = false;
     const std::string& SettingsFolder() const { return settingsFolder.empty() ? appFolder : settingsFolder; }
 };
 

@@ -6,6 +6,21 @@ namespace zephil::cli {
 
 namespace {
 
+// Whether the file gives a tuning step for a channel: a TStep column with a
+// value in some row.
+bool SetsSteps(const std::string& csv) {
+    const std::string text = CsvTextAsUtf8(csv);
+    std::vector<CsvRow> rows;
+    int badLine = 0;
+    if (!ParseCsv(text, rows, badLine, DetectCsvSeparator(text)) || rows.empty()) return false;
+    std::size_t column = 0;
+    for (; column < rows[0].cells.size(); ++column)
+        if (rows[0].cells[column] == "TStep") break;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        if (column < rows[r].cells.size() && !rows[r].cells[column].empty()) return true;
+    return false;
+}
+
 int Run(const Args& args, CliContext& ctx) {
     const std::string& csvFile = args.files[0];
     const std::string into = args.Get("--into");
@@ -62,6 +77,9 @@ int Run(const Args& args, CliContext& ctx) {
                     Shown(csvFile) + ": " + std::to_string(im.refused.size()) +
                         " rows refused (--skip-invalid imports the others); nothing was written");
     if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*im.records))}})) return kExitFile;
+    if (!args.Has("--quiet") && SetsSteps(*csv))
+        ctx.err << "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does "
+                   "not send them to the radio\n";
     if (!args.Has("--quiet"))
         ctx.err << "zephil: added " << im.added << ", replaced " << im.replaced << ", removed " << im.removed
                 << " channels; saved " << output << "\n";

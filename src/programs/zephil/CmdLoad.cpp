@@ -17,7 +17,13 @@ int Run(const Args& args, CliContext& ctx) {
     if (!text) return Fail(ctx, kExitFile, error);
     const DataJsonLoad load = DataFileFromJsonText(*text);
     if (!load.records) return Fail(ctx, kExitFile, Shown(input) + ": " + load.error);
-    return WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*load.records))}}) ? kExitOk : kExitFile;
+    const Bytes file = EncodeDataFile(*load.records);
+    // Kept as given (a radio may hand over such a value), but said now rather than at the radio.
+    for (const WriteProblem& p : WriteProblemsOf(file))
+        ctx.err << "zephil: warning: " << Shown(input) << ": "
+                << Escaped(p.path + (p.value.empty() ? "" : " = " + p.value))
+                << ": a write to the radio refuses this value\n";
+    return WriteOutputs(ctx, {{output, AsText(file)}}) ? kExitOk : kExitFile;
 }
 
 }  // namespace
@@ -29,7 +35,8 @@ const CommandDef& LoadCommand() {
         "FILE.json",
         "Builds the data file from a document of 'zephil show --json' (FILE.json may be -, standard\n"
         "input). Unknown keys and values out of range are refused; missing fields take their\n"
-        "new-data values.\n",
+        "new-data values. Each value a write to the radio would refuse is named on standard error\n"
+        "(as 'zephil check' lists them); the file is made all the same.\n",
         {{"--output", 'o', "FILE.dat", "the data file to write"}, kForceOption},
         {"--output"},
         1,

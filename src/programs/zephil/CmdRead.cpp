@@ -29,7 +29,7 @@ int Run(const Args& args, CliContext& ctx) {
             const int n = list.UFreData[static_cast<std::size_t>(k)].ChannelNo;
             memory += n >= 1 && n <= kMemoryChannelCount;
         }
-        s.Err().Line("saved " + output + ": " + std::to_string(memory) +
+        s.Err().Line("saved " + Shown(output) + ": " + std::to_string(memory) +
                      (memory == 1 ? " channel, " : " channels, ") +
                      BandSetName(s.Ws().data.identity.BandIndex));
     }

@@ -19,7 +19,7 @@ int Run(const Args& args, CliContext& ctx) {
     const DataFileRecords records = DecodeDataFile(*bytes);
     const std::string text = args.Has("--json") ? DataFileToJsonText(records)
                                                 : (image ? "Memory image " : "Data file ") +
-                                                      Escaped(Shown(file)) + "\n" + ShowDataFile(records);
+                                                      Shown(file) + "\n" + ShowDataFile(records);
     return Print(ctx, text) ? kExitOk : kExitFile;
 }
 

@@ -11,17 +11,24 @@ namespace zephil::cli {
 namespace {
 
 // The first address, among the blocks the write sent, at which the radio's
-// image differs from what was sent; -1 when none does.
+// image differs from what was sent; -1 when none does. The channel maps come
+// first, as the read fetches them first: a slot the radio's map leaves out is
+// not read back, and its difference only follows from the map's.
 int FirstDifference(const CommImage& sent, const CommImage& read, const std::set<int>& channels) {
-    AddressPlan plan;
-    BuildWritePlan(plan, channels);
-    plan.EndAddress = plan.model->TransferEndAddress;
-    plan.CurAddress = -WriteBlockSize;
-    while (AdvanceWriteBlock(plan))
-        for (int i = 0; i < WriteBlockSize; ++i) {
-            const auto at = static_cast<std::size_t>(plan.CurAddress + i);
-            if (at < kCommDataSize && sent.CommData[at] != read.CommData[at]) return static_cast<int>(at);
-        }
+    for (const bool maps : {true, false}) {
+        AddressPlan plan;
+        BuildWritePlan(plan, channels);
+        const ImageRange range = plan.model->ChannelMaps;
+        plan.EndAddress = plan.model->TransferEndAddress;
+        plan.CurAddress = -WriteBlockSize;
+        while (AdvanceWriteBlock(plan))
+            for (int i = 0; i < WriteBlockSize; ++i) {
+                const int address = plan.CurAddress + i;
+                const auto at = static_cast<std::size_t>(address);
+                if ((address >= range.start && address <= range.end) != maps) continue;
+                if (at < kCommDataSize && sent.CommData[at] != read.CommData[at]) return address;
+            }
+    }
     return -1;
 }
 

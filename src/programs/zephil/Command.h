@@ -14,6 +14,7 @@
 #include "exchange/DataListing.h"
 #include "image/CommData.h"
 #include "programs/zephil/CliApp.h"
+#include "radio/WriteCheck.h"
 
 namespace zephil::cli {
 
@@ -76,6 +77,7 @@ const CommandDef& NewCommand();
 const CommandDef& BandsCommand();
 const CommandDef& ShowCommand();
 const CommandDef& LoadCommand();
+const CommandDef& CheckCommand();
 const CommandDef& ExportCsvCommand();
 const CommandDef& ExportEpmCommand();
 const CommandDef& ExportPdfCommand();
@@ -149,5 +151,10 @@ struct OutputFile {
 bool WriteOutputs(CliContext& ctx, const std::vector<OutputFile>& outputs);
 
 std::string AsText(std::span<const Byte> bytes);
+
+// The values of a data file that a write to the radio would refuse, and one
+// such value as a line of a message ("channel 12 (UFreData[3]) RxFreq = ...").
+std::vector<WriteProblem> WriteProblemsOf(std::span<const Byte> dataFile);
+std::string ProblemLine(const WriteProblem& p);
 
 }  // namespace zephil::cli

@@ -55,6 +55,10 @@ int Usage(CliContext& ctx, const std::string& error, const char* command) {
 }
 
 bool Print(CliContext& ctx, std::string_view text) {
+    if (ctx.outClosed) {
+        ctx.err << "zephil: cannot write to standard output: it is closed\n";
+        return false;
+    }
     errno = 0;
     ctx.out.write(text.data(), static_cast<std::streamsize>(text.size()));
     ctx.out.flush();
@@ -87,7 +91,7 @@ std::string Escaped(std::string_view text) {
 // ---- files ------------------------------------------------------------------------
 
 std::string Shown(const std::string& path) {
-    return path == "-" ? "standard input" : path;
+    return path == "-" ? "standard input" : Escaped(path);
 }
 
 std::string AsText(std::span<const Byte> b) {
@@ -98,7 +102,7 @@ std::optional<std::string> ReadInput(const std::string& path, std::size_t limit,
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot read " + path + ": " + Reason(errno);
+        error = "cannot read " + Shown(path) + ": " + Reason(errno);
         return std::nullopt;
     }
     std::string data;
@@ -228,16 +232,14 @@ bool SameFile(const std::string& a, const std::string& b) {
     }, sb{};
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code ea, eb;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
-    return !ea && !eb && ca == cb;
+    // Not there yet: where a write through each name would land.
+    return ResolvedPath(a) == ResolvedPath(b);
 }
 
 namespace {
 
 std::string Named(const NamedPath& p) {
-    return *p.option ? p.option : "the file " + p.path;
+    return *p.option ? p.option : "the file " + Shown(p.path);
 }
 
 // Whether a new file of this name can be made: tried by making it (and
@@ -289,34 +291,50 @@ int CheckOutputs(CliContext& ctx, const std::vector<NamedPath>& outputs, const s
             if (SameFile(outputs[i].path, in.path))
                 return Fail(
                     ctx, kExitUsage,
-                    Named(outputs[i]) + " names the input file " + in.path + "; give another output file");
+                    Named(outputs[i]) + " names the input file " + Shown(in.path) + "; give another output file");
     }
     for (const NamedPath& out : outputs) {
         std::error_code ec;
         const bool exists = std::filesystem::exists(std::filesystem::symlink_status(out.path, ec));
-        if (exists && !force) return Fail(ctx, kExitFile, out.path + " exists; give --force to overwrite it");
+        if (exists && !force) return Fail(ctx, kExitFile, Shown(out.path) + " exists; give --force to overwrite it");
         int error = 0;
         if (!(exists ? CanReplace(out.path, error) : CanCreate(out.path, error)))
-            return Fail(ctx, kExitFile, "cannot write " + out.path + ": " + Reason(error));
+            return Fail(ctx, kExitFile, "cannot write " + Shown(out.path) + ": " + Reason(error));
     }
     return kExitOk;
 }
 
 bool WriteOutputs(CliContext& ctx, const std::vector<OutputFile>& outputs) {
-    std::vector<std::optional<std::string>> before;
+    // How to take back each output written: its old content, or the regular
+    // file the save created (through a link, the file the link leads to). A
+    // device or pipe cannot be taken back and is never removed.
+    struct Undo {
+        std::optional<std::string> old;
+        std::string created;
+    };
+    std::vector<Undo> undo;
     for (const OutputFile& out : outputs) {
-        before.push_back(ReadWholeFile(out.path));
+        struct stat st {};
+        const bool existed = ::stat(out.path.c_str(), &st) == 0;
+        Undo u;
+        if (existed && S_ISREG(st.st_mode)) u.old = ReadWholeFile(out.path);
         errno = 0;
-        if (WriteFileAtomic(out.path, out.data)) continue;
-        const int error = errno;
-        // Undo the outputs already written.
-        for (std::size_t k = 0; k + 1 < before.size(); ++k) {
-            if (before[k])
-                WriteFileAtomic(outputs[k].path, *before[k]);
-            else
-                ::unlink(outputs[k].path.c_str());
+        if (WriteFileAtomic(out.path, out.data)) {
+            if (!existed) u.created = ResolvedPath(out.path);
+            undo.push_back(std::move(u));
+            continue;
         }
-        Fail(ctx, kExitFile, "cannot write " + out.path + ": " + Reason(error));
+        const int error = errno;
+        for (std::size_t k = 0; k < undo.size(); ++k) {
+            if (undo[k].old) {
+                WriteFileAtomic(outputs[k].path, *undo[k].old);
+            } else if (!undo[k].created.empty()) {
+                struct stat made {};
+                if (::lstat(undo[k].created.c_str(), &made) == 0 && S_ISREG(made.st_mode))
+                    ::unlink(undo[k].created.c_str());
+            }
+        }
+        Fail(ctx, kExitFile, "cannot write " + Shown(out.path) + ": " + Reason(error));
         return false;
     }
     return true;

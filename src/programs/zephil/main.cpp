@@ -2,10 +2,12 @@
 // that the serial port and the reply timer work as in the application; no
 // widgets are linked. export-pdf draws with fonts and so runs on a
 // QGuiApplication, offscreen unless told otherwise: it needs no display.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -32,6 +34,10 @@ void DropQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard output would be taken by the next file opened (Qt's
+    // event descriptor), and printing would then fail with that file's reason.
+    const bool outClosed = ::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
+    if (outClosed) ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool draws = !args.empty() && args[0] == "export-pdf";
     if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -44,11 +50,13 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.
     const char* trace = std::getenv("ZEPHIL_TRACE");
+    // Settings are only read here; a command that changes one prepares the folder.
     const zephil::AppFolders folders =
-        zephil::ProgramFolders(QCoreApplication::applicationDirPath().toStdString());
+        zephil::FindProgramFolders(QCoreApplication::applicationDirPath().toStdString());
     zephil::cli::CliContext context{std::cout,          std::cerr,
                                     folders.data,       ::isatty(STDERR_FILENO) == 1,
                                     trace ? trace : "", folders.settings};
+    context.outClosed = outClosed;
     const int code = zephil::cli::RunZephil(args, context);
     std::cout.flush();
     // Ctrl-C during a radio command: the usual status of a program ended by SIGINT.

@@ -551,10 +551,6 @@ void frmMain::UpdateUndoEntries() {
     }
 }
 
-QStringList frmMain::CommandNames() const {
-    return actionOrder_;
-}
-
 QAction* frmMain::Action(const QString& name) const {
     const auto it = actions_.find(name);
     if (it != actions_.end()) return it->second;

@@ -94,8 +94,6 @@ public:
     // run through RunCommand are recorded without it.
     void RecordChange(const QString& command);
     UndoHistory& undoHistory() { return undo_; }
-    // Menu entries of the window, in menu order (separators left out).
-    QStringList CommandNames() const;
     QAction* Action(const QString& name) const;
     // The production export entry is shown only when the factory marker was found.
     void SetTestMarkerFound(bool found);

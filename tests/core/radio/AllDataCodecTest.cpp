@@ -56,15 +56,20 @@ TEST_F(AllDataCodecTest, DefaultDataLeaveTheUnusedRangesZero) {
 TEST_F(AllDataCodecTest, EachEncoderFailureShowsItsNameAndStopsTheRest) {
     struct Case {
         const char* message;
+        std::string where;  // the refused value, named beside the message
         std::function<void(RadioData&)> spoil;
     };
+    const std::string ch1 = "text 7200 " + ChannelLabel(DefaultData().channels.UFreData[0].ChannelNo);
     const std::vector<Case> cases = {
-        {"SetCommDataByFrequencyError", [](RadioData& d) { d.channels.UFreData[0].TxPower = 9; }},
-        {"SetCommDataByOptionError", [](RadioData& d) { d.signalling.Option.TOT = 300; }},
+        {"SetCommDataByFrequencyError", ch1 + " (UFreData[0]) TxPower = 9",
+         [](RadioData& d) { d.channels.UFreData[0].TxPower = 9; }},
+        {"SetCommDataByOptionError", "Option.TOT = 300", [](RadioData& d) { d.signalling.Option.TOT = 300; }},
         // The send time travels with the function settings.
-        {"SetCommDataByOptionError", [](RadioData& d) { d.signalling.DTMF.SendTime = 256; }},
-        {"SetCommDataBy5ToneError", [](RadioData& d) { d.signalling.Tone5.FirstDigitDelay = 256; }},
-        {"SetCommDataByDTMFError",
+        {"SetCommDataByOptionError", "DTMF.SendTime = 256",
+         [](RadioData& d) { d.signalling.DTMF.SendTime = 256; }},
+        {"SetCommDataBy5ToneError", "Tone5.FirstDigitDelay = 256",
+         [](RadioData& d) { d.signalling.Tone5.FirstDigitDelay = 256; }},
+        {"SetCommDataByDTMFError", "DTMF.Codes[0].Code = \"12X\"",
          [](RadioData& d) {
              d.signalling.DTMF.Codes[0].Code = "12X";
              d.signalling.DTMF.Codes[0].Length = 3;
@@ -76,7 +81,7 @@ TEST_F(AllDataCodecTest, EachEncoderFailureShowsItsNameAndStopsTheRest) {
         c.spoil(data);
         Write(data);
         EXPECT_FALSE(image.CommDataOK) << c.message;
-        ASSERT_EQ(prompter.texts(), std::vector<std::string>{c.message});
+        ASSERT_EQ(prompter.texts(), std::vector<std::string>{c.message + ("\n" + c.where)});
         EXPECT_EQ(prompter.shown[0].buttons, Buttons::Ok);
         // Nothing after the failing encoder ran: the book block stays clear.
         EXPECT_EQ(image.CommData[0x2CE0], 0) << c.message;

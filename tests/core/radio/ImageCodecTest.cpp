@@ -48,7 +48,10 @@ TEST_F(ImageCodecTest, FailingEncoderStopsTheWriteWithItsMessage) {
     PrepareWrite();
     SetCommDataByAllData(data, image, io);
     EXPECT_FALSE(image.CommDataOK);
-    ASSERT_EQ(prompter.texts(), std::vector<std::string>{"SetCommDataByFrequencyError"});
+    ASSERT_EQ(prompter.texts(),
+              std::vector<std::string>{"SetCommDataByFrequencyError\ntext 7200 " +
+                                       ChannelLabel(data.channels.UFreData[2].ChannelNo) +
+                                       " (UFreData[2]) TxPower = 9"});
     EXPECT_EQ(prompter.shown[0].buttons, Buttons::Ok);
 }
 

@@ -2,6 +2,7 @@
 // are what the drivers and the address plan follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,6 @@ const ImageCodecStep kSteps[] = {
 constexpr ModelProfile kSmall{
     .ModelName = "SMALL",
     .ModelVersion = "V1",
-    .ImageSize = 128,
     .TransferEndAddress = 112,
     .NeverTransferred = {64, 95},
     .ChannelMaps = {96, 111},
@@ -47,7 +47,11 @@ TEST(ModelProfile, CodecsRunInTheProfilesOrder) {
     CommImage image;
     calls.clear();
     SetCommDataByAllData(data, image, UserIo{prompter, texts}, kSmall);
-    EXPECT_EQ(calls, (std::vector<std::string>{"encode first", "encode second"}));
+    // (The refusal is then looked into by the failing encoder alone.)
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
+              (std::vector<std::string>{"encode first", "encode second"}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "encode third"), 0);
     EXPECT_FALSE(image.CommDataOK);
     EXPECT_EQ(prompter.texts(), std::vector<std::string>{"SecondError"});
 

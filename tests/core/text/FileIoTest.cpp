@@ -1,8 +1,14 @@
 // Safe file writing: links followed, the real target replaced or rewritten in
 // place, its mode kept, no temporary file left behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -129,4 +135,161 @@ TEST(FileIo, RefusalsLeaveTheFileAsItWas) {
         EXPECT_FALSE(WriteFileAtomic(dir.Path("readonly.dat"), "new"));
         EXPECT_EQ(dir.Read("readonly.dat"), "old");
     }
+}
+
+namespace {
+
+// What the child of a save test does at one step of the save: lower its file
+// size limit (a full disk as far as the save can tell) or get a signal.
+struct StepAction {
+    const char* step = nullptr;
+    rlim_t sizeLimit = RLIM_INFINITY;
+    int signal = 0;
+};
+StepAction gAction;
+
+void ActAtStep(const char* step) {
+    if (!gAction.step || std::strcmp(step, gAction.step) != 0) return;
+    if (gAction.sizeLimit != RLIM_INFINITY) {
+        const rlimit limit{gAction.sizeLimit, gAction.sizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (gAction.signal) ::raise(gAction.signal);
+}
+
+// Saves data to path in a child process; the child's wait status. The child
+// exits 0 when the save succeeded, 10 + errno when it failed.
+int SaveInChild(const std::string& path, const std::string& data, StepAction action,
+                rlim_t sizeLimit = RLIM_INFINITY) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        if (sizeLimit != RLIM_INFINITY) {
+            const rlimit limit{sizeLimit, sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        gAction = action;
+        zephil::SetSaveStepHookForTest(ActAtStep);
+        errno = 0;
+        const bool ok = WriteFileAtomic(path, data);
+        ::_exit(ok ? 0 : 10 + errno);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A file with a second name is rewritten in place; whatever stops that
+// rewrite, the file ends whole: new, or old with nothing left beside it.
+TEST(FileIo, AnInPlaceSaveThatFailsLeavesTheOldFile) {
+    const std::string old(10000, 'o');
+    const std::string fresh(100000, 'n');
+    struct Case {
+        const char* name;
+        rlim_t limitAtStart;
+        StepAction action;
+    };
+    const Case cases[] = {
+        // The space for the new content cannot be had: nothing is written.
+        {"full before the save", 50000, {}},
+        // The disk fills while the new content is written: the old goes back.
+        {"full during the rewrite", RLIM_INFINITY, {"backed-up", 50000, 0}},
+        {"full after the reservation", RLIM_INFINITY, {"reserved", 20000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.Write("radio.dat", old);
+        fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
+        const int status = SaveInChild(dir.Path("radio.dat"), fresh, c.action, c.limitAtStart);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 10 + EFBIG);
+        EXPECT_EQ(dir.Read("radio.dat"), old);
+        EXPECT_EQ(dir.Read("second.dat"), old);
+        EXPECT_EQ(FolderNames(dir.str()), (std::vector<std::string>{"radio.dat", "second.dat"}));
+    }
+}
+
+TEST(FileIo, AnInPlaceSaveEndedMidwayLeavesTheOldContentBesideIt) {
+    const std::string old(10000, 'o');
+    const std::string fresh(4000, 'n');
+    {
+        SCOPED_TRACE("killed between the write and the truncation");
+        TempFolder dir;
+        dir.Write("radio.dat", old);
+        fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
+        const int status = SaveInChild(dir.Path("radio.dat"), fresh, {"rewritten", RLIM_INFINITY, SIGKILL});
+        ASSERT_TRUE(WIFSIGNALED(status));
+        // Nothing can run after SIGKILL: the backup copy holds the old file.
+        EXPECT_EQ(dir.Read(".radio.dat~"), old);
+    }
+    {
+        SCOPED_TRACE("even the old content cannot be written back");
+        TempFolder dir;
+        dir.Write("radio.dat", old);
+        fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
+        const int status =
+            SaveInChild(dir.Path("radio.dat"), std::string(20000, 'n'), {"backed-up", 2000, 0});
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 10 + EFBIG);
+        EXPECT_EQ(dir.Read(".radio.dat~"), old);
+    }
+    {
+        SCOPED_TRACE("a backup of an earlier save stays as it is");
+        TempFolder dir;
+        dir.Write("radio.dat", old);
+        dir.Write(".radio.dat~", "older");
+        fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
+        EXPECT_TRUE(WriteFileAtomic(dir.Path("radio.dat"), fresh));
+        EXPECT_EQ(dir.Read("second.dat"), fresh);
+        EXPECT_EQ(dir.Read(".radio.dat~"), "older");
+        EXPECT_EQ(FolderNames(dir.str()), (std::vector<std::string>{".radio.dat~", "radio.dat", "second.dat"}));
+    }
+}
+
+// Ctrl-C, SIGTERM or a closed terminal in the middle of a save: the program
+// ends as the signal says, leaving the old file and nothing else.
+TEST(FileIo, ASignalDuringASaveLeavesTheOldFileAndNoTemporary) {
+    struct Case {
+        const char* name;
+        bool secondLink;  // rewritten in place instead of replaced
+        const char* step;
+        int signal;
+    };
+    const Case cases[] = {
+        {"Ctrl-C before the replacement", false, "temp-written", SIGINT},
+        {"SIGTERM before the replacement", false, "temp-written", SIGTERM},
+        {"SIGHUP during an in-place rewrite", true, "rewritten", SIGHUP},
+        {"SIGTERM during an in-place rewrite", true, "rewritten", SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.Write("radio.dat", "old contents, longer than the new");
+        if (c.secondLink) fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
+        const int status = SaveInChild(dir.Path("radio.dat"), "new", {c.step, RLIM_INFINITY, c.signal});
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        EXPECT_EQ(dir.Read("radio.dat"), "old contents, longer than the new");
+        EXPECT_EQ(FolderNames(dir.str()).size(), c.secondLink ? 2u : 1u);
+    }
+}
+
+TEST(FileIo, ReadFileStartReadsNoMoreThanAsked) {
+    TempFolder dir;
+    dir.Write("big.ini", "MARKER" + std::string(1000, 'x'));
+    dir.Write("small.ini", "abc");
+    EXPECT_EQ(zephil::ReadFileStart(dir.Path("big.ini"), 6).value_or("<none>"), "MARKER");
+    EXPECT_EQ(zephil::ReadFileStart(dir.Path("small.ini"), 128).value_or("<none>"), "abc");
+    EXPECT_FALSE(zephil::ReadFileStart(dir.Path("missing.ini"), 128));
+    EXPECT_FALSE(zephil::ReadFileStart(dir.str(), 128));
 }

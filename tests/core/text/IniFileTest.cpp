@@ -127,3 +127,21 @@ TEST(IniFileParse, LookupWithoutParsingAgreesWithTheParser) {
     }
     EXPECT_EQ(FindProfileValue(text, "other", "1041"), std::optional<std::string_view>("&Read"));
 }
+
+// The port numbers of a settings file: each key once, the first value of a
+// key that repeats (in any case), in file order; a long section in one pass.
+TEST(IniFileParse, EntriesOfASectionAreTheFirstOfEachKeyInFileOrder) {
+    const IniFile ini = IniFile::Parse(
+        "[ports]\nCOM3=/dev/a\ncom3=/dev/shadowed\n junk line\nCOM1 = /dev/b\n[other]\nCOM9=x\n"
+        "[PORTS]\nCOM2=/dev/second-section\n");
+    EXPECT_EQ(ini.Entries("Ports"), (std::vector<std::pair<std::string, std::string>>{
+                                        {"COM3", "/dev/a"}, {"COM1", "/dev/b"}}));
+    EXPECT_EQ(ini.Keys("ports"), (std::vector<std::string>{"COM3", "COM1"}));
+    EXPECT_TRUE(ini.Entries("missing").empty());
+
+    std::string big = "[ports]\n";
+    for (int i = 1; i <= 200000; ++i) big += "COM" + std::to_string(i) + "=/dev/p" + std::to_string(i) + "\n";
+    const auto entries = IniFile::Parse(big).Entries("ports");
+    ASSERT_EQ(entries.size(), 200000u);
+    EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>{"COM200000", "/dev/p200000"}));
+}

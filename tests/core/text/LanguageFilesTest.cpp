@@ -55,6 +55,8 @@ constexpr KeyRange kOtherKeys[] = {
     {5028, 5028}, {5052, 5052}, {5804, 5804},
     // function settings dialog: labels, check box, list entries, frames, VOX
     {5100, 5133}, {5200, 5200}, {5300, 5350}, {5400, 5406}, {5500, 5502},
+    // a value the write refuses: the word for a channel, the count of further ones
+    {7200, 7201},
 };
 
 // Section "MSG".
