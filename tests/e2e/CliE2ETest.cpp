@@ -1604,6 +1604,21 @@ TEST(CliE2E, VerifyNamesAChannelMapThatDiffers) {
               "zephil: verify failed: the radio holds other data than was written, first at address 0x1940\n");
 }
 
+// A command asks for its options by the objects of its own table; asking for
+// one it does not have is a programming error, not a quiet "not given".
+TEST(CliOptions, ACommandAsksOnlyForItsOwnOptions) {
+    using namespace cli;
+    Args args;
+    args.table = &LoadCommand().options;
+    args.options["--force"] = "";
+    EXPECT_TRUE(args.Has(kForceOption));
+    EXPECT_TRUE(args.Offers(kForceOption));
+    EXPECT_FALSE(args.Offers(kPortOption));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(args.Has(kPortOption), "--port is no option of this command");
+    EXPECT_DEATH(args.Get(kTraceOption), "--trace is no option of this command");
+}
+
 }  // namespace
 }  // namespace zephil::test
 

@@ -17,8 +17,8 @@ std::string RefusalText(const ImageCodecStep& step, const RadioData& data, const
     std::string word = io.texts.LangText(7200);
     if (word.empty()) word = "channel";
     std::size_t count = 0;
-    for (const WriteProblem& p : FindWriteProblems(data, model)) {
-        if (p.encoder != step.Name || p.field.empty()) continue;
+    for (const WriteProblem& p : FindWriteProblems(data, model, step.Name)) {
+        if (p.field.empty()) continue;
         if (count++ < kShown) text += "\n" + p.Where(word);
     }
     if (count > kShown) {

@@ -33,6 +33,7 @@ std::string ShowAs(const void* field) {
     } else {
         std::string text = f.str();
         text = text.substr(0, text.find('\0'));
+        while (!text.empty() && text.back() == ' ') text.pop_back();  // the padding
         std::string out = "\"";
         for (const char c : text) {
             const auto u = static_cast<unsigned char>(c);
@@ -131,15 +132,17 @@ std::string WriteProblem::Where(const std::string& channelWord) const {
     return channelWord + " " + ChannelLabel(channel) + " (" + record + ") " + field + shown;
 }
 
-std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelProfile& model) {
+std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelProfile& model,
+                                            std::string_view encoder) {
     std::vector<WriteProblem> problems;
     if (model.Codecs.empty()) return problems;
+    const auto wanted = [encoder](const ImageCodecStep& step) { return encoder.empty() || encoder == step.Name; };
     const ImageCodecStep& channelStep = model.Codecs[0];
 
     // Channels one by one, each field on a channel of the same number that
     // the encoder takes (channel 1's when the number itself is refused).
     const ChannelList& list = data.channels;
-    for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i) {
+    for (int i = 0; wanted(channelStep) && i < list.UFreDataCount && i < kChannelListSize; ++i) {
         const FreData& r = list.UFreData[static_cast<std::size_t>(i)];
         if (ChannelEncodes(r)) continue;
         FreData base = DefaultChannelRecord(r.ChannelNo);
@@ -160,7 +163,7 @@ std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelPr
     static const RadioData fresh;
     for (std::size_t s = 1; s < model.Codecs.size(); ++s) {
         const ImageCodecStep& step = model.Codecs[s];
-        if (StepEncodes(step, data)) continue;
+        if (!wanted(step) || StepEncodes(step, data)) continue;
         const std::size_t before = problems.size();
         if (StepEncodes(step, fresh)) {
             RadioData trial = fresh;
@@ -170,6 +173,16 @@ std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelPr
                     problems.push_back({leaf.path, -1, leaf.path,
                                         leaf.show(reinterpret_cast<const char*>(&data) + leaf.offset), step.Name});
                 TakeLeaf(trial, fresh, leaf);
+            }
+            // Fields refused only together (a code and its length): the
+            // record of the field that tips the encoder over.
+            for (const Leaf& leaf : problems.size() == before ? OtherLeaves() : std::vector<Leaf>{}) {
+                TakeLeaf(trial, data, leaf);
+                if (StepEncodes(step, trial)) continue;
+                TakeLeaf(trial, fresh, leaf);
+                const std::string record = leaf.path.substr(0, leaf.path.rfind('.'));
+                if (problems.size() == before || problems.back().path != record)
+                    problems.push_back({record, -1, record, {}, step.Name});
             }
         }
         if (problems.size() == before) problems.push_back({step.Name, -1, {}, {}, step.Name});

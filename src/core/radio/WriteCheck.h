@@ -4,6 +4,7 @@
 // on top of values they take, so that the answer is always the write's own.
 // The command line's load and check and the write of both programs use it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "radio/ModelProfile.h"
@@ -25,6 +26,9 @@ struct WriteProblem {
 
 // Every value the write would refuse, channels first (in list order), then the
 // other records in the order of the encoders. Empty: the write takes the data.
-std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelProfile& model = kZephilProfile);
+// A value refused only together with another field of its record names the
+// record ("DTMF.Codes[0]"). encoder: only the values that one refuses.
+std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelProfile& model = kZephilProfile,
+                                            std::string_view encoder = {});
 
 }  // namespace zephil

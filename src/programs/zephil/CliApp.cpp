@@ -74,8 +74,8 @@ std::string OptionUsage(const OptionDef& o) {
 }
 
 bool Required(const CommandDef& c, const OptionDef& o) {
-    for (const char* r : c.required)
-        if (std::string_view(r) == o.name) return true;
+    for (const OptionDef* r : c.required)
+        if (std::string_view(r->name) == o.name) return true;
     return false;
 }
 
@@ -115,8 +115,9 @@ std::string MainHelp() {
     }
     s += "\n'zephil help COMMAND' or 'zephil COMMAND --help' describes a command.\n"
          "'zephil --version' prints the version.\n"
-         "Exit codes: 0 success, 1 radio or port failure (diff: the files differ; write --verify:\n"
-         "the radio holds other data than was written), 2 usage error, 3 file error.\n";
+         "Exit codes: 0 success, 1 radio or port failure (diff: the files differ; check: a write\n"
+         "would refuse a value; write --verify: the radio holds other data than was written),\n"
+         "2 usage error, 3 file error.\n";
     return s;
 }
 
@@ -138,6 +139,7 @@ const OptionDef* FindOption(const CommandDef& c, const std::string& name) {
 // or "-ovalue"; "--" ends the options. A file may be "-" (standard input).
 Parsed Parse(const std::vector<std::string>& words, const CommandDef& c) {
     Parsed p;
+    p.args.table = &c.options;
     bool onlyFiles = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
@@ -188,9 +190,9 @@ Parsed Parse(const std::vector<std::string>& words, const CommandDef& c) {
         if (o->repeatable) p.args.repeated[o->name].push_back(value.value_or(""));
     }
     if (p.help) return p;
-    for (const char* r : c.required)
-        if (!p.args.Has(r)) {
-            p.error = std::string("'") + c.name + "' needs " + r;
+    for (const OptionDef* r : c.required)
+        if (!p.args.Has(*r)) {
+            p.error = std::string("'") + c.name + "' needs " + r->name;
             return p;
         }
     if (p.args.files.size() < c.minFiles) {

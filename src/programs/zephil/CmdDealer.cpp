@@ -17,6 +17,14 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kJsonOption{"--json", 0, nullptr, "print a JSON object"};
+const OptionDef kCountOption{"--count", 'n', "COUNT", "the number of radios, 1 to 999"};
+const OptionDef kDealerPortOption{"--port", 'p', "PORT",
+                                  "COM3, 3 or a device path; default: the port the dealer tool saved"};
+const OptionDef kSetOption{"--set", 's', "FIELD=VALUE", "a field to write; give --set once for each field",
+                           true};
+
 constexpr long kMaxRadioCount = 999;  // the count box of the window takes three digits
 
 // Blocks 0x3B00 and 0x3B10, which a write reads from the radio before it
@@ -36,7 +44,7 @@ std::string WrittenFields() {
 // The --set options as fields and checked values; "" or the usage error.
 std::string ParseSets(const Args& args, FieldValues& sets) {
     DealerInfo scratch;
-    for (const std::string& set : args.All("--set")) {
+    for (const std::string& set : args.All(kSetOption)) {
         const auto eq = set.find('=');
         if (eq == std::string::npos) return "--set takes FIELD=VALUE, not \"" + Escaped(set) + "\"";
         const std::string name = set.substr(0, eq);
@@ -138,15 +146,15 @@ class DealerSession {
 public:
     DealerSession(CliContext& ctx, const Args& args, FieldValues sets)
         : err_(ctx.err, ctx.errIsTerminal),
-          prompter_(err_, args.Has("--quiet")),
+          prompter_(err_, args.Has(kQuietOption)),
           info_(InitDealerInfo(LocalToday())),
-          window_(ctx, err_, block_, std::move(sets), args.Has("--quiet")),
+          window_(ctx, err_, block_, std::move(sets), args.Has(kQuietOption)),
           driver_(info_, block_, prompter_, window_, kLangEnglish) {}
 
     // Port and trace; false (with the exit code set) when either fails.
     bool Prepare(CliContext& ctx, const Args& args, const char* command, int& code) {
-        std::string port = args.Get("--port");
-        if (!args.Has("--port")) {
+        std::string port = args.Get(kDealerPortOption);
+        if (!args.Has(kDealerPortOption)) {
             // The port the dealer tool's window saved.
             const int saved = ReadDealerComPort(ctx.SettingsFolder() + kDealerSetupFile);
             if (saved == 0) {
@@ -162,10 +170,10 @@ public:
             return false;
         }
         driver_.SetDevice(choice.devicePath, choice.comNumber);
-        if (args.Has("--trace")) {
-            trace_ = std::make_unique<LinkTraceFile>(args.Get("--trace"));
+        if (args.Has(kTraceOption)) {
+            trace_ = std::make_unique<LinkTraceFile>(args.Get(kTraceOption));
             if (!trace_->IsOpen()) {
-                err_.Line("cannot write the trace file " + args.Get("--trace"));
+                err_.Line("cannot write the trace file " + args.Get(kTraceOption));
                 code = kExitFile;
                 return false;
             }
@@ -217,7 +225,7 @@ int RunRead(const Args& args, CliContext& ctx) {
     if (s.Run(DealerOperation::Read) != DealerResult::Succeeded) return kExitRadio;
 
     std::string text;
-    if (args.Has("--json")) {
+    if (args.Has(kJsonOption)) {
         JsonValue v = JsonValue::Object();
         for (const DealerField& f : DealerFields())
             v.add(std::string(f.name),
@@ -257,7 +265,7 @@ int RunWrite(const Args& args, CliContext& ctx) {
 }
 
 int RunMultiWrite(const Args& args, CliContext& ctx) {
-    const std::string countText = args.Get("--count");
+    const std::string countText = args.Get(kCountOption);
     const bool digits = !countText.empty() && countText.size() <= 3 &&
                         countText.find_first_not_of("0123456789") == std::string::npos;
     const long count = digits ? std::stol(countText) : 0;
@@ -280,10 +288,6 @@ int RunMultiWrite(const Args& args, CliContext& ctx) {
     return result == DealerResult::Succeeded ? kExitOk : kExitRadio;
 }
 
-const OptionDef kDealerPortOption{"--port", 'p', "PORT",
-                                  "COM3, 3 or a device path; default: the port the dealer tool saved"};
-const OptionDef kSetOption{"--set", 's', "FIELD=VALUE", "a field to write; give --set once for each field",
-                           true};
 
 // The fields --set takes and the values they take.
 constexpr const char* kSetFieldsHelp =
@@ -300,7 +304,7 @@ const CommandDef& DealerReadCommand() {
         "",
         "Reads the identity and dealer block like the dealer tool and prints its fields, by the names\n"
         "that --set and the JSON keys use.\n",
-        {kDealerPortOption, {"--json", 0, nullptr, "print a JSON object"}, kTraceOption, kQuietOption},
+        {kDealerPortOption, kJsonOption, kTraceOption, kQuietOption},
         {},
         0,
         0,
@@ -318,7 +322,7 @@ const CommandDef& DealerWriteCommand() {
         "read first, so every field not set keeps the radio's value.\n" +
             std::string(kSetFieldsHelp),
         {kDealerPortOption, kSetOption, kTraceOption, kQuietOption},
-        {"--set"},
+        {&kSetOption},
         0,
         0,
         "zephil dealer write --port COM3 --set DealerCode=D-42 --set SellDate=2026-12-24",
@@ -339,11 +343,11 @@ const CommandDef& DealerMultiWriteCommand() {
         "empty when not set. Ctrl-C ends the series after the radio in progress.\n" +
             std::string(kSetFieldsHelp),
         {kDealerPortOption,
-         {"--count", 'n', "COUNT", "the number of radios, 1 to 999"},
+         kCountOption,
          kSetOption,
          kTraceOption,
          kQuietOption},
-        {"--count", "--set"},
+        {&kCountOption, &kSetOption},
         0,
         0,
         "zephil dealer multi-write --port COM3 --count 10 --set StockDate=2026-12-01 --set Seller=Shop",

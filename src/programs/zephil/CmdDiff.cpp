@@ -6,6 +6,9 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kAllOption{"--all", 'a', nullptr, "also compare the unused channel records behind the channel list"};
+
 // Exit codes as diff(1): 0 the same, 1 different, more for trouble.
 constexpr int kExitDifferent = 1;
 
@@ -20,7 +23,7 @@ int Run(const Args& args, CliContext& ctx) {
     const auto b = ReadDataOrImage(args.files[1], ctx.appFolder, band, image, error);
     if (!b) return Fail(ctx, kExitFile, error);
     const std::vector<std::string> lines =
-        DiffDataFiles(DecodeDataFile(*a), DecodeDataFile(*b), {.unusedRecords = args.Has("--all")});
+        DiffDataFiles(DecodeDataFile(*a), DecodeDataFile(*b), {.unusedRecords = args.Has(kAllOption)});
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     if (!Print(ctx, text)) return kExitFile;
@@ -39,7 +42,7 @@ const CommandDef& DiffCommand() {
         "same data, 1 when they differ (as diff does), 3 when one cannot be read. A and B are data\n"
         "files or memory images saved by 'zephil read --image' (told by their size); an image is\n"
         "compared as the data file a read of it gives, with the band set given by --band.\n",
-        {{"--all", 'a', nullptr, "also compare the unused channel records behind the channel list"},
+        {kAllOption,
          kBandOption},
         {},
         2,

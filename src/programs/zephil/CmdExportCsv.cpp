@@ -6,11 +6,14 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kOutputOption{"--output", 'o', "FILE.csv", "the CSV file to write"};
+
 int Run(const Args& args, CliContext& ctx) {
     const std::string& input = args.files[0];
-    const std::string output = args.Get("--output");
-    if (args.Has("--output"))
-        if (const int code = CheckOutputs(ctx, {{"--output", output}}, {{"", input}}, args.Has("--force"));
+    const std::string output = args.Get(kOutputOption);
+    if (args.Has(kOutputOption))
+        if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
             code != kExitOk)
             return code;
     std::string error;
@@ -18,7 +21,7 @@ int Run(const Args& args, CliContext& ctx) {
     if (!bytes) return Fail(ctx, kExitFile, error);
     const CsvExport csv = ExportChannelCsv(DecodeDataFile(*bytes));
     for (const std::string& w : csv.warnings) ctx.err << "zephil: " << w << "\n";
-    if (!args.Has("--output")) return Print(ctx, csv.text) ? kExitOk : kExitFile;
+    if (!args.Has(kOutputOption)) return Print(ctx, csv.text) ? kExitOk : kExitFile;
     return WriteOutputs(ctx, {{output, csv.text}}) ? kExitOk : kExitFile;
 }
 
@@ -30,7 +33,7 @@ const CommandDef& ExportCsvCommand() {
         "export the channel list as CSV",
         "FILE.dat",
         "Writes the memory channels 1..200 as CSV, to standard output without --output.\n",
-        {{"--output", 'o', "FILE.csv", "the CSV file to write"}, kForceOption},
+        {kOutputOption, kForceOption},
         {},
         1,
         1,

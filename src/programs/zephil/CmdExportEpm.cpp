@@ -11,6 +11,10 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kOutputOption{"--output", 'o', "FILE.EPM", "the production file to write"};
+const OptionDef kGroupsOption{"--groups", 'g', "LIST", "groups to mark, from channels,functions,dtmf,5tone,book"};
+
 // The groups named in a list such as "channels,dtmf"; nothing for a name
 // that is no group. Channels are always taken.
 std::optional<ExportGroups> ParseGroups(const std::string& list, std::string& bad) {
@@ -37,15 +41,15 @@ std::optional<ExportGroups> ParseGroups(const std::string& list, std::string& ba
 
 int Run(const Args& args, CliContext& ctx) {
     const std::string& input = args.files[0];
-    const std::string output = args.Get("--output");
+    const std::string output = args.Get(kOutputOption);
     ExportGroups groups;
-    if (args.Has("--groups")) {
+    if (args.Has(kGroupsOption)) {
         std::string bad;
-        const auto chosen = ParseGroups(args.Get("--groups"), bad);
+        const auto chosen = ParseGroups(args.Get(kGroupsOption), bad);
         if (!chosen) return Usage(ctx, "no such group: \"" + Escaped(bad) + "\"", "export-epm");
         groups = *chosen;
     }
-    if (const int code = CheckOutputs(ctx, {{"--output", output}}, {{"", input}}, args.Has("--force"));
+    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
         code != kExitOk)
         return code;
     std::string error;
@@ -74,10 +78,10 @@ const CommandDef& ExportEpmCommand() {
         "memory channels, the marks of the 16-byte blocks that hold the chosen groups and the whole\n"
         "memory image (GBK text, CR LF line ends). The channels are always taken; without --groups\n"
         "all five groups are. Nothing is written when the data cannot be encoded.\n",
-        {{"--output", 'o', "FILE.EPM", "the production file to write"},
-         {"--groups", 'g', "LIST", "groups to mark, from channels,functions,dtmf,5tone,book"},
+        {kOutputOption,
+         kGroupsOption,
          kForceOption},
-        {"--output"},
+        {&kOutputOption},
         1,
         1,
         "zephil export-epm radio.dat --output radio.EPM --groups channels,dtmf",

@@ -14,15 +14,19 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kOutputOption{"--output", 'o', "FILE.pdf", "the PDF file to write"};
+const OptionDef kLangOption{"--lang", 0, "LANG", "en or zh"};
+
 int Run(const Args& args, CliContext& ctx) {
     const std::string& input = args.files[0];
-    const std::string output = args.Get("--output");
+    const std::string output = args.Get(kOutputOption);
     StartupOptions language;
-    if (args.Has("--lang")) {
-        language.langIndex = LangIndexFromOption(args.Get("--lang"));
+    if (args.Has(kLangOption)) {
+        language.langIndex = LangIndexFromOption(args.Get(kLangOption));
         if (!language.langIndex) return Usage(ctx, "--lang takes en or zh", "export-pdf");
     }
-    if (const int code = CheckOutputs(ctx, {{"--output", output}}, {{"", input}}, args.Has("--force"));
+    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
         code != kExitOk)
         return code;
     // Fonts need a QGuiApplication, which main() makes for this command.
@@ -55,10 +59,10 @@ const CommandDef& ExportPdfCommand() {
         "the channel grid, under a heading with the file name, the band set and the date, on A4\n"
         "pages in landscape. The texts are those of the language chosen with --lang, else of the\n"
         "locale (Chinese for zh_CN); the fonts are embedded. Needs no display.\n",
-        {{"--output", 'o', "FILE.pdf", "the PDF file to write"},
-         {"--lang", 0, "LANG", "en or zh"},
+        {kOutputOption,
+         kLangOption,
          kForceOption},
-        {"--output"},
+        {&kOutputOption},
         1,
         1,
         "zephil export-pdf radio.dat --output channels.pdf --lang zh",

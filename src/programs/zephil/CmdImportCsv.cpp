@@ -6,6 +6,16 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kIntoOption{"--into", 'i', "FILE.dat", "the data file whose channels change"};
+const OptionDef kOutputOption{"--output", 'o', "OUT.dat", "write the result here instead of FILE.dat"};
+const OptionDef kReplaceOption{"--replace", 0, nullptr, "remove the memory channels the CSV file does not list"};
+const OptionDef kMergeOption{"--merge", 0, nullptr, "keep the channels the CSV file does not list (the default)"};
+const OptionDef kSkipInvalidOption{"--skip-invalid", 0, nullptr, "import the rows that fit, list the others"};
+const OptionDef kCheckOption{"--check", 0, nullptr, "list every problem and what would be imported; write nothing"};
+const OptionDef kRenumberOption{"--renumber", 0, nullptr, "ignore Location: rows go to consecutive free locations"};
+const OptionDef kStartOption{"--start", 0, "N", "first location for --renumber (implies it; default 1)"};
+
 // Whether the file gives a tuning step for a channel: a TStep column with a
 // value in some row.
 bool SetsSteps(const std::string& csv) {
@@ -23,30 +33,30 @@ bool SetsSteps(const std::string& csv) {
 
 int Run(const Args& args, CliContext& ctx) {
     const std::string& csvFile = args.files[0];
-    const std::string into = args.Get("--into");
-    const std::string output = args.Has("--output") ? args.Get("--output") : into;
-    if (args.Has("--merge") && args.Has("--replace"))
+    const std::string into = args.Get(kIntoOption);
+    const std::string output = args.Has(kOutputOption) ? args.Get(kOutputOption) : into;
+    if (args.Has(kMergeOption) && args.Has(kReplaceOption))
         return Usage(ctx, "give --merge or --replace, not both", "import-csv");
     CsvImportOptions options;
-    options.mode = args.Has("--replace") ? CsvImportMode::Replace : CsvImportMode::Merge;
-    options.skipInvalid = args.Has("--skip-invalid");
-    options.renumber = args.Has("--renumber") || args.Has("--start");
-    if (args.Has("--start")) {
-        const std::string start = args.Get("--start");
+    options.mode = args.Has(kReplaceOption) ? CsvImportMode::Replace : CsvImportMode::Merge;
+    options.skipInvalid = args.Has(kSkipInvalidOption);
+    options.renumber = args.Has(kRenumberOption) || args.Has(kStartOption);
+    if (args.Has(kStartOption)) {
+        const std::string start = args.Get(kStartOption);
         const bool digits =
             !start.empty() && start.size() <= 3 && start.find_first_not_of("0123456789") == std::string::npos;
         options.start = digits ? std::stoi(start) : 0;
         if (options.start < 1 || options.start > 200)
             return Usage(ctx, "--start takes a location 1..200", "import-csv");
     }
-    const bool check = args.Has("--check");
+    const bool check = args.Has(kCheckOption);
     // Rewriting the --into file is what the command does without --output.
     const bool inPlace = SameFile(output, into);
     std::vector<NamedPath> inputs{{"", csvFile}};
-    if (!inPlace) inputs.push_back({"--into", into});
+    if (!inPlace) inputs.push_back({kIntoOption.name, into});
     if (!check) {
         if (const int code =
-                CheckOutputs(ctx, {{"--output", output}}, inputs, inPlace || args.Has("--force"));
+                CheckOutputs(ctx, {{kOutputOption.name, output}}, inputs, inPlace || args.Has(kForceOption));
             code != kExitOk)
             return code;
     }
@@ -77,10 +87,10 @@ int Run(const Args& args, CliContext& ctx) {
                     Shown(csvFile) + ": " + std::to_string(im.refused.size()) +
                         " rows refused (--skip-invalid imports the others); nothing was written");
     if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*im.records))}})) return kExitFile;
-    if (!args.Has("--quiet") && SetsSteps(*csv))
+    if (!args.Has(kQuietOption) && SetsSteps(*csv))
         ctx.err << "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does "
                    "not send them to the radio\n";
-    if (!args.Has("--quiet"))
+    if (!args.Has(kQuietOption))
         ctx.err << "zephil: added " << im.added << ", replaced " << im.replaced << ", removed " << im.removed
                 << " channels; saved " << output << "\n";
     return kExitOk;
@@ -98,17 +108,17 @@ const CommandDef& ImportCsvCommand() {
         "channels the CSV file does not list are removed). Writes the result to OUT.dat, or back to\n"
         "FILE.dat without --output. Every refused row is listed with its line and reason; one refuses\n"
         "the whole file and nothing is written, unless --skip-invalid imports the others.\n",
-        {{"--into", 'i', "FILE.dat", "the data file whose channels change"},
-         {"--output", 'o', "OUT.dat", "write the result here instead of FILE.dat"},
-         {"--replace", 0, nullptr, "remove the memory channels the CSV file does not list"},
-         {"--merge", 0, nullptr, "keep the channels the CSV file does not list (the default)"},
-         {"--skip-invalid", 0, nullptr, "import the rows that fit, list the others"},
-         {"--check", 0, nullptr, "list every problem and what would be imported; write nothing"},
-         {"--renumber", 0, nullptr, "ignore Location: rows go to consecutive free locations"},
-         {"--start", 0, "N", "first location for --renumber (implies it; default 1)"},
+        {kIntoOption,
+         kOutputOption,
+         kReplaceOption,
+         kMergeOption,
+         kSkipInvalidOption,
+         kCheckOption,
+         kRenumberOption,
+         kStartOption,
          kForceOption,
          kQuietOption},
-        {"--into"},
+        {&kIntoOption},
         1,
         1,
         "zephil import-csv channels.csv --into radio.dat --output new.dat",

@@ -7,6 +7,9 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kJsonOption{"--json", 0, nullptr, "print a JSON object"};
+
 JsonValue EmbeddedJson(const EmbeddedInfo& i, const RadioIdentityReply& radio) {
     JsonValue v = JsonValue::Object();
     const auto s = [&](const char* key, const std::string& value) { v.set(key, JsonValue::String(value)); };
@@ -52,7 +55,7 @@ int Run(const Args& args, CliContext& ctx) {
     if (s.Run(LinkOperation::EmbeddedRead) != LinkResult::Succeeded) return kExitRadio;
     const EmbeddedInfo info = DecodeEmbeddedInfo(s.Image().EmbeddedData);
     const RadioIdentityReply& radio = s.Host().Radio();
-    if (args.Has("--json")) return Print(ctx, WriteJson(EmbeddedJson(info, radio))) ? kExitOk : kExitFile;
+    if (args.Has(kJsonOption)) return Print(ctx, WriteJson(EmbeddedJson(info, radio))) ? kExitOk : kExitFile;
 
     std::string frequency = BandSetName(info.BandIndex);
     if (info.BandByte != info.BandIndex) frequency += ", band byte " + std::to_string(info.BandByte);
@@ -92,8 +95,8 @@ const CommandDef& InfoCommand() {
         "read the radio's identity and dealer information",
         "",
         "Reads and prints the embedded identity and dealer information of the radio.\n",
-        {kPortOption, {"--json", 0, nullptr, "print a JSON object"}, kTraceOption, kQuietOption},
-        {"--port"},
+        {kPortOption, kJsonOption, kTraceOption, kQuietOption},
+        {&kPortOption},
         0,
         0,
         "zephil info --port /dev/ttyUSB0 --json",

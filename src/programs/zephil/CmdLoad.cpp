@@ -6,10 +6,13 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kOutputOption{"--output", 'o', "FILE.dat", "the data file to write"};
+
 int Run(const Args& args, CliContext& ctx) {
     const std::string& input = args.files[0];
-    const std::string output = args.Get("--output");
-    if (const int code = CheckOutputs(ctx, {{"--output", output}}, {{"", input}}, args.Has("--force"));
+    const std::string output = args.Get(kOutputOption);
+    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
         code != kExitOk)
         return code;
     std::string error;
@@ -37,8 +40,8 @@ const CommandDef& LoadCommand() {
         "input). Unknown keys and values out of range are refused; missing fields take their\n"
         "new-data values. Each value a write to the radio would refuse is named on standard error\n"
         "(as 'zephil check' lists them); the file is made all the same.\n",
-        {{"--output", 'o', "FILE.dat", "the data file to write"}, kForceOption},
-        {"--output"},
+        {kOutputOption, kForceOption},
+        {&kOutputOption},
         1,
         1,
         "zephil load radio.json --output radio.dat",

@@ -7,12 +7,16 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kBandOwnOption{"--band", 'b', "N", "the band set, 0, 1 or 2 (default 0)"};
+const OptionDef kOutputOption{"--output", 'o', "FILE.dat", "the data file to write"};
+
 int Run(const Args& args, CliContext& ctx) {
     int code = kExitOk;
     const int band = BandOf(args, ctx, "new", code).value_or(0);
     if (code != kExitOk) return code;
-    const std::string output = args.Get("--output");
-    if (const int code = CheckOutputs(ctx, {{"--output", output}}, {}, args.Has("--force")); code != kExitOk)
+    const std::string output = args.Get(kOutputOption);
+    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {}, args.Has(kForceOption)); code != kExitOk)
         return code;
     Workspace ws(ctx.appFolder);
     if (band != ws.data.identity.BandIndex) {
@@ -35,10 +39,10 @@ const CommandDef& NewCommand() {
                                     "write new default data",
                                     "",
                                     Description(),
-                                    {{"--band", 'b', "N", "the band set, 0, 1 or 2 (default 0)"},
-                                     {"--output", 'o', "FILE.dat", "the data file to write"},
+                                    {kBandOwnOption,
+                                     kOutputOption,
                                      kForceOption},
-                                    {"--output"},
+                                    {&kOutputOption},
                                     0,
                                     0,
                                     "zephil new --band 1 --output vhf.dat",

@@ -5,13 +5,17 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kOutputOption{"--output", 'o', "FILE.dat", "the data file to write"};
+const OptionDef kImageOption{"--image", 0, "FILE.bin", "also save the raw 12960-byte memory image (write --image restores it)"};
+
 int Run(const Args& args, CliContext& ctx) {
-    const std::string output = args.Get("--output");
-    const std::string image = args.Get("--image");
-    std::vector<NamedPath> outputs{{"--output", output}};
-    if (args.Has("--image")) outputs.push_back({"--image", image});
+    const std::string output = args.Get(kOutputOption);
+    const std::string image = args.Get(kImageOption);
+    std::vector<NamedPath> outputs{{kOutputOption.name, output}};
+    if (args.Has(kImageOption)) outputs.push_back({kImageOption.name, image});
     // Every output must be possible before the radio is touched.
-    if (const int code = CheckOutputs(ctx, outputs, {}, args.Has("--force")); code != kExitOk) return code;
+    if (const int code = CheckOutputs(ctx, outputs, {}, args.Has(kForceOption)); code != kExitOk) return code;
 
     RadioSession s(ctx, args, output);
     int code = kExitOk;
@@ -20,9 +24,9 @@ int Run(const Args& args, CliContext& ctx) {
 
     s.Ws().TakeSnapshot();
     std::vector<OutputFile> files{{output, AsText(s.Ws().FileBuffer())}};
-    if (args.Has("--image")) files.push_back({image, AsText(s.Image().CommData)});
+    if (args.Has(kImageOption)) files.push_back({image, AsText(s.Image().CommData)});
     if (!WriteOutputs(ctx, files)) return kExitFile;
-    if (!args.Has("--quiet")) {
+    if (!args.Has(kQuietOption)) {
         int memory = 0;
         const ChannelList& list = s.Ws().data.channels;
         for (int k = 0; k < list.UFreDataCount; ++k) {
@@ -47,13 +51,13 @@ const CommandDef& ReadCommand() {
         "take the radio's band set. Every output is checked before the radio is called; a failed read\n"
         "leaves no file.\n",
         {kPortOption,
-         {"--output", 'o', "FILE.dat", "the data file to write"},
-         {"--image", 0, "FILE.bin", "also save the raw 12960-byte memory image (write --image restores it)"},
+         kOutputOption,
+         kImageOption,
          kPasswordOption,
          kForceOption,
          kTraceOption,
          kQuietOption},
-        {"--port", "--output"},
+        {&kPortOption, &kOutputOption},
         0,
         0,
         "zephil read --port COM3 --output radio.dat",

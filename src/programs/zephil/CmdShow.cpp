@@ -7,6 +7,9 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kJsonOption{"--json", 0, nullptr, "print the JSON document"};
+
 int Run(const Args& args, CliContext& ctx) {
     const std::string& file = args.files[0];
     int code = kExitOk;
@@ -17,7 +20,7 @@ int Run(const Args& args, CliContext& ctx) {
     const auto bytes = ReadDataOrImage(file, ctx.appFolder, band, image, error);
     if (!bytes) return Fail(ctx, kExitFile, error);
     const DataFileRecords records = DecodeDataFile(*bytes);
-    const std::string text = args.Has("--json") ? DataFileToJsonText(records)
+    const std::string text = args.Has(kJsonOption) ? DataFileToJsonText(records)
                                                 : (image ? "Memory image " : "Data file ") +
                                                       Shown(file) + "\n" + ShowDataFile(records);
     return Print(ctx, text) ? kExitOk : kExitFile;
@@ -34,7 +37,7 @@ const CommandDef& ShowCommand() {
         "field ('zephil load' turns it back into the same file). FILE may be - (standard input).\n"
         "FILE may also be a memory image saved by 'zephil read --image' (told by its size): it is\n"
         "shown as the data file a read of it gives; an image holds no band set, so give it with --band.\n",
-        {{"--json", 0, nullptr, "print the JSON document"}, kBandOption},
+        {kJsonOption, kBandOption},
         {},
         1,
         1,

@@ -10,6 +10,10 @@ namespace zephil::cli {
 
 namespace {
 
+// The options of this command, named once for its table and its run.
+const OptionDef kImageOption{"--image", 0, "FILE.bin", "write this saved 12960-byte memory image instead of a data file"};
+const OptionDef kVerifyOption{"--verify", 0, nullptr, "read the written blocks back and compare them"};
+
 // The first address, among the blocks the write sent, at which the radio's
 // image differs from what was sent; -1 when none does. The channel maps come
 // first, as the read fetches them first: a slot the radio's map leaves out is
@@ -49,12 +53,12 @@ int Verify(RadioSession& s, CliContext& ctx, const Args& args) {
             std::string("verify failed: the radio holds other data than was written, first at address ") +
                 address);
     }
-    if (!args.Has("--quiet")) s.Err().Line("verified: the radio holds every block as written");
+    if (!args.Has(kQuietOption)) s.Err().Line("verified: the radio holds every block as written");
     return kExitOk;
 }
 
 int Run(const Args& args, CliContext& ctx) {
-    const bool image = args.Has("--image");
+    const bool image = args.Has(kImageOption);
     if (image == !args.files.empty())
         return Usage(
             ctx, image ? "give the data file or --image, not both" : "give a data file or --image FILE.bin",
@@ -68,7 +72,7 @@ int Run(const Args& args, CliContext& ctx) {
     if (!image && band)
         return Usage(ctx, "--band is for a memory image; a data file holds its band set", "write");
 
-    const std::string file = image ? args.Get("--image") : args.files[0];
+    const std::string file = image ? args.Get(kImageOption) : args.files[0];
     std::string error;
     std::optional<Bytes> bytes;
     std::optional<CommImage> raw;
@@ -92,7 +96,7 @@ int Run(const Args& args, CliContext& ctx) {
     if (s.Host().EncodeFailed())
         return Fail(ctx, kExitFile, "the data of " + Shown(file) + " cannot be encoded for the radio");
     if (result != LinkResult::Succeeded) return kExitRadio;
-    return args.Has("--verify") ? Verify(s, ctx, args) : kExitOk;
+    return args.Has(kVerifyOption) ? Verify(s, ctx, args) : kExitOk;
 }
 
 }  // namespace
@@ -109,13 +113,13 @@ const CommandDef& WriteCommand() {
         "With --verify the written blocks are read back and compared: the first address that differs\n"
         "is reported and the exit code is 1.\n",
         {kPortOption,
-         {"--image", 0, "FILE.bin", "write this saved 12960-byte memory image instead of a data file"},
+         kImageOption,
          kBandOption,
-         {"--verify", 0, nullptr, "read the written blocks back and compare them"},
+         kVerifyOption,
          kPasswordOption,
          kTraceOption,
          kQuietOption},
-        {"--port"},
+        {&kPortOption},
         0,
         1,
         "zephil write --port COM3 --image radio.bin --band 0 --verify",

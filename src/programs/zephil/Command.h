@@ -35,20 +35,29 @@ extern const OptionDef kForceOption;
 // The band set of a memory image (which holds none) or of new data.
 extern const OptionDef kBandOption;
 
+// What the command line gave a command. A command asks by the options of its
+// own table; asking for any other is a programming error that stops the
+// program at once rather than reading as "not given".
 struct Args {
     std::map<std::string, std::string> options;  // by long name; the last value of a repeatable one
     std::map<std::string, std::vector<std::string>> repeated;  // every value of a repeatable option
     std::vector<std::string> files;
+    const std::vector<OptionDef>* table = nullptr;  // the command's options
 
-    bool Has(const char* name) const { return options.contains(name); }
-    std::string Get(const char* name) const {
-        const auto it = options.find(name);
+    bool Has(const OptionDef& o) const { return options.contains(NameOf(o)); }
+    std::string Get(const OptionDef& o) const {
+        const auto it = options.find(NameOf(o));
         return it == options.end() ? std::string() : it->second;
     }
-    std::vector<std::string> All(const char* name) const {
-        const auto it = repeated.find(name);
+    // Whether the command has the option at all (code shared by commands).
+    bool Offers(const OptionDef& o) const;
+    std::vector<std::string> All(const OptionDef& o) const {
+        const auto it = repeated.find(NameOf(o));
         return it == repeated.end() ? std::vector<std::string>() : it->second;
     }
+
+private:
+    std::string NameOf(const OptionDef& o) const;
 };
 
 // The value of --band: 0, 1 or 2; nothing when not given or (code set after
@@ -61,7 +70,7 @@ struct CommandDef {
     const char* files;        // positional part of the usage line: "FILE.dat", "" for none
     std::string description;  // what it does, lines ending in "\n"
     std::vector<OptionDef> options;
-    std::vector<const char*> required;  // options that must be given
+    std::vector<const OptionDef*> required;  // options that must be given
     std::size_t minFiles;
     std::size_t maxFiles;
     const char* example;

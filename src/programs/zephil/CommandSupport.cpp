@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -25,9 +26,23 @@ const OptionDef kForceOption{"--force", 'f', nullptr, "replace output files that
 const OptionDef kBandOption{"--band", 'b', "N",
                             "the band set of a memory image: 0, 1 or 2 (see 'zephil bands')"};
 
+bool Args::Offers(const OptionDef& o) const {
+    if (table)
+        for (const OptionDef& own : *table)
+            if (std::string_view(own.name) == o.name && (own.valueName == nullptr) == (o.valueName == nullptr))
+                return true;
+    return false;
+}
+
+std::string Args::NameOf(const OptionDef& o) const {
+    if (Offers(o)) return o.name;
+    std::fprintf(stderr, "zephil: internal error: %s is no option of this command\n", o.name);
+    std::abort();
+}
+
 std::optional<int> BandOf(const Args& args, CliContext& ctx, const char* command, int& code) {
-    if (!args.Has("--band")) return std::nullopt;
-    const std::string b = args.Get("--band");
+    if (!args.Has(kBandOption)) return std::nullopt;
+    const std::string b = args.Get(kBandOption);
     if (b == "0" || b == "1" || b == "2") return b[0] - '0';
     code = Usage(ctx, "--band takes 0, 1 or 2", command);
     return std::nullopt;

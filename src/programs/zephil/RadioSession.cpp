@@ -7,26 +7,26 @@ namespace zephil::cli {
 RadioSession::RadioSession(CliContext& ctx, const Args& args, std::string dataName)
     : err_(ctx.err, ctx.errIsTerminal),
       texts_(ctx.appFolder),
-      prompter_(err_, args.Has("--quiet")),
+      prompter_(err_, args.Has(kQuietOption)),
       io_{prompter_, texts_},
-      progress_(err_, args.Has("--quiet")),
-      password_(err_, args.Has("--password")),
+      progress_(err_, args.Has(kQuietOption)),
+      password_(err_, args.Offers(kPasswordOption) && args.Has(kPasswordOption)),
       ws_(ctx.appFolder),
       host_(ws_, io_, err_, std::move(dataName)),
       driver_(image_, io_, progress_, password_, host_) {
-    driver_.Exchange().ProgramPassword = args.Get("--password");
+    if (args.Offers(kPasswordOption)) driver_.Exchange().ProgramPassword = args.Get(kPasswordOption);
 }
 
 bool RadioSession::Prepare(CliContext& ctx, const Args& args, int& code) {
     const PortChoice port =
-        ResolvePort(args.Get("--port"), QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
+        ResolvePort(args.Get(kPortOption), QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
     if (!port.error.empty()) {
         err_.Line(port.error);
         code = kExitRadio;
         return false;
     }
     driver_.SetDevice(port.devicePath, port.comNumber);
-    const std::string trace = args.Has("--trace") ? args.Get("--trace") : ctx.tracePath;
+    const std::string trace = args.Has(kTraceOption) ? args.Get(kTraceOption) : ctx.tracePath;
     if (!trace.empty() && !driver_.OpenTrace(trace)) {
         err_.Line("cannot write the trace file " + trace);
         code = kExitFile;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -215,6 +218,30 @@ TEST(TestMarker, FileContents) {
         if (c.content) folder.Write("TestData.ini", *c.content);
         EXPECT_EQ(CheckTestMarker(folder.str()), c.found);
     }
+}
+
+// Only the first 128 bytes count, and only they are read: a huge marker file
+// costs neither the time nor the memory of its size. Measured in a child
+// process by its peak memory, which reading the file whole would raise by the
+// file's size.
+TEST(TestMarker, OnlyTheStartOfALargeFileIsRead) {
+    TempFolder folder;
+    constexpr off_t kSize = off_t{256} << 20;
+    folder.Write("TestData.ini", std::string(kTestMarker));
+    ASSERT_EQ(::truncate(folder.Path("TestData.ini").c_str(), kSize), 0);  // sparse: no disk used
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const bool found = CheckTestMarker(folder.str());
+        ::getrusage(RUSAGE_SELF, &after);
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        ::_exit(found ? (grownKiB < 32 * 1024 ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: marker not found, 2: the whole file was read";
 }
 
 TEST(TestMarker, UnreadableFileIsNoMarker) {

@@ -69,7 +69,7 @@ TEST_F(AllDataCodecTest, EachEncoderFailureShowsItsNameAndStopsTheRest) {
          [](RadioData& d) { d.signalling.DTMF.SendTime = 256; }},
         {"SetCommDataBy5ToneError", "Tone5.FirstDigitDelay = 256",
          [](RadioData& d) { d.signalling.Tone5.FirstDigitDelay = 256; }},
-        {"SetCommDataByDTMFError", "DTMF.Codes[0].Code = \"12X\"",
+        {"SetCommDataByDTMFError", "DTMF.Codes[0]",
          [](RadioData& d) {
              d.signalling.DTMF.Codes[0].Code = "12X";
              d.signalling.DTMF.Codes[0].Length = 3;

@@ -58,8 +58,14 @@ TEST(WriteCheck, EveryRefusedValueIsNamedByItsPathAndChannel) {
              d.signalling.Option.TOT = 300;
              d.signalling.DTMF.SendTime = 256;
          },
-         {"Option.TOT = 300 (SetCommDataByOption)", "DTMF.SendTime = 256 (SetCommDataByOption)",
+         {"DTMF.SendTime = 256 (SetCommDataByOption)", "Option.TOT = 300 (SetCommDataByOption)",
           "Tone5.PauseTime = 300 (SetCommDataBy5Tone)"}},
+        {"a code refused only with its length: the record",
+         [](RadioData& d) {
+             d.signalling.DTMF.Codes[3].Code = "12X";
+             d.signalling.DTMF.Codes[3].Length = 3;
+         },
+         {"DTMF.Codes[3] =  (SetCommDataByDTMF)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
