@@ -32,7 +32,7 @@ expected=(bin/ANV_ZEPHIL bin/ANV_ZEPHIL_SetO bin/zephil
           share/anv-zephil/language/mysetup.ini share/anv-zephil/Init/ZEPHIL_0.dat
           share/anv-zephil/StartE.jpg share/anv-zephil/StartC.jpg
           share/applications/anv-zephil.desktop share/applications/anv-zephil-seto.desktop
-          share/man/man1/zephil.1)
+          share/man/man1/zephil.1 share/doc/anv-zephil/copyright)
 for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/anv-zephil.png"
              "share/icons/hicolor/${size}x${size}/apps/anv-zephil-seto.png")
@@ -122,6 +122,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6serialport6 libc6 qt6-qpa-plugins; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
+grep -q fonts-wqy-microhei <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend the small CJK font"
+grep -q fonts-noto-cjk <<<"$(dpkg-deb -f "$deb" Suggests)" || fail "the package does not suggest the large CJK font"
+case "$(dpkg-deb -f "$deb" Maintainer)" in
+  *localhost* | "") fail "the package's maintainer is a placeholder" ;;
+esac
+head -1 "$usr/share/doc/anv-zephil/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
 dpkg-deb -e "$deb" "$tmp/control"
 for script in preinst postinst prerm postrm; do
   [ ! -e "$tmp/control/$script" ] || fail "the package carries a $script script"

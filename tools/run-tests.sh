@@ -3,7 +3,7 @@
 # runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/tools/deps.sh"
+bash "$root/tools/deps.sh" --test
 build="$root/build-test"
 # An earlier run as root leaves a build folder the user cannot write.
 if [ -e "$build" ] && [ ! -w "$build" ]; then
