@@ -449,7 +449,11 @@ TEST(CliE2E, DataThatCannotBeEncodedAreNotSent) {
     home.Write("bad.dat", EncodeDataFile(r));
     const Outcome w = home.Zephil({"write", "--port", radio.Path(), "bad.dat"});
     EXPECT_EQ(w.code, 3);
-    EXPECT_TRUE(Contains(w.err, "zephil: SetCommDataByFrequencyError\n")) << w.err;
+    // The encoder's message, and beside it the channel and field it refuses.
+    EXPECT_TRUE(Contains(w.err, "zephil: SetCommDataByFrequencyError. channel " +
+                                    ChannelLabel(r.Records[5].ChannelNo) +
+                                    " (UFreData[5]) Name = \"\\xd6\\xd0\"\n"))
+        << w.err;
     EXPECT_TRUE(Contains(w.err, "zephil: the data of bad.dat cannot be encoded for the radio\n")) << w.err;
     EXPECT_EQ(radio.Count('P'), 0);
 }
@@ -1465,7 +1469,7 @@ TEST(CliFiles, LoadWarnsAndCheckListsEveryValueAWriteRefuses) {
     // The write's refusal names them too, and the radio is not called.
     const Outcome w = home.Zephil({"write", "--port", radio.Path(), "bad.dat"});
     EXPECT_EQ(w.code, 3);
-    EXPECT_TRUE(Contains(w.err, "SetCommDataByFrequencyError channel 10 (UFreData[" + std::to_string(k) +
+    EXPECT_TRUE(Contains(w.err, "SetCommDataByFrequencyError. channel 10 (UFreData[" + std::to_string(k) +
                                     "]) RxFreq = \"ABCDEFGHI\"\n"))
         << w.err;
 

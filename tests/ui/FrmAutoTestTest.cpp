@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(env.out.Read("old.EPM"), std::string("good old file"));
         switch (kind) {
             case 0:
-                QCOMPARE(env.prompter.texts(), std::vector<std::string>{"SetCommDataByOptionError"});
+                QCOMPARE(env.prompter.texts(),
+                         std::vector<std::string>{"SetCommDataByOptionError\nOption.Backlight = 300"});
                 QVERIFY(d.isVisible());
                 QVERIFY(d.ExportRunning());
                 break;

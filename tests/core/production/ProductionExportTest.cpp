@@ -188,7 +188,7 @@ TEST_F(ProductionExportTest, NoFileWhenAnEncoderFails) {
     RadioData data = SampleData();
     data.signalling.Option.Backlight = 300;  // does not fit its byte
     EXPECT_FALSE(BuildProductionFile(data, ExportGroups{}, io));
-    EXPECT_EQ(prompter.texts(), std::vector<std::string>{"SetCommDataByOptionError"});
+    EXPECT_EQ(prompter.texts(), std::vector<std::string>{"SetCommDataByOptionError\nOption.Backlight = 300"});
 }
 
 TEST(TestMarker, FileContents) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 #include "text/IniFile.h"
@@ -193,4 +194,28 @@ TEST(StartupSequence, EmptyFolderStartsWithDefaults) {
     EXPECT_FALSE(dir.Exists("language/mysetup.ini")) << "no language folder to write into";
     RunExit(dir.str(), r.setting);
     EXPECT_EQ(dir.Read("Setting.ini"), std::string(8, '\0'));
+}
+
+// A start that changes no setting leaves the settings file alone: not even
+// rewritten with the same text (a file another program watches, a read-only
+// medium, a file's time stamp).
+TEST(MySetupFile, AStartThatChangesNothingWritesNothing) {
+    TempFolder dir;
+    const std::string settled =
+        "[language]\nIsFirstRun=0\nSkin=0\ncomPort=3\nHandshaking=0\nStopBit=0\nFactoryFres=0\n";
+    dir.Write("language/mysetup.ini", settled);
+    // A save replaces the file by a new one: another inode.
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(dir.Path("language/mysetup.ini").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t before = inode();
+    MySetup s = ReadMySetup(dir.Path("language/mysetup.ini"));
+    ASSERT_TRUE(WriteBackMySetup(dir.Path("language/mysetup.ini"), s));
+    EXPECT_EQ(dir.Read("language/mysetup.ini"), settled);
+    EXPECT_EQ(inode(), before);
+
+    s.comPort = 4;  // a changed port is written
+    ASSERT_TRUE(WriteBackMySetup(dir.Path("language/mysetup.ini"), s));
+    EXPECT_NE(dir.Read("language/mysetup.ini"), settled);
 }
