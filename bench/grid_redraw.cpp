@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "FullRadio.h"
 #include "datafile/Workspace.h"
 #include "image/Channel.h"
 #include "qt/SettingsStore.h"
@@ -21,22 +22,6 @@
 using namespace zephil;
 
 namespace {
-
-void FillAllChannels(RadioData& data) {
-    data.channels.UFreDataCount = 0;
-    for (int n = 1; n <= kChannelListSize; ++n) {
-        char rx[16];
-        std::snprintf(rx, sizeof rx, "%d.%05d", n % 2 ? 435 : 145, (n * 125) % 100000);
-        FreData r = NewChannelRecord(n, rx);
-        r.Name = "CH" + std::to_string(n);
-        r.RxToneType = static_cast<std::int16_t>(n % 3);
-        r.TxToneType = static_cast<std::int16_t>((n + 1) % 3);
-        r.RxCTCSS = static_cast<std::int16_t>(n % 50);
-        r.TxDCS = static_cast<std::int16_t>(n % 100);
-        r.OptSignal = static_cast<std::int16_t>(n % 2 ? 1 : 3);
-        AddChannel(data.channels, r);
-    }
-}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -55,7 +40,7 @@ int main(int argc, char** argv) {
     SettingsStore store;
     StartupResult startup;
     Workspace workspace(folder);
-    FillAllChannels(workspace.data);
+    bench::FillAllChannels(workspace.data);
     std::printf("channels in the list: %d\n", workspace.data.channels.UFreDataCount);
 
     frmMain main(texts, store, startup, workspace);

@@ -82,6 +82,7 @@ private slots:
     void editorOkRedrawsRowAndSignals();
     void editorDeletesChannelAndEmptiesRow();
     void screenshots();
+    void redrawPaintsTheHeadersOnlyWhenTheyChange();
 };
 
 void ChannelGridTest::drawsRecords() {
@@ -416,6 +417,48 @@ void ChannelGridTest::screenshots() {
         QVERIFY(QTest::qWaitForWindowExposed(&empty));
         QVERIFY(empty.grab().save(dir + "/chedit-empty-" + suffix + ".png"));
     }
+}
+
+namespace {
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+}  // namespace
+
+// A redraw after an edit draws the cells again, not the headers (every header
+// paint leaves a style pixmap behind); the headings still follow the texts.
+void ChannelGridTest::redrawPaintsTheHeadersOnlyWhenTheyChange() {
+    Env e;
+    e.add(1, "435.00000");
+    ChannelGrid grid(e.data, e.io);
+    grid.resize(800, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.ShowListByData();
+    // What showing the grid left to paint is painted first.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    PaintCount top, side, cells;
+    grid.horizontalHeader()->viewport()->installEventFilter(&top);
+    grid.verticalHeader()->viewport()->installEventFilter(&side);
+    grid.viewport()->installEventFilter(&cells);
+    for (int edit = 0; edit < 5; ++edit) {
+        e.data.channels.UFreData[0].Name = edit % 2 ? "ONE" : "TWO";
+        grid.ShowListByData();
+        QApplication::processEvents();
+    }
+    QVERIFY(cells.paints > 0);
+    QCOMPARE(top.paints, 0);
+    QCOMPARE(side.paints, 0);
+    QCOMPARE(grid.model()->headerData(kColRxFreq, Qt::Horizontal).toString(),
+             QString::fromStdString(ChannelColumnHeading(kColRxFreq, e.texts)));
 }
 
 QTEST_MAIN(ChannelGridTest)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <functional>
 
 #include "FiveToneTestEnv.h"
 #include "ui/signalling/Frm5Tone.h"
@@ -66,7 +67,7 @@ private slots:
             {"Combo1_3", 91, "30", "120"},
             {"Combo1_4", 255, "10", "2550"},
             {"Combo1_5", 251, "0.0", "25.0"},
-            {"Combo1_7", 16, "text 1755", "75"},
+            {"Combo1_7", 72, "text 1755", "75"},
             {"Combo1_9", 256, "0", "2550"},
             {"Combo1_10", 5, "text 1755", "F"},
             {"Combo7_0", 7, "option 60098", "option 60099"},
@@ -117,8 +118,9 @@ private slots:
         QCOMPARE(Box(d, "Text4_0")->text(), QString("12EE"));
         QCOMPARE(List(d, "Combo4_0")->currentText(), QString("EEA"));
         QCOMPARE(List(d, "Combo5_0")->currentText(), QString("70"));
+        // The PTT ID end's standard (ZVEI1) is shown last while loading.
         QVERIFY(
-            Get<QPlainTextEdit>(d, "Text1")->toPlainText().startsWith("CCIR1\noption 60085(Hz)\n0 1981\n"));
+            Get<QPlainTextEdit>(d, "Text1")->toPlainText().startsWith("ZVEI1\noption 60085(Hz)\n"));
 
         const struct {
             int row;
@@ -409,6 +411,117 @@ private slots:
         QCOMPARE(env.data.signalling.Tone5.List[9].Empty, 0);
         QCOMPARE(env.data.signalling.Tone2.Sequence, 1);
         QCOMPARE(env.data.channels.UFreData[0].FiveToneID, 9);
+    }
+
+    // Enter in the code editor commits and leaves the grid's current row on
+    // the entry edited, so that "Special Call" works on that entry.
+    void enterInTheCodeEditorKeepsTheRow() {
+        Env env;
+        Frm5Tone d(env.data, env.io);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* grid = Get<QTableWidget>(d, "MSHFlexGrid1");
+        grid->setCurrentCell(2, 2);  // entry 2, as a click opens it
+        QLineEdit* code = Box(d, "Text3");
+        QVERIFY(code->isVisible());
+        Type(code, "123");
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(Digits(d.Scratch().Tone5.List[2]), std::string("123"));
+        QCOMPARE(d.CurrentGridRow(), 3);
+        QCOMPARE(grid->currentRow(), 2);
+        QVERIFY(d.isVisible());
+    }
+
+    // A PTT ID code longer than the box (the slot holds 40 digits) goes back
+    // whole when nobody edits it; an edit stores what the box holds.
+    void longPttIdCodeKeptUnlessEdited() {
+        const std::string code30 = "123456789012345678901234567890";
+        for (bool edit : {false, true}) {
+            Env env;
+            Tone5Code& end = env.data.signalling.Tone5.PTTIDEnd;
+            end.Digits = code30;
+            end.Count = 30;
+            Frm5Tone d(env.data, env.io);
+            QCOMPARE(Box(d, "Text4_1")->text(), QString::fromStdString(code30.substr(0, 24)));
+            if (edit) Box(d, "Text4_1")->setText("12345");
+            d.accept();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            const Tone5Code& stored = env.data.signalling.Tone5.PTTIDEnd;
+            QCOMPARE(Digits(stored), edit ? std::string("12345") : code30);
+        }
+    }
+
+    // The timing lists store the entry they show: a value no entry stands
+    // for does not survive OK. Pause Time offers every value 5..75.
+    void timingListsStoreWhatTheyShow() {
+        using F = Tone5Data;
+        const struct {
+            const char* what;
+            const char* list;
+            std::function<void(F&)> set;
+            QString shown;
+            std::function<int(const F&)> value;
+            int stored;
+        } cases[] = {
+            {"TimingA", "Combo1_5", [](F& f) { f.TimingA = 251; }, "0.0", [](const F& f) { return f.TimingA; }, 0},
+            {"TimingB", "Combo1_4", [](F& f) { f.TimingB = 0; }, "10", [](const F& f) { return f.TimingB; }, 1},
+            {"TimingC", "Combo1_6", [](F& f) { f.TimingC = 0; }, "10", [](const F& f) { return f.TimingC; }, 1},
+            {"TimingD 76", "Combo1_7", [](F& f) { f.TimingD = 76; }, "text 1755",
+             [](const F& f) { return f.TimingD; }, 0},
+            {"TimingD 33", "Combo1_7", [](F& f) { f.TimingD = 33; }, "33", [](const F& f) { return f.TimingD; }, 33},
+            {"FirstDigitDelay", "Combo1_8", [](F& f) { f.FirstDigitDelay = 300; }, "10",
+             [](const F& f) { return f.FirstDigitDelay; }, 1},
+            {"PauseTime", "Combo1_9", [](F& f) { f.PauseTime = 300; }, "0", [](const F& f) { return f.PauseTime; }, 0},
+            {"PauseCode", "Combo1_10", [](F& f) { f.PauseCode = 14; }, "text 1755",
+             [](const F& f) { return f.PauseCode; }, 0},
+        };
+        for (const auto& c : cases) {
+            Env env;
+            c.set(env.data.signalling.Tone5);
+            Frm5Tone d(env.data, env.io);
+            QVERIFY2(List(d, c.list)->currentText() == c.shown, c.what);
+            d.accept();
+            QVERIFY2(c.value(env.data.signalling.Tone5) == c.stored, c.what);
+        }
+        Env env;
+        Frm5Tone d(env.data, env.io);
+        QComboBox* pause = List(d, "Combo1_7");
+        QCOMPARE(pause->count(), 72);
+        QCOMPARE(pause->itemText(1), QString("5"));
+        QCOMPARE(pause->itemText(2), QString("6"));
+        QCOMPARE(pause->itemText(71), QString("75"));
+    }
+
+    // Leaving the identity box with fewer than 5 digits by a click into the
+    // grid: the message, and the focus stays in the box (no cell editor
+    // opens). The tone panel shows the table of the standard shown last
+    // (PTT ID end).
+    void newDataIdentityAndTonePanel() {
+        Env env("");
+        env.data.signalling.Tone5.Standard = 6;            // CCIR1
+        env.data.signalling.Tone5.PTTIDBegin.Standard = 3;
+        env.data.signalling.Tone5.PTTIDEnd.Standard = 9;   // EEA
+        Frm5Tone d(env.data, env.io);
+        QVERIFY(Get<QPlainTextEdit>(d, "Text1")->toPlainText().startsWith("EEA\n"));
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLineEdit* id = Box(d, "Text2");
+        id->setFocus();
+        QTRY_VERIFY(id->hasFocus());
+        Type(id, "12");
+        auto* grid = Get<QTableWidget>(d, "MSHFlexGrid1");
+        const QRect cell = grid->visualItemRect(grid->item(3, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(env.prompter.texts(), std::vector<std::string>{"msg 900C"});
+        QVERIFY(Box(d, "Text3")->isHidden());
+        QTRY_VERIFY(id->hasFocus());
+        QCOMPARE(d.CurTone5Row(), 0);
+        // With five digits the cell opens.
+        Type(id, "345");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(Box(d, "Text3")->isVisible());
+        QCOMPARE(d.CurTone5Row(), 4);
     }
 };
 

@@ -390,6 +390,39 @@ private slots:
         QVERIFY(!t.w->isVisible());
         QVERIFY(!t.Get<QTimer>("ReShowComPortTimer")->isActive());
     }
+
+    // Text put into the password box past its key filter (as the
+    // accessibility interface can) is checked again when Write or MulWrite
+    // starts: nothing starts, the message names the rule and the box has the
+    // focus. A password that fits starts (here: the port is missing).
+    void passwordCheckedWhenWriteStarts() {
+        const struct {
+            const char* what;
+            QString password;
+            bool fits;
+        } cases[] = {
+            {"double-byte", QStringLiteral("张1"), false},
+            {"above 127", QStringLiteral("a\u00e9"), false},
+            {"control character", QStringLiteral("a\tb"), false},
+            {"printable", QStringLiteral("a9Z!"), true},
+        };
+        for (const auto& c : cases) {
+            for (const char* button : {"Command2", "Command4"}) {
+                Window t(kLangChinese, {}, {});
+                t.w->show();
+                QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+                t.Get<QLineEdit>("Text2_0")->setText("2");
+                auto* password = t.Get<QLineEdit>("Text1_12");
+                password->setText(c.password);
+                QTest::mouseClick(t.Get<QPushButton>(button), Qt::LeftButton);
+                QVERIFY2(t.prompter.shown.size() == 1, c.what);
+                const QString said = QString::fromStdString(t.prompter.shown[0].text);
+                QVERIFY2(said.startsWith(QStringLiteral("编程密码")) == !c.fits, qPrintable(said));
+                QVERIFY2(!t.w->Driver().Exchange().Running(), c.what);
+                if (!c.fits) QVERIFY2(password->hasFocus(), c.what);
+            }
+        }
+    }
 };
 
 QTEST_MAIN(FrmMainTest)

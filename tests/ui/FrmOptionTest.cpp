@@ -1,6 +1,7 @@
 // The function settings dialog: each list shows its field and stores the
 // entry picked, values outside a list stay until the user picks, the
 // dependencies between lists, the power-on and password boxes, OK and Cancel.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -358,6 +359,66 @@ private slots:
         QTest::keyClick(List(d, 0), Qt::Key_Return);
         QVERIFY(List(d, 1)->hasFocus());
         QVERIFY(d.isVisible());
+    }
+
+    // A value outside a list shows the first entry; the user picking that
+    // very entry (no change of the entry shown) stores its value.
+    void pickOfTheEntryShownStores() {
+        const struct {
+            const char* what;
+            int list;
+            Set set;
+            Value value;
+            int stored;
+        } cases[] = {
+            {"channel A 6 of channels 3, 5, 12", 3, [](auto& o) { o.MemChannelA = 6; },
+             [](auto& o) { return o.MemChannelA; }, 2},
+            {"backlight 0", 7, [](auto& o) { o.Backlight = 0; }, [](auto& o) { return o.Backlight; }, 1},
+            {"volume 0", 11, [](auto& o) { o.SpeakerVolume = 0; }, [](auto& o) { return o.SpeakerVolume; }, 1},
+            {"TOT 31", 24, [](auto& o) { o.TOT = 31; }, [](auto& o) { return o.TOT; }, 0},
+            {"VOX delay 200", 32, [](auto& o) { o.VoxDelay = 200; }, [](auto& o) { return o.VoxDelay; }, 0},
+        };
+        for (const auto& c : cases) {
+            Env env;
+            c.set(env.option);
+            env.option.VoxOn = 1;
+            FrmOption d(env.option, env.channels, env.texts);
+            QComboBox* list = List(d, c.list);
+            QCOMPARE(list->currentIndex(), 0);
+            list->showPopup();
+            list->view()->setCurrentIndex(list->view()->model()->index(0, 0));
+            QTest::keyClick(list->view(), Qt::Key_Return);
+            d.accept();
+            QVERIFY2(c.value(env.option) == c.stored, c.what);
+        }
+    }
+
+    // Locking sets the display mode to channel numbers every time, also when
+    // the list still shows them from the lock the dialog opened with.
+    void lockingAgainSetsTheDisplayMode() {
+        Env env;
+        env.option.ChannelLock = 1;
+        env.option.DisplayModeA = 0;
+        FrmOption d(env.option, env.channels, env.texts);
+        QCOMPARE(List(d, 1)->currentIndex(), 1);
+        List(d, 0)->setCurrentIndex(0);
+        QCOMPARE(d.WorkOption().DisplayModeA, 0);
+        List(d, 0)->setCurrentIndex(1);
+        d.accept();
+        QCOMPARE(env.option.ChannelLock, 1);
+        QCOMPARE(env.option.DisplayModeA, 1);
+    }
+
+    // A check box the user did not touch stores nothing, as a list does.
+    void untouchedCheckBoxesStoreNothing() {
+        Env env;
+        env.option.VoxOn = 2;
+        env.option.PowerOnPasswordOn = 255;
+        FrmOption d(env.option, env.channels, env.texts);
+        QVERIFY(Get<QCheckBox>(d, "Check2")->isChecked());
+        d.accept();
+        QCOMPARE(env.option.VoxOn, 2);
+        QCOMPARE(env.option.PowerOnPasswordOn, 255);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <QtGlobal>
 
 #include "base/Texts.h"
 #include "ui/common/Language.h"
@@ -49,6 +50,23 @@ private:
     std::function<void()> fn_;
 };
 
+Binding::MissingRowHandler& MissingHandler() {
+    static Binding::MissingRowHandler handler;
+    return handler;
+}
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::List:
+            return "list";
+        case Kind::Check:
+            return "check box";
+        case Kind::Text:
+            return "text box";
+    }
+    return "control";
+}
+
 }  // namespace
 
 struct Binding::Row {
@@ -61,7 +79,8 @@ struct Binding::Row {
     Naming naming;
     // The list shows entry 0 (or the fallback) for a value no entry stands for.
     bool showsOutside = false;
-    // The control changed after the record was shown.
+    // The user (or a dependency) changed the control after the record was
+    // shown; a list or check box stores nothing until then.
     bool changed = false;
     // The field is written on Store() only.
     bool storeOnlyOnStore = false;
@@ -115,13 +134,21 @@ QComboBox* Binding::AddList(const QString& name, IntField field, const QStringLi
         if (!row.storeOnlyOnStore) StoreRow(row);
         Changed(row);
     });
+    // The user's choice of the entry already shown changes no index, yet it
+    // is a choice: a value outside the list becomes the entry's value.
+    connect(combo, &QComboBox::activated, this, [this, &row] {
+        if (loading_ || row.changed) return;
+        row.changed = true;
+        if (!row.storeOnlyOnStore) StoreRow(row);
+        Changed(row);
+    });
     return combo;
 }
 
 QComboBox* Binding::AddNamedList(const QString& name, IntField field, const QStringList& entries,
                                  Naming naming, OutsideRule outside) {
     QComboBox* combo = AddList(name, std::move(field), entries, ValueRule::Named, outside);
-    Find(name)->naming = std::move(naming);
+    rows_.back()->naming = std::move(naming);
     return combo;
 }
 
@@ -133,6 +160,7 @@ QCheckBox* Binding::AddCheck(const QString& name, IntField field) {
     row.field = std::move(field);
     connect(check, &QCheckBox::toggled, this, [this, &row] {
         if (loading_) return;
+        row.changed = true;
         if (!row.storeOnlyOnStore) StoreRow(row);
         Changed(row);
     });
@@ -158,20 +186,38 @@ QLineEdit* Binding::AddFreeText(const QString& name, TextField field, int maxLen
 }
 
 void Binding::StoreOnlyOnStore(const QString& name) {
-    if (Row* row = Find(name)) row->storeOnlyOnStore = true;
+    if (Row* row = Find(name, "StoreOnlyOnStore")) row->storeOnlyOnStore = true;
+}
+
+void Binding::StoreOnlyOnStore(QWidget* control) {
+    if (Row* row = Find(control, "StoreOnlyOnStore")) row->storeOnlyOnStore = true;
 }
 
 void Binding::OnChange(const QString& name, std::function<void()> fn) {
-    if (Row* row = Find(name)) row->onChange.push_back(std::move(fn));
+    if (Row* row = Find(name, "OnChange")) row->onChange.push_back(std::move(fn));
+}
+
+void Binding::OnChange(QWidget* control, std::function<void()> fn) {
+    if (Row* row = Find(control, "OnChange")) row->onChange.push_back(std::move(fn));
 }
 
 void Binding::OnEnter(const QString& name, std::function<void()> fn) {
-    if (Row* row = Find(name))
+    if (Row* row = Find(name, "OnEnter"))
+        row->control->installEventFilter(new FocusHook(row->control, QEvent::FocusIn, std::move(fn)));
+}
+
+void Binding::OnEnter(QWidget* control, std::function<void()> fn) {
+    if (Row* row = Find(control, "OnEnter"))
         row->control->installEventFilter(new FocusHook(row->control, QEvent::FocusIn, std::move(fn)));
 }
 
 void Binding::OnLeave(const QString& name, std::function<void()> fn) {
-    if (Row* row = Find(name))
+    if (Row* row = Find(name, "OnLeave"))
+        row->control->installEventFilter(new FocusHook(row->control, QEvent::FocusOut, std::move(fn)));
+}
+
+void Binding::OnLeave(QWidget* control, std::function<void()> fn) {
+    if (Row* row = Find(control, "OnLeave"))
         row->control->installEventFilter(new FocusHook(row->control, QEvent::FocusOut, std::move(fn)));
 }
 
@@ -183,7 +229,7 @@ void Binding::Show(const std::function<void()>& afterShow) {
 }
 
 void Binding::ShowAgain(const QString& name) {
-    Row* row = Find(name);
+    Row* row = Find(name, "ShowAgain");
     if (!row) return;
     const bool wasLoading = loading_;
     loading_ = true;
@@ -199,6 +245,7 @@ void Binding::ShowRow(Row& row) {
     switch (row.kind) {
         case Kind::Check:
             static_cast<QCheckBox*>(row.control)->setChecked(row.field.get() != 0);
+            row.changed = false;
             return;
         case Kind::Text:
             static_cast<QLineEdit*>(row.control)->setText(row.text.get());
@@ -233,7 +280,8 @@ void Binding::ShowRow(Row& row) {
 void Binding::StoreRow(Row& row) {
     switch (row.kind) {
         case Kind::Check:
-            row.field.set(static_cast<QCheckBox*>(row.control)->isChecked() ? 1 : 0);
+            // An untouched box keeps the value it showed as ticked (2, 255 ...).
+            if (row.changed) row.field.set(static_cast<QCheckBox*>(row.control)->isChecked() ? 1 : 0);
             return;
         case Kind::Text:
             if (row.text.set) row.text.set(static_cast<QLineEdit*>(row.control)->text());
@@ -270,29 +318,61 @@ void Binding::Changed(Row& row) {
     for (const auto& fn : fns) fn();
 }
 
-Binding::Row* Binding::Find(const QString& name) const {
+Binding::MissingRowHandler Binding::SetMissingRowHandler(MissingRowHandler handler) {
+    MissingRowHandler previous = std::move(MissingHandler());
+    MissingHandler() = std::move(handler);
+    return previous;
+}
+
+void Binding::Missing(const QString& what) {
+    if (const MissingRowHandler& handler = MissingHandler()) {
+        handler(what);
+        return;
+    }
+    qCritical("Binding: %s", qPrintable(what));
+    Q_ASSERT_X(false, "Binding", qPrintable(what));
+}
+
+Binding::Row* Binding::Find(const QString& name, const char* caller) const {
     for (const auto& row : rows_)
         if (row->control->objectName() == name) return row.get();
+    Missing(QStringLiteral("%1: no control named \"%2\" in %3")
+                .arg(QLatin1String(caller), name, form_->objectName()));
+    return nullptr;
+}
+
+Binding::Row* Binding::Find(const QWidget* control, const char* caller) const {
+    for (const auto& row : rows_)
+        if (control && row->control == control) return row.get();
+    Missing(QStringLiteral("%1: control \"%2\" is not in the table of %3")
+                .arg(QLatin1String(caller), control ? control->objectName() : QStringLiteral("(null)"),
+                     form_->objectName()));
+    return nullptr;
+}
+
+QWidget* Binding::ControlOfKind(const QString& name, int kind, const char* caller) const {
+    const Row* row = Find(name, caller);
+    if (!row) return nullptr;
+    if (static_cast<int>(row->kind) == kind) return row->control;
+    Missing(QStringLiteral("%1: \"%2\" in %3 is a %4")
+                .arg(QLatin1String(caller), name, form_->objectName(), QLatin1String(KindName(row->kind))));
     return nullptr;
 }
 
 QComboBox* Binding::List(const QString& name) const {
-    const Row* row = Find(name);
-    return row && row->kind == Kind::List ? static_cast<QComboBox*>(row->control) : nullptr;
+    return static_cast<QComboBox*>(ControlOfKind(name, static_cast<int>(Kind::List), "List"));
 }
 
 QCheckBox* Binding::Check(const QString& name) const {
-    const Row* row = Find(name);
-    return row && row->kind == Kind::Check ? static_cast<QCheckBox*>(row->control) : nullptr;
+    return static_cast<QCheckBox*>(ControlOfKind(name, static_cast<int>(Kind::Check), "Check"));
 }
 
 QLineEdit* Binding::Text(const QString& name) const {
-    const Row* row = Find(name);
-    return row && row->kind == Kind::Text ? static_cast<QLineEdit*>(row->control) : nullptr;
+    return static_cast<QLineEdit*>(ControlOfKind(name, static_cast<int>(Kind::Text), "Text"));
 }
 
 bool Binding::ShowsOutside(const QString& name) const {
-    const Row* row = Find(name);
+    const Row* row = Find(name, "ShowsOutside");
     return row && row->showsOutside;
 }
 

@@ -3,9 +3,15 @@
 // ("Combo1_5", "Text1_0", "Check2"), to a field of the record the dialog edits,
 // with the list's entries, the rule that turns the field's value into an entry
 // and back, and the key filter of a text box. The table shows the record,
-// stores a list or check box into it as soon as it changes, and stores
-// everything on Store() (the dialog's OK). What is special about a dialog
-// (dependencies between controls) stays in small functions given to OnChange.
+// stores a list or check box into it as soon as the user picks or clicks, and
+// stores everything on Store() (the dialog's OK). What is special about a
+// dialog (dependencies between controls) stays in small functions given to
+// OnChange.
+//
+// A list stores on the user's choice, also a choice of the entry already
+// shown (a value outside the list shows an entry the user may want to keep);
+// a list or check box the user never touched stores nothing. A name or
+// control that matches no row is a programming error (see MissingRow).
 //
 //   Binding b(this);
 //   b.AddList("Combo1_7", Field(work_, &OptionRecord::Backlight), {"1", "2", "3"}, ValueRule::Number);
@@ -123,14 +129,18 @@ public:
     // changes: for a field that the dialog still reads from the record as it
     // was loaded while dependencies change the control.
     void StoreOnlyOnStore(const QString& name);
+    void StoreOnlyOnStore(QWidget* control);
 
     // Runs after a change of the control was stored (also a change made by
     // another dependency), never while the table shows the record.
     void OnChange(const QString& name, std::function<void()> fn);
+    void OnChange(QWidget* control, std::function<void()> fn);
     // Runs when the control gets the focus / loses it to another control of
     // the window (not when the window as a whole loses it).
     void OnEnter(const QString& name, std::function<void()> fn);
+    void OnEnter(QWidget* control, std::function<void()> fn);
     void OnLeave(const QString& name, std::function<void()> fn);
+    void OnLeave(QWidget* control, std::function<void()> fn);
 
     // Every control from the record; afterShow (dependencies applied to the
     // shown values) runs before the table counts changes again.
@@ -150,10 +160,24 @@ public:
     // Whether a list shows entry 0 for a value no entry stands for.
     bool ShowsOutside(const QString& name) const;
 
+    // What a name or control that matches no row of the table (or a row of
+    // another kind) does: a mistake in the dialog's code, not in its data.
+    // The default asserts in a debug build and logs a critical message in a
+    // release build; a test puts its own to see the failure. Answers the
+    // handler that was in place.
+    using MissingRowHandler = std::function<void(const QString& what)>;
+    static MissingRowHandler SetMissingRowHandler(MissingRowHandler handler);
+
 private:
     struct Row;
     Row& AddRow(QWidget* control);
-    Row* Find(const QString& name) const;
+    // The row of the name or control; nullptr (after the missing-row
+    // handler ran) when there is none.
+    Row* Find(const QString& name, const char* caller) const;
+    Row* Find(const QWidget* control, const char* caller) const;
+    // The control of the row when the row is of kind (a Kind of Binding.cpp).
+    QWidget* ControlOfKind(const QString& name, int kind, const char* caller) const;
+    static void Missing(const QString& what);
     void ShowRow(Row& row);
     void StoreRow(Row& row);
     void Changed(Row& row);

@@ -55,6 +55,23 @@ protected:
     }
 };
 
+class GridEnter : public QObject {
+public:
+    GridEnter(QObject* parent, std::function<void()> moveOn) : QObject(parent), moveOn_(std::move(moveOn)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        moveOn_();
+        return true;
+    }
+
+private:
+    std::function<void()> moveOn_;
+};
+
 }  // namespace
 
 KeyAlphabet DigitsAndPointAlphabet(int maxLength) {
@@ -165,6 +182,10 @@ void InstallEnterMovesOn(QWidget* root) {
             qobject_cast<QAbstractSpinBox*>(w))
             w->installEventFilter(filter);
     }
+}
+
+void KeepEnterInGrid(QAbstractItemView* grid, std::function<void()> moveOn) {
+    grid->installEventFilter(new GridEnter(grid, std::move(moveOn)));
 }
 
 }  // namespace zephil

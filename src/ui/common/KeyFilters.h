@@ -7,7 +7,9 @@
 // Usage: InstallKeyFilter(box, NameAlphabet()); InstallEnterMovesOn(dialog);
 #include <QObject>
 #include <QString>
+#include <functional>
 
+class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 
@@ -66,5 +68,11 @@ void FocusNextField(QWidget* from);
 // default button. Installed on every text box, list and check box below root
 // (buttons keep their own Enter).
 void InstallEnterMovesOn(QWidget* root);
+
+// Enter on a grid stays in the grid: moveOn takes the cursor on as the
+// dialog's Enter rules say, also from a cell that opens no editor, and the
+// dialog's default button is never pressed. An editor that handles Enter
+// itself is not affected.
+void KeepEnterInGrid(QAbstractItemView* grid, std::function<void()> moveOn);
 
 }  // namespace zephil

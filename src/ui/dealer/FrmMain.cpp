@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "base/TextUtil.h"
+#include "dealer/DealerInfo.h"
 #include "dealer/DealerSettings.h"
 #include "image/Identity.h"
 #include "qt/DealerDriver.h"
@@ -119,6 +120,11 @@ constexpr TextBox kDealerBoxes[] = {
 constexpr int kUserCodeBox = 7;
 constexpr int kPasswordBox = 12;
 constexpr int kPasswordLength = 4;
+// The password box's key filter can be bypassed (text set through the
+// accessibility interface), so Write and MulWrite check the text again.
+constexpr ControlText kPasswordRefused = {
+    "", "The programming password takes at most 4 printable ASCII characters (letters, digits, signs).",
+    "编程密码最多为4个可打印的ASCII字符（字母、数字、符号）。"};
 constexpr int kDescriptionLength = 80;
 
 QString BoxName(int index) {
@@ -435,7 +441,20 @@ void FrmMain::Command1_Click() {
     driver_->Start(DealerOperation::Read);
 }
 
+bool FrmMain::PasswordFits() {
+    QLineEdit* box = binding_->Text(BoxName(kPasswordBox));
+    DealerInfo probe;
+    if (SetDealerFieldText(probe, *FindDealerField("RadioPassword"), CutAtNul(S(box->text()))).empty())
+        return true;
+    Prompter& prompter = options_.prompter ? *options_.prompter : *ownPrompter_;
+    prompter.message(S(TextIn(kPasswordRefused, lang_)), Icon::Warning);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
 void FrmMain::Command2_Click() {
+    if (!PasswordFits()) return;
     UsePort();
     driver_->Start(DealerOperation::Write);
 }
@@ -445,6 +464,7 @@ void FrmMain::Command4_Click() {
         driver_->Start(DealerOperation::MulWrite);
         return;
     }
+    if (!PasswordFits()) return;
     const long count = radioCount_->text().trimmed().toLong();
     if (count < 1) {
         // Nothing to write: the count box wants a number of radios.

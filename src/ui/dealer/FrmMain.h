@@ -91,6 +91,9 @@ private:
     void Combo2_Click(int index);
     // The device of comPort for the next operation.
     void UsePort();
+    // The password box holds what the radio takes; else a message and the
+    // focus in the box.
+    bool PasswordFits();
     QString SetupFile() const;
     QString PortNumbersFile() const;
 

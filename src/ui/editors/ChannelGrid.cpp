@@ -110,11 +110,20 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-void ChannelGridModel::Refresh() {
+bool ChannelGridModel::Refresh() {
     texts_.Clear();
-    emit headerDataChanged(Qt::Horizontal, 0, kChannelGridColumns - 1);
-    emit headerDataChanged(Qt::Vertical, 0, kChannelGridRows - 1);
+    // The headings change with the language or the band set only; the row
+    // labels never. Repainting unchanged headers at every edit costs a style
+    // pixmap per section each time.
+    QStringList headings{LabelHeading()};
+    for (int c = 0; c < kChannelGridColumns; ++c) headings << headerData(c, Qt::Horizontal).toString();
+    const bool headingsChanged = headings != headings_;
+    if (headingsChanged) {
+        headings_ = headings;
+        emit headerDataChanged(Qt::Horizontal, 0, kChannelGridColumns - 1);
+    }
     emit dataChanged(index(0, 0), index(kChannelGridRows - 1, kChannelGridColumns - 1));
+    return headingsChanged;
 }
 
 void ChannelGridModel::RefreshRow(int channelNo) {
@@ -169,13 +178,14 @@ void ChannelGrid::ApplyColumnLayout() {
 }
 
 void ChannelGrid::ShowListByData() {
-    setUpdatesEnabled(false);
-    model_->Refresh();
+    // Only the cells are drawn again (one update of the viewport); switching
+    // updates off and on would repaint both headers as well.
+    const bool headingsChanged = model_->Refresh();
     const ChannelList& list = data_.channels;
     for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i)
         ReportRow(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
-    setUpdatesEnabled(true);
-    if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+    if (headingsChanged)
+        if (auto* corner = findChild<QAbstractButton*>()) corner->update();
 }
 
 void ChannelGrid::ReShowGrid(int channelNo) {

@@ -10,6 +10,7 @@
 // cells are not cells of the view and a double click on them opens nothing.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QStringList>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -50,8 +51,9 @@ public:
     QString LabelHeading() const;
     static QString RowLabel(int channelNo);
 
-    // Everything drawn again: headings, labels and all rows.
-    void Refresh();
+    // Every cell drawn again, the headings too when their texts changed
+    // (language, band set); true when they did.
+    bool Refresh();
     // One row drawn again.
     void RefreshRow(int channelNo);
 
@@ -64,6 +66,8 @@ private:
     // is drawn.
     mutable SilentPrompter silent_;
     RadioData& data_;
+    // The corner and column headings as last drawn.
+    QStringList headings_;
 };
 
 class ChannelGrid : public QTableView {

@@ -181,13 +181,13 @@ void FrmOption::Build(const ChannelList& channels, const Texts& texts) {
             QCheckBox* vox = binding_->AddCheck(QStringLiteral("Check2"), Field(work_, &OptionRecord::VoxOn));
             vox->setText(LangQText(texts, kTextVoxOn));
             AddWideRow(frames[f], vox);
-            binding_->OnChange(QStringLiteral("Check2"), [this] { EnableVox(); });
+            binding_->OnChange(vox, [this] { EnableVox(); });
         } else if (f == kFramePower) {
             QCheckBox* on = binding_->AddCheck(QStringLiteral("Check1_0"),
                                                Field(work_, &OptionRecord::PowerOnPasswordOn));
             on->setText(LangQText(texts, kFirstCheckText));
             on->hide();  // the radio's menu switches the password on
-            binding_->OnChange(QStringLiteral("Check1_0"), [this] { ShowPasswordBox(); });
+            binding_->OnChange(on, [this] { ShowPasswordBox(); });
             TextField password{
                 [this] { return ByteText(CutAtNul(work_.PowerOnPassword.str())); },
                 [this](const QString& text) { work_.PowerOnPassword = CutAtNul(TextBytes(text)); }};
@@ -220,8 +220,16 @@ void FrmOption::Build(const ChannelList& channels, const Texts& texts) {
     top->addLayout(buttons.layout);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    binding_->OnChange(ListName(kListChannelLock), [this] { ApplyDependencies(); });
+    binding_->OnChange(ListName(kListChannelLock), [this] { LockChanged(); });
     binding_->OnChange(ListName(kListDisplayMode), [this] { ApplyDependencies(); });
+}
+
+void FrmOption::LockChanged() {
+    // Locking sets the display mode every time, also when the list already
+    // shows channel numbers from an earlier lock (no change of its entry).
+    if (binding_->List(ListName(kListChannelLock))->currentIndex() == static_cast<int>(ChannelLockCode::Locked))
+        work_.DisplayModeA = static_cast<std::int16_t>(DisplayModeCode::ChannelNumber);
+    ApplyDependencies();
 }
 
 void FrmOption::ApplyDependencies() {

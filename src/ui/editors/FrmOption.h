@@ -35,6 +35,7 @@ public:
 private:
     void Build(const ChannelList& channels, const Texts& texts);
     void ApplyDependencies();
+    void LockChanged();
     void ShowPasswordBox();
     void EnableVox();
 

@@ -265,6 +265,16 @@ void Frm2Tone::Build(const Texts& texts) {
                           header->minimumHeight() + rowHeight * 12 + 4);
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { CellEntered(row, column); });
+    // Enter on a cell without an editor (the fixed tones of entries 0..19)
+    // moves on as it does from an editor, never to the OK button.
+    KeepEnterInGrid(grid_, [this] {
+        const int row = std::max(grid_->currentRow(), 0);
+        const int column = grid_->currentColumn();
+        if (column >= kColName || column < kColTone1)
+            grid_->setCurrentCell((row + 1) % kTone2EntryCount, kColTone1);
+        else
+            grid_->setCurrentCell(row, column + 1);
+    });
 
     auto* generalLayout = new QVBoxLayout(general);
     generalLayout->addLayout(lists);

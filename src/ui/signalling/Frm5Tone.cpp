@@ -41,6 +41,8 @@ constexpr int kPTTIDLength = 24;
 constexpr int kListCodeLength = 40;
 constexpr int kNameLength = 7;
 constexpr int kInfoDigitsLength = 12;
+constexpr int kTimingDMin = 5;
+constexpr int kTimingDMax = 75;
 
 enum Column { kColNumber, kColKind, kColCode, kColStandard, kColToneLength, kColName, kColumns };
 constexpr int kColumnTwips[kColumns] = {400, 1250, 5300, 1600, 1800, 0};
@@ -204,40 +206,43 @@ QWidget* Frm5Tone::BuildSettings() {
         binding_->AddNamedList(ListName(3), Field(f, &Tone5Data::ToneLength),
                                NumberRange(kToneLengthMin, kToneLengthMax), ToneLengthNaming(),
                                OutsideRule::KeepValue));
+    // The timing lists store the entry shown: a value no entry stands for
+    // would be refused by the radio's encoder at every write.
     QStringList tens;
     for (int v = 1; v <= 255; ++v) tens << QString::number(v * 10);
     add(4, Q(t.OptionText(60081)),
         binding_->AddNamedList(ListName(4), Field(f, &Tone5Data::TimingB), tens, TimesTen(),
-                               OutsideRule::KeepValue));
+                               OutsideRule::StoreShown));
     QStringList tenths;
     for (int v = 0; v <= 250; ++v) tenths << QString::number(v / 10.0, 'f', 1);
     Naming tenth{[](int v) { return QString::number(v / 10.0, 'f', 1); },
                  [](const QString& text) { return qRound(text.toDouble() * 10); }};
     add(5, Q(t.OptionText(60307)),
         binding_->AddNamedList(ListName(5), Field(f, &Tone5Data::TimingA), tenths, tenth,
-                               OutsideRule::KeepValue));
+                               OutsideRule::StoreShown));
     add(6, Q(t.OptionText(60308)),
         binding_->AddNamedList(ListName(6), Field(f, &Tone5Data::TimingC), tens, TimesTen(),
-                               OutsideRule::KeepValue));
+                               OutsideRule::StoreShown));
     const QString off = Q(t.LangText(1755));
     QStringList timingD{off};
-    for (int v = 5; v <= 75; v += 5) timingD << QString::number(v);
+    // Every pause the radio holds, as the DTMF dialog offers the same range.
+    for (int v = kTimingDMin; v <= kTimingDMax; ++v) timingD << QString::number(v);
     Naming offOrNumber{[off](int v) { return v == 0 ? off : QString::number(v); },
                        [off](const QString& text) { return text == off ? 0 : text.toInt(); }};
     add(7, Q(t.OptionText(60309)),
         binding_->AddNamedList(ListName(7), Field(f, &Tone5Data::TimingD), timingD, offOrNumber,
-                               OutsideRule::KeepValue));
+                               OutsideRule::StoreShown));
     add(8, Q(t.OptionText(60310)),
         binding_->AddNamedList(ListName(8), Field(f, &Tone5Data::FirstDigitDelay), tens, TimesTen(),
-                               OutsideRule::KeepValue));
+                               OutsideRule::StoreShown));
     Naming pauseCode{[off](int v) { return v == 0 ? off : QString::number(v, 16).toUpper(); },
                      [off](const QString& text) { return text == off ? 0 : text.toInt(nullptr, 16); }};
     add(10, Q(t.OptionText(60314)),
         binding_->AddNamedList(ListName(10), Field(f, &Tone5Data::PauseCode),
-                               QStringList{off, "B", "C", "D", "F"}, pauseCode, OutsideRule::KeepValue));
+                               QStringList{off, "B", "C", "D", "F"}, pauseCode, OutsideRule::StoreShown));
     add(9, Q(t.OptionText(60311)),
         binding_->AddNamedList(ListName(9), Field(f, &Tone5Data::PauseTime), QStringList{"0"} + tens,
-                               TimesTen(), OutsideRule::KeepValue));
+                               TimesTen(), OutsideRule::StoreShown));
     QCheckBox* side = binding_->AddCheck(QStringLiteral("Check1"), Field(f, &Tone5Data::SideTone));
     side->setText(Q(t.OptionText(60312)));
     grid->addWidget(side, at / 2, (at % 2) * 2 + 1);
@@ -293,6 +298,11 @@ QGroupBox* Frm5Tone::BuildPTTIDFrame(int i) {
     Tone5Code& code = i == 0 ? scratch_.Tone5.PTTIDBegin : scratch_.Tone5.PTTIDEnd;
     TextField digits{[&code] { return Latin(Tone5DigitsShown(code)); },
                      [this, &code](const QString& text) {
+                         // A code longer than the box (the slot holds up to 40
+                         // digits) that the box shows cut and nobody edited
+                         // stays whole.
+                         const QString whole = Latin(Tone5DigitsShown(code));
+                         if (whole.size() > kPTTIDLength && text == whole.left(kPTTIDLength)) return;
                          const std::string d = Tone5Normalize(AsciiBytes(text), OwnIdentity());
                          code.Digits = d;
                          code.Count =
@@ -306,8 +316,7 @@ QGroupBox* Frm5Tone::BuildPTTIDFrame(int i) {
     QComboBox* length =
         binding_->AddNamedList(QStringLiteral("Combo5_%1").arg(i), Field(code, &Tone5Code::ToneLength),
                                NumberRange(kToneLengthMin, kToneLengthMax), ToneLengthNaming());
-    binding_->OnChange(standard->objectName(),
-                       [this, standard, length] { SelectStandard(standard, length); });
+    binding_->OnChange(standard, [this, standard, length] { SelectStandard(standard, length); });
     auto* special = new QPushButton(Q(t.OptionText(60062)), this);
     special->setObjectName(QStringLiteral("Command%1").arg(i + 2));
     special->setAutoDefault(false);
@@ -416,7 +425,9 @@ void Frm5Tone::ShowScratch() {
     }
     binding_->Show([this] {
         binding_->List(ListName(9))->setEnabled(binding_->List(ListName(10))->currentIndex() != 0);
-        ShowToneTable(binding_->List(ListName(1))->currentText());
+        // The standards are shown in the order own, PTT ID begin, PTT ID end,
+        // each bringing its table: the last one stays in the panel.
+        ShowToneTable(binding_->List(QStringLiteral("Combo4_1"))->currentText());
     });
     if (Combo6_->currentIndex() == 0)
         ChooseInfoCode(0);
@@ -531,6 +542,12 @@ int Frm5Tone::CurrentGridRow() const {
 
 void Frm5Tone::EnterCell(int row, int col) {
     if (!loaded_ || row < 1 || row > kRows) return;
+    // The identity box refused to be left: the cell that took the click
+    // opens no editor and the focus stays in the box.
+    if (identityRefused_) {
+        Text2_->setFocus();
+        return;
+    }
     if (row == curTone5Row_ && col == curTone5Col_) return;
     // A special call cannot be typed over.
     if (col == kColCode && !Cell(row, kColKind).isEmpty()) return;
@@ -585,8 +602,13 @@ void Frm5Tone::PlaceEditor(QWidget* editor, int row, int col) {
 
 void Frm5Tone::HideCellEditors() {
     for (QWidget* w : {static_cast<QWidget*>(Text3_), static_cast<QWidget*>(Combo2_),
-                       static_cast<QWidget*>(Combo3_), static_cast<QWidget*>(Text6_)})
+                       static_cast<QWidget*>(Combo3_), static_cast<QWidget*>(Text6_)}) {
+        // A focused editor that is hidden hands the focus on as Tab would,
+        // and the grid takes that Tab as a move to its next cell (the
+        // current row would leave the entry just edited).
+        if (w->hasFocus()) grid_->setFocus(Qt::OtherFocusReason);
         w->hide();
+    }
     curTone5Row_ = 0;
     curTone5Col_ = 0;
 }
@@ -703,7 +725,9 @@ QLineEdit* Frm5Tone::PTTIDBox(int i) const {
 
 void Frm5Tone::Text2_LostFocus() {
     const std::string id = OwnIdentity();
+    identityRefused_ = false;
     if (!IsFiveCharIdOK(id, io_)) {
+        identityRefused_ = true;
         Text2_->setFocus();
         return;
     }

@@ -115,6 +115,9 @@ private:
     QString editorStart_;
     bool fillingEditor_ = false;
     bool scrollingToCell_ = false;
+    // The identity box was left with fewer than 5 digits and took the focus
+    // back; until it is left with 5 no grid cell opens its editor.
+    bool identityRefused_ = false;
     // List entries the user changed; the others are stored back as they came.
     std::bitset<kTone5ListCount> edited_;
 

@@ -129,6 +129,16 @@ FrmCommuBook::FrmCommuBook(CommuBook& book, const Texts& texts, Prompter& prompt
     connect(grid_, &QTableWidget::cellClicked, this, &FrmCommuBook::EnterCell);
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceEditor(); });
     InstallEnterMovesOn(this);
+    // Enter on a cell without the box (the position column) moves on to the
+    // next cell as Enter in the box does, never to the OK button.
+    KeepEnterInGrid(grid_, [this] {
+        const int row = std::max(grid_->currentRow(), 0);
+        const int column = grid_->currentColumn();
+        if (column >= kColumnName)
+            grid_->setCurrentCell((row + 1) % grid_->rowCount(), kColumnNumber);
+        else
+            grid_->setCurrentCell(row, column + 1);
+    });
 }
 
 FrmCommuBook::~FrmCommuBook() = default;

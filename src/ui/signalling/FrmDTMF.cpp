@@ -144,6 +144,9 @@ FrmDTMF::FrmDTMF(DTMFData& dtmf, const Texts& texts, Prompter& prompter, QWidget
     connect(okTimer_, &QTimer::timeout, this, &FrmDTMF::OKTimer_Timer);
     binding_ = new Binding(this);
     Build();
+    // A side tone other than 0 or 1 shows off and becomes 0, as a box the
+    // user leaves alone stores nothing.
+    if (work_.SideTone != 1) work_.SideTone = 0;
     binding_->Show();
     InstallEnterMovesOn(this);
 }
