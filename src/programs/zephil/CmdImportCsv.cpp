@@ -6,6 +6,9 @@ namespace zephil::cli {
 
 namespace {
 
+// More refusals than this are grouped by their reason.
+constexpr int kRefusalsListed = 10;
+
 int Run(const Args& args, CliContext& ctx) {
     const std::string& csvFile = args.files[0];
     const std::string into = args.Get("--into");
@@ -49,18 +52,40 @@ int Run(const Args& args, CliContext& ctx) {
     // Every problem at once, so that one run shows what to mend.
     for (const CsvProblem& w : im.warnings)
         ctx.err << "zephil: " << Shown(csvFile) << " " << w.Text() << "\n";
-    for (const CsvProblem& p : im.refused)
-        ctx.err << "zephil: " << Shown(csvFile) << " " << p.Text() << " (" << what << ")\n";
+    if (static_cast<int>(im.refused.size()) <= kRefusalsListed || args.Has("--verbose")) {
+        for (const CsvProblem& p : im.refused)
+            ctx.err << "zephil: " << Shown(csvFile) << " " << p.Text() << " (" << what << ")\n";
+    } else {
+        for (const CsvRefusalGroup& g : GroupRefusals(im.refused)) {
+            std::string lines;
+            for (const int line : g.firstLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+            if (g.count > static_cast<int>(g.firstLines.size()))
+                lines += " and " + std::to_string(g.count - static_cast<int>(g.firstLines.size())) + " more";
+            ctx.err << "zephil: " << Shown(csvFile) << " " << g.count << " rows " << what << ": "
+                    << CsvRefusalText(g.kind) << " (line" << (g.count > 1 ? "s " : " ") << lines << ")\n";
+        }
+        ctx.err << "zephil: --verbose lists every refused row with its reason\n";
+    }
+    // The last line: rows refused only for their Location find a place when renumbered.
+    const auto renumberHint = [&] {
+        if (im.renumberPlacesAll)
+            ctx.err << "zephil: every refused row is refused for its Location; --renumber places them "
+                       "at free locations\n";
+    };
     if (check) {
         ctx.err << "zephil: would import " << im.channels << " rows: add " << im.added << ", replace "
                 << im.replaced << ", remove " << im.removed << " channels; " << im.refused.size()
                 << " rows refused; nothing was written\n";
+        renumberHint();
         return im.refused.empty() ? kExitOk : kExitFile;
     }
-    if (!im.records)
-        return Fail(ctx, kExitFile,
-                    Shown(csvFile) + ": " + std::to_string(im.refused.size()) +
-                        " rows refused (--skip-invalid imports the others); nothing was written");
+    if (!im.records) {
+        const int code = Fail(ctx, kExitFile,
+                              Shown(csvFile) + ": " + std::to_string(im.refused.size()) +
+                                  " rows refused (--skip-invalid imports the others); nothing was written");
+        renumberHint();
+        return code;
+    }
     if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*im.records))}})) return kExitFile;
     if (!args.Has("--quiet"))
         ctx.err << "zephil: added " << im.added << ", replaced " << im.replaced << ", removed " << im.removed
@@ -78,7 +103,8 @@ const CommandDef& ImportCsvCommand() {
         "Puts the rows of the CSV file (- for standard input) into the memory channels of FILE.dat:\n"
         "each row replaces the channel at its location, the other channels stay (with --replace the\n"
         "channels the CSV file does not list are removed). Writes the result to OUT.dat, or back to\n"
-        "FILE.dat without --output. Every refused row is listed with its line and reason; one refuses\n"
+        "FILE.dat without --output. Every refused row is listed with its line and reason (more than ten\n"
+        "are grouped by reason, with the first lines of each; --verbose lists them all); one refuses\n"
         "the whole file and nothing is written, unless --skip-invalid imports the others.\n",
         {{"--into", 'i', "FILE.dat", "the data file whose channels change"},
          {"--output", 'o', "OUT.dat", "write the result here instead of FILE.dat"},
@@ -88,6 +114,7 @@ const CommandDef& ImportCsvCommand() {
          {"--check", 0, nullptr, "list every problem and what would be imported; write nothing"},
          {"--renumber", 0, nullptr, "ignore Location: rows go to consecutive free locations"},
          {"--start", 0, "N", "first location for --renumber (implies it; default 1)"},
+         {"--verbose", 'v', nullptr, "list every refused row, not grouped by reason"},
          kForceOption,
          kQuietOption},
         {"--into"},
