@@ -1631,3 +1631,41 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace zephil::test {
+namespace {
+
+// Many refusals come grouped by reason; a file refused only for its
+// Locations ends with the hint to renumber.
+TEST(CliImportCsv, RefusalsAreGroupedAndRenumberingSuggested) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    std::string many = "Location,Frequency\n";
+    for (int k = 0; k < 12; ++k) many += std::to_string(300 + k) + ",435.5\n";  // lines 2..13
+    many += "50,600\n";                                                          // line 14
+    home.Write("many.csv", many);
+    const Outcome grouped = home.Zephil({"import-csv", "many.csv", "--into", "a.dat", "-o", "b.dat"});
+    EXPECT_EQ(grouped.code, 3);
+    EXPECT_TRUE(Contains(grouped.err, "many.csv 12 rows refused: bad Location (1..200 expected) (lines 2, 3, 4 and 9 more)\n"))
+        << grouped.err;
+    EXPECT_TRUE(Contains(grouped.err, "many.csv 1 rows refused: frequency out of band (line 14)\n")) << grouped.err;
+    EXPECT_FALSE(Contains(grouped.err, "line 5:"));
+    EXPECT_FALSE(Contains(grouped.err, "--renumber"));  // one row is out of band
+    const Outcome verbose =
+        home.Zephil({"import-csv", "many.csv", "--into", "a.dat", "-o", "b.dat", "--check", "--verbose"});
+    for (int line = 2; line <= 14; ++line)
+        EXPECT_TRUE(Contains(verbose.err, "many.csv line " + std::to_string(line) + ": ")) << line;
+
+    home.Write("zero.csv", "Location,Frequency\n0,435.1\n1,435.2\n");
+    const Outcome zero = home.Zephil({"import-csv", "zero.csv", "--into", "a.dat", "-o", "b.dat"});
+    EXPECT_EQ(zero.code, 3);
+    const std::string last = zero.err.substr(zero.err.rfind('\n', zero.err.size() - 2) + 1);
+    EXPECT_EQ(last, "zephil: every refused row is refused for its Location; --renumber places them at free "
+                    "locations\n")
+        << zero.err;
+    EXPECT_FALSE(home.Exists("b.dat"));
+    EXPECT_EQ(home.Zephil({"import-csv", "zero.csv", "--into", "a.dat", "-o", "b.dat", "--renumber"}).code, 0);
+}
+
+}  // namespace
+}  // namespace zephil::test

@@ -156,10 +156,10 @@ private slots:
             {"mnuFileNew", "&New", QKeySequence("Ctrl+N"), true},
             {"mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"), true},
             {"mnuFileSave", "&Save", QKeySequence("Ctrl+S"), true},
-            {"mnuFileSaveAs", "Save &As...", {}, true},
+            {"mnuFileSaveAs", "Save &As...", QKeySequence("Ctrl+Shift+S"), true},
             {"mnuFilePrint", "&Print...", QKeySequence("Ctrl+P"), true},
             {"mnuFileExportPdf", "Export P&DF...", {}, true},
-            {"mnuFileExit", "E&xit", {}, true},
+            {"mnuFileExit", "E&xit", QKeySequence("Ctrl+Q"), true},
             {"MnuModelInfo", "Model &Information...", {}, true},
             {"mnuEditCH", "&Channel Edit...", {}, true},
             {"MnuViewSetMode", "&Optional Features...", {}, true},
@@ -172,8 +172,8 @@ private slots:
             {"MnuSetCom", "Communication &Port...", {}, false},
             {"MnuSetLanguage", "&Language...", {}, true},
             {"MnuSetInit", "&Initialize", {}, true},
-            {"mnuProRead", "&Read from Radio", {}, false},
-            {"MnuProWrite", "&Write to Radio", {}, false},
+            {"mnuProRead", "&Read from Radio...", QKeySequence("Ctrl+R"), false},
+            {"MnuProWrite", "&Write to Radio...", QKeySequence("Ctrl+W"), false},
             {"MnuHelpAbout", "&About...", {}, true},
             {"MnuHelpAutoTest", "&Production Export...", {}, false},  // hidden
         };
@@ -196,7 +196,7 @@ private slots:
                                     "TCommWrite", "|", "TAbout"}));
         QCOMPARE(main.Action("TNewFile")->toolTip(), QStringLiteral("New"));
         QCOMPARE(main.Action("TOpenFile")->toolTip(), QStringLiteral("Open..."));
-        QCOMPARE(main.Action("TCommRead")->toolTip(), QStringLiteral("Read from Radio"));
+        QCOMPARE(main.Action("TCommRead")->toolTip(), QStringLiteral("Read from Radio..."));
         QCOMPARE(main.Action("TCommPort")->toolTip(), QString());
         QCOMPARE(main.Action("TAbout")->toolTip(), QStringLiteral("About..."));
         for (const char* key :

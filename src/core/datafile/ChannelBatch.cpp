@@ -1,10 +1,13 @@
 #include "datafile/ChannelBatch.h"
 
 #include <algorithm>
+#include <cctype>
+#include <limits>
 #include <map>
 #include <optional>
 
 #include "base/Number.h"
+#include "base/TextUtil.h"
 #include "image/ChannelCodes.h"
 #include "image/Formats.h"
 #include "radio/SignallingFixes.h"
@@ -164,21 +167,20 @@ BatchResult DeleteChannels(RadioData& data, const std::vector<int>& channels) {
 
 void SwapChannels(RadioData& data, int a, int b) {
     if (!IsMemoryChannel(a) || !IsMemoryChannel(b) || a == b) return;
+    RenumberChannels(data, {{a, b}, {b, a}});
+}
+
+void RenumberChannels(RadioData& data, const std::map<int, int>& numbers) {
     ChannelList& list = data.channels;
     for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i) {
         FreData& r = list.UFreData[static_cast<std::size_t>(i)];
-        if (r.ChannelNo == a)
-            r.ChannelNo = static_cast<std::int16_t>(b);
-        else if (r.ChannelNo == b)
-            r.ChannelNo = static_cast<std::int16_t>(a);
+        if (const auto it = numbers.find(r.ChannelNo); it != numbers.end())
+            r.ChannelNo = static_cast<std::int16_t>(it->second);
     }
     // A reference holds the channel number less base.
-    auto follow = [a, b](auto& ref, int base) {
+    auto follow = [&numbers](auto& ref, int base) {
         using T = std::remove_reference_t<decltype(ref)>;
-        if (ref + base == a)
-            ref = static_cast<T>(b - base);
-        else if (ref + base == b)
-            ref = static_cast<T>(a - base);
+        if (const auto it = numbers.find(ref + base); it != numbers.end()) ref = static_cast<T>(it->second - base);
     };
     OptionRecord& option = data.signalling.Option;
     follow(option.MemChannelA, 1);
@@ -188,6 +190,79 @@ void SwapChannels(RadioData& data, int a, int b) {
                            &scan.Priority2Second, &scan.Priority3First, &scan.Priority3Second})
         follow(*priority, 1);
     follow(data.signalling.Alert.EmergencyChannel, 0);
+}
+
+BatchResult PasteChannels(RadioData& data, int from, const std::vector<FreData>& channels) {
+    BatchResult result;
+    int n = from;
+    for (const FreData& source : channels) {
+        FreData record = source;
+        record.ChannelNo = static_cast<std::int16_t>(n);
+        record.Present = 1;
+        const int at = FindChannelIndex(data.channels, n);
+        if (!IsMemoryChannel(n) || (at < 0 && data.channels.UFreDataCount >= kChannelListSize)) {
+            result.refused.push_back({n, ChannelRefusal::NoLocationLeft});
+        } else if (const auto breaches = ChannelRuleBreaches(record, data); !breaches.empty()) {
+            result.refused.push_back({n, breaches.front()});
+        } else {
+            if (at >= 0)
+                data.channels.UFreData[static_cast<std::size_t>(at)] = record;
+            else
+                AddChannel(data.channels, record);
+            result.changed.push_back(n);
+        }
+        ++n;
+    }
+    return result;
+}
+
+std::vector<int> SortChannels(RadioData& data, std::vector<int> channels, ChannelOrder order) {
+    const ChannelList& list = data.channels;
+    std::vector<const FreData*> sorted;
+    for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i) {
+        const FreData& r = list.UFreData[static_cast<std::size_t>(i)];
+        const bool listed =
+            channels.empty() || std::find(channels.begin(), channels.end(), r.ChannelNo) != channels.end();
+        if (listed && IsMemoryChannel(r.ChannelNo) && r.Present == 1) sorted.push_back(&r);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const FreData* a, const FreData* b) { return a->ChannelNo < b->ChannelNo; });
+    if (sorted.empty()) return {};
+    std::vector<int> numbers;
+    for (const FreData* r : sorted) numbers.push_back(r->ChannelNo);
+    const auto name = [](const FreData* r) {
+        std::string text = TrimRight(CutAtNul(r->Name.str()));
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto frequency = [](const FreData* r) {
+        // A frequency that is not one sorts last.
+        const std::string digits = TrimRight(CutAtNul(r->RxFreq.str()));
+        const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+        return number ? std::stoll(digits) : std::numeric_limits<long long>::max();
+    };
+    if (order == ChannelOrder::RxFrequency) {
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const FreData* a, const FreData* b) { return frequency(a) < frequency(b); });
+    } else if (order == ChannelOrder::Name) {
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const FreData* a, const FreData* b) {
+            const std::string x = name(a), y = name(b);
+            if (x.empty() != y.empty()) return y.empty();
+            return x < y;
+        });
+    } else {
+        const int first = channels.empty() ? 1 : numbers.front();
+        for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = first + static_cast<int>(k);
+    }
+    std::map<int, int> renumber;
+    std::vector<int> moved;
+    for (std::size_t k = 0; k < sorted.size(); ++k)
+        if (sorted[k]->ChannelNo != numbers[k]) {
+            renumber[sorted[k]->ChannelNo] = numbers[k];
+            moved.push_back(numbers[k]);
+        }
+    RenumberChannels(data, renumber);
+    std::sort(moved.begin(), moved.end());
+    return moved;
 }
 
 std::vector<int> MoveChannels(RadioData& data, std::vector<int> channels, int step) {

@@ -3,6 +3,7 @@
 // delete of several rows and moving memory channels to a neighbour number.
 // Each works on the whole working data, so that the references to channel
 // numbers held elsewhere (function settings, scan and alert records) follow.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum class ChannelRefusal {
     NotForChannel,      // scan on a VFO slot, Talk Around on TRF or a split channel
     VfoNotDeleted,      // VFO and TRF slots cannot be emptied
     LastMemoryChannel,  // at least one memory channel stays
+    NoLocationLeft,     // a paste of several channels ran past channel 200, or the list is full
 };
 
 // The editor's rules a record breaks, each once, in the order of the enum.
@@ -65,6 +67,26 @@ BatchResult DeleteChannels(RadioData& data, const std::vector<int>& channels);
 // Memory channels a and b (1..200, either may be empty) change numbers; every
 // reference to either follows its channel.
 void SwapChannels(RadioData& data, int a, int b);
+// Memory channels change numbers, old -> new (a permutation of the numbers
+// given, which may hold empty ones); every reference follows its channel.
+void RenumberChannels(RadioData& data, const std::map<int, int>& numbers);
+
+// Channels placed from memory channel `from` on, one after another, each
+// taking the place of the channel there (as a paste does). A channel that
+// breaks a rule of the channel editor there, or finds no memory location, is
+// refused; the others are placed.
+BatchResult PasteChannels(RadioData& data, int from, const std::vector<FreData>& channels);
+
+enum class ChannelOrder {
+    RxFrequency,  // receive frequency, lowest first
+    Name,         // name, A before B, unnamed last
+    CloseGaps,    // order kept, numbers closed up from the first one
+};
+// The listed memory channels (all of them when channels is empty) take their
+// numbers in the order asked: sorting reuses the numbers they hold, closing
+// gaps the numbers from the lowest of them (1 for all). Every reference
+// follows its channel. The channels that changed number, by new number.
+std::vector<int> SortChannels(RadioData& data, std::vector<int> channels, ChannelOrder order);
 
 // Every listed memory channel moves one number down (step -1, "Move Up") or
 // up (step +1), the channels between make room. The new numbers of the

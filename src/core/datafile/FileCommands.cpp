@@ -69,6 +69,13 @@ CommandOutcome CommandOpen(Workspace& ws, const UserIo& io, FileChooser& files) 
     return {true, true};
 }
 
+CommandOutcome CommandOpenFile(Workspace& ws, const UserIo& io, FileChooser& files, const std::string& path) {
+    CommandOutcome outcome;
+    if (!OfferSave(ws, io, files, io.texts.BiText(BiTextId::ModifiedAtOpen), outcome)) return outcome;
+    if (!ws.ReadDataFile(path, io)) return outcome;
+    return {true, true};
+}
+
 CommandOutcome CommandSave(Workspace& ws, const UserIo& io, FileChooser& files) {
     if (ws.Untitled()) return CommandSaveAs(ws, io, files);
     const std::string question =

@@ -53,6 +53,9 @@ CommandOutcome CommandInitialise(Workspace& ws, const UserIo& io, FileChooser& f
 // Open: a modified data set is first offered for saving ("File has been
 // modify,save it now?"), then the open dialog and the file is read.
 CommandOutcome CommandOpen(Workspace& ws, const UserIo& io, FileChooser& files);
+// Open of a file already named (command line, recent files, a dropped file):
+// the same question first, then the file is read.
+CommandOutcome CommandOpenFile(Workspace& ws, const UserIo& io, FileChooser& files, const std::string& path);
 // Save: an untitled data set goes to Save As; otherwise "\"<name>\"file will be
 // Overwrite,Continue?" (OK/Cancel) and the file is written.
 CommandOutcome CommandSave(Workspace& ws, const UserIo& io, FileChooser& files);

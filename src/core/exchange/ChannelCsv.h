@@ -50,6 +50,7 @@ inline constexpr const char* kChannelCsvHeader =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
     "CrossMode,"
     "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+inline constexpr int kChannelCsvColumnCount = 21;
 
 struct CsvExport {
     std::string text;                   // header and one line per memory channel, CR LF line ends
@@ -65,13 +66,65 @@ struct CsvImportOptions {
     bool skipInvalid = false;  // import the rows that fit; the others are listed in refused
     bool renumber = false;     // ignore Location: rows go to consecutive free locations from start
     int start = 1;
+    // With renumber: consecutive locations from start whether free or not, as
+    // a paste places channels.
+    bool inPlaceOfOthers = false;
+    // A first line that names no column is a row in the export's column order
+    // (text copied from a spreadsheet without its heading).
+    bool headingOptional = false;
 };
+
+// Why a row was refused; the refusals of one kind are grouped on the command
+// line.
+enum class CsvRefusal {
+    BadLocation,
+    LocationTwice,
+    NoFreeLocation,
+    NoRoom,
+    BadFrequency,
+    FrequencyOutOfBand,
+    BadOffset,
+    TransmitOutOfBand,
+    Duplex,
+    Tone,
+    Mode,
+    Step,
+    Skip,
+    Power,
+    None,  // a warning, not a refusal
+};
+// The kind in a few words: "bad Location (1..200 expected)".
+std::string CsvRefusalText(CsvRefusal kind);
+// A refusal that only the row's Location causes: renumbering places the row.
+bool IsLocationRefusal(CsvRefusal kind);
 
 struct CsvProblem {
     int line = 0;
     std::string reason;
+    CsvRefusal kind = CsvRefusal::None;
     std::string Text() const { return "line " + std::to_string(line) + ": " + reason; }
 };
+
+// What the import does with a row of the file.
+enum class CsvFate { Added, Replaces, Unchanged, Refused };
+
+struct CsvRowFate {
+    int line = 0;
+    int location = 0;       // where the row goes (0: refused before it had one)
+    std::string name;       // the row's Name and Frequency cells as written
+    std::string frequency;
+    CsvFate fate = CsvFate::Added;
+    std::vector<std::string> changes;  // Replaces: the columns whose value changes
+    CsvProblem problem;                // Refused: why
+};
+
+struct CsvRefusalGroup {
+    CsvRefusal kind = CsvRefusal::None;
+    int count = 0;
+    std::vector<int> firstLines;  // at most three
+};
+// The refusals by kind, in the order their first rows come in the file.
+std::vector<CsvRefusalGroup> GroupRefusals(const std::vector<CsvProblem>& refused);
 
 struct CsvImport {
     std::optional<DataFileRecords> records;  // the target with its new channel list
@@ -83,14 +136,32 @@ struct CsvImport {
     std::string error;                       // "line 7: unknown tone \"88.6x\""
     std::vector<CsvProblem> refused;         // every row that cannot be imported
     std::vector<CsvProblem> warnings;        // rows imported with a change (a cut name)
+    std::vector<CsvRowFate> rows;            // every row of the file, in order
+    // Every refusal is one of Location and an import with renumber (from 1)
+    // would place every row.
+    bool renumberPlacesAll = false;
+    int Count(CsvFate fate) const;
 };
 // Checks every row against the band set of target and the channel rules.
+// The window's preview and the command line both show what this gives.
 // Without skipInvalid a refused row refuses the whole file (records empty);
 // refused lists every such row either way.
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
                            const CsvImportOptions& options);
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
                            CsvImportMode mode = CsvImportMode::Merge);
+
+// CSV text pasted into the working data: the import rules, the rows placed
+// from channel `from` on in place of the channels there, refused rows left
+// out. Text that names no column is taken in the export's column order.
+struct CsvPaste {
+    bool recognised = false;       // the text is a channel list (a heading, or a row that imports)
+    std::vector<int> changed;      // channels added or replaced
+    std::vector<CsvProblem> refused;
+};
+CsvPaste PasteChannelCsv(RadioData& data, int from, std::string_view csv);
+// The listed channels of data as the export writes them (memory channels only).
+std::string ChannelCsvOf(const RadioData& data, const std::vector<int>& channels);
 
 // Nominal transmit power of the levels, for Power columns written in watts.
 inline constexpr double kHighPowerWatts = 5.0;

@@ -7,6 +7,7 @@
 
 #include "base/Number.h"
 #include "base/TextUtil.h"
+#include "datafile/DataFile.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/ChannelCsvValues.h"
 #include "exchange/ChannelValues.h"
@@ -45,6 +46,7 @@ constexpr std::array<const char*, kColumnCount> kColumnNames{
     "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power"};
 
 struct RowError {
+    CsvRefusal kind;
     std::string reason;
 };
 
@@ -128,12 +130,12 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
             {"tone->", {ToneType::CTCSS, ToneType::None}},
             {"dtcs->dtcs", {ToneType::DCS, ToneType::DCS}}};
         const auto it = kCross.find(Lower(cross));
-        if (it == kCross.end()) return RowError{"unknown CrossMode " + MessageQuote(cross)};
+        if (it == kCross.end()) return RowError{CsvRefusal::Tone, "unknown CrossMode " + MessageQuote(cross)};
         tx = it->second[0], rx = it->second[1];
         txCol = tx == ToneType::CTCSS ? kRTone : kDtcs;
         rxCol = rx == ToneType::CTCSS ? kCTone : (row.Has(kRxDtcs) ? kRxDtcs : kDtcs);
     } else {
-        return RowError{"unknown Tone " + MessageQuote(row.Cell(kTone))};
+        return RowError{CsvRefusal::Tone, "unknown Tone " + MessageQuote(row.Cell(kTone))};
     }
 
     std::string polarity = row.Cell(kPolarity);
@@ -141,7 +143,7 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
     if (polarity.empty()) polarity = "NN";
     if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
         (polarity[1] != 'N' && polarity[1] != 'R'))
-        return RowError{"bad DtcsPolarity " + MessageQuote(polarity) + " (NN, NR, RN or RR expected)"};
+        return RowError{CsvRefusal::Tone, "bad DtcsPolarity " + MessageQuote(polarity) + " (NN, NR, RN or RR expected)"};
 
     std::optional<CtcssChoice> txTone, rxTone;
     for (int dir = 0; dir < 2; ++dir) {
@@ -155,11 +157,11 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
             const auto choice =
                 tenths ? ChooseCtcss(*tenths, dir == 0 ? c.TxCTCSS : c.RxCTCSS, c.UserCTCSS) : std::nullopt;
             if (!choice)
-                return RowError{"unknown tone " + MessageQuote(cell) + " in " + colName + CommaHint(cell)};
+                return RowError{CsvRefusal::Tone, "unknown tone " + MessageQuote(cell) + " in " + colName + CommaHint(cell)};
             (dir == 0 ? txTone : rxTone) = choice;
         } else {
             const auto code = ParseDcsCode(cell);
-            if (!code) return RowError{"unknown DCS code " + MessageQuote(cell) + " in " + colName};
+            if (!code) return RowError{CsvRefusal::Tone, "unknown DCS code " + MessageQuote(cell) + " in " + colName};
             const bool inverted = polarity[static_cast<std::size_t>(dir)] == 'R';
             std::int16_t& field = dir == 0 ? c.TxDCS : c.RxDCS;
             if (field % kDCSCount != *code || (field >= kDCSCount) != inverted || field < 0 ||
@@ -168,7 +170,7 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
         }
     }
     if (txTone && rxTone && txTone->user && rxTone->user && *txTone->user != *rxTone->user)
-        return RowError{"two different user CTCSS tones; a channel has only one"};
+        return RowError{CsvRefusal::Tone, "two different user CTCSS tones; a channel has only one"};
     c.TxToneType = static_cast<std::int16_t>(tx);
     c.RxToneType = static_cast<std::int16_t>(rx);
     for (const auto* choice : {&txTone, &rxTone}) {
@@ -234,13 +236,13 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     // Frequency
     const std::string freqText = row.Cell(kFrequency);
     const auto rx = ParseFreqUnits(freqText);
-    if (!rx) return RowError{"bad frequency " + MessageQuote(freqText) + CommaHint(freqText)};
+    if (!rx) return RowError{CsvRefusal::BadFrequency, "bad frequency " + MessageQuote(freqText) + CommaHint(freqText)};
     const double rxMHz = MHzOf(*rx);
     int band = -1;
     for (int b = 0; b < 2 && band < 0; ++b)
         if (InRange(limits[b][kRxLow], limits[b][kRxHigh], rxMHz)) band = b;
     if (band < 0)
-        return RowError{"frequency " + FreqUnitsText(*rx, 6) + " MHz is out of band (" +
+        return RowError{CsvRefusal::FrequencyOutOfBand, "frequency " + FreqUnitsText(*rx, 6) + " MHz is out of band (" +
                         BandRanges(limits, kRxLow) + ")"};
     SetFreq(c.RxFreq, *rx);
 
@@ -255,28 +257,28 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             c.TxInhibit = 1;
         } else if (duplex == "+" || duplex == "-" || duplex == "split") {
             const auto offset = ParseFreqUnits(offsetText);
-            if (!offset) return RowError{"bad offset " + MessageQuote(offsetText) + CommaHint(offsetText)};
+            if (!offset) return RowError{CsvRefusal::BadOffset, "bad offset " + MessageQuote(offsetText) + CommaHint(offsetText)};
             std::int64_t tx = *offset;
             if (duplex == "split") {
                 const double txMHz = MHzOf(tx);
                 if (!InRange(limits[kBandUHF][kTxLow], limits[kBandUHF][kTxHigh], txMHz) &&
                     !InRange(limits[kBandVHF][kTxLow], limits[kBandVHF][kTxHigh], txMHz))
-                    return RowError{"transmit frequency " + FreqUnitsText(tx, 6) + " MHz is out of band (" +
+                    return RowError{CsvRefusal::TransmitOutOfBand, "transmit frequency " + FreqUnitsText(tx, 6) + " MHz is out of band (" +
                                     BandRanges(limits, kTxLow) + ")"};
                 c.ShiftDir = ShiftDir::Split;
             } else {
                 if (*offset > 80 * 100000LL)
-                    return RowError{"offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
+                    return RowError{CsvRefusal::BadOffset, "offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
                 tx = duplex == "+" ? *rx + *offset : *rx - *offset;
                 if (tx < 0 || !InRange(limits[band][kTxLow], limits[band][kTxHigh], MHzOf(tx)))
-                    return RowError{"transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
+                    return RowError{CsvRefusal::TransmitOutOfBand, "transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
                                     " MHz is out of band (" + BandRanges(limits, kTxLow) + ")"};
                 c.ShiftDir = duplex == "+" ? ShiftDir::Plus : ShiftDir::Minus;
             }
             SetFreq(c.TxFreq, duplex == "split" ? tx : *offset);
             c.TxInhibit = 0;
         } else {
-            return RowError{"unknown Duplex " + MessageQuote(row.Cell(kDuplex))};
+            return RowError{CsvRefusal::Duplex, "unknown Duplex " + MessageQuote(row.Cell(kDuplex))};
         }
     }
 
@@ -297,7 +299,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             if (c.Bandwidth != Bandwidth::Middle && c.Bandwidth != Bandwidth::Wide)
                 c.Bandwidth = Bandwidth::Wide;
         } else if (!mode.empty()) {
-            return RowError{"unknown Mode " + MessageQuote(row.Cell(kMode)) + " (NFM or FM expected)"};
+            return RowError{CsvRefusal::Mode, "unknown Mode " + MessageQuote(row.Cell(kMode)) + " (NFM or FM expected)"};
         }
     }
     if (row.Has(kStep)) {
@@ -307,7 +309,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             const auto it =
                 h ? std::find(kStepHundredths.begin(), kStepHundredths.end(), *h) : kStepHundredths.end();
             if (it == kStepHundredths.end())
-                return RowError{"unknown TStep " + MessageQuote(step) + CommaHint(step)};
+                return RowError{CsvRefusal::Step, "unknown TStep " + MessageQuote(step) + CommaHint(step)};
             c.StepIndex = static_cast<std::int16_t>(it - kStepHundredths.begin());
         }
     }
@@ -318,7 +320,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         else if (skip == "S" || skip == "s")
             c.ScanAdd = 0;
         else
-            return RowError{"unknown Skip " + MessageQuote(skip) + " (empty or S expected)"};
+            return RowError{CsvRefusal::Skip, "unknown Skip " + MessageQuote(skip) + " (empty or S expected)"};
     }
     if (row.Has(kPower)) {
         const std::string power = Lower(row.Cell(kPower));
@@ -331,7 +333,7 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         else if (const auto level = PowerOfWatts(power))
             c.TxPower = static_cast<std::int16_t>(*level);
         else if (!power.empty())
-            return RowError{"unknown Power " + MessageQuote(row.Cell(kPower)) +
+            return RowError{CsvRefusal::Power, "unknown Power " + MessageQuote(row.Cell(kPower)) +
                             " (High, Middle, Low or watts expected)" + CommaHint(power)};
     }
     c.Present = 1;
@@ -344,6 +346,63 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, 
     CsvImportOptions options;
     options.mode = mode;
     return ImportChannelCsv(csv, target, options);
+}
+
+std::string CsvRefusalText(CsvRefusal kind) {
+    switch (kind) {
+        case CsvRefusal::BadLocation:
+            return "bad Location (1..200 expected)";
+        case CsvRefusal::LocationTwice:
+            return "Location used twice";
+        case CsvRefusal::NoFreeLocation:
+            return "no free memory location left";
+        case CsvRefusal::NoRoom:
+            return "no room left in the channel list";
+        case CsvRefusal::BadFrequency:
+            return "bad frequency";
+        case CsvRefusal::FrequencyOutOfBand:
+            return "frequency out of band";
+        case CsvRefusal::BadOffset:
+            return "bad offset";
+        case CsvRefusal::TransmitOutOfBand:
+            return "transmit frequency out of band";
+        case CsvRefusal::Duplex:
+            return "unknown Duplex";
+        case CsvRefusal::Tone:
+            return "unknown tone setting";
+        case CsvRefusal::Mode:
+            return "unknown Mode";
+        case CsvRefusal::Step:
+            return "unknown TStep";
+        case CsvRefusal::Skip:
+            return "unknown Skip";
+        case CsvRefusal::Power:
+            return "unknown Power";
+        case CsvRefusal::None:
+            break;
+    }
+    return "warning";
+}
+
+bool IsLocationRefusal(CsvRefusal kind) {
+    return kind == CsvRefusal::BadLocation || kind == CsvRefusal::LocationTwice;
+}
+
+std::vector<CsvRefusalGroup> GroupRefusals(const std::vector<CsvProblem>& refused) {
+    std::vector<CsvRefusalGroup> groups;
+    for (const CsvProblem& p : refused) {
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&p](const CsvRefusalGroup& g) { return g.kind == p.kind; });
+        if (it == groups.end()) it = groups.insert(groups.end(), CsvRefusalGroup{p.kind, 0, {}});
+        ++it->count;
+        if (it->firstLines.size() < 3) it->firstLines.push_back(p.line);
+    }
+    return groups;
+}
+
+int CsvImport::Count(CsvFate fate) const {
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [fate](const CsvRowFate& r) { return r.fate == fate; }));
 }
 
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
@@ -363,7 +422,7 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
 
     std::array<int, kColumnCount> index;
     index.fill(-1);
-    const CsvRow& header = rows.front();
+    CsvRow header = rows.front();
     for (std::size_t i = 0; i < header.cells.size(); ++i) {
         const std::string name = Lower(TrimBlanks(header.cells[i]));
         for (int c = 0; c < kColumnCount; ++c)
@@ -374,6 +433,12 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
                 index[static_cast<std::size_t>(c)] = static_cast<int>(i);
             }
     }
+    std::size_t firstRow = 1;
+    if (options.headingOptional && std::all_of(index.begin(), index.end(), [](int i) { return i < 0; })) {
+        for (int c = 0; c < kColumnCount; ++c) index[static_cast<std::size_t>(c)] = c;
+        header.cells.assign(kChannelCsvColumnCount, std::string());
+        firstRow = 0;
+    }
     for (const Column required : {kLocation, kFrequency})
         if (index[required] < 0 && !(required == kLocation && options.renumber))
             return fail(header.line, std::string("no column ") + kColumnNames[required] + " in the header");
@@ -383,29 +448,36 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
     // Locations a renumbered row may take: not held by another row, nor (when
     // merging) by a channel of the target that stays.
     std::set<int> taken;
-    if (options.renumber && options.mode == CsvImportMode::Merge)
+    if (options.renumber && options.mode == CsvImportMode::Merge && !options.inPlaceOfOthers)
         for (int k = 0; k < old.UFreDataCount; ++k)
             taken.insert(old.UFreData[static_cast<std::size_t>(k)].ChannelNo);
     int next = std::max(options.start, 1);
 
     std::map<int, FreData> imported;  // by location
     std::map<int, int> firstLine;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
+    std::map<int, std::size_t> fateOf;  // location -> its row in result.rows
+    for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
+        const RowReader reader(index, row);
+        CsvRowFate& fate = result.rows.emplace_back();
+        fate.line = row.line;
+        fate.name = TrimRight(reader.RawCell(kName));
+        fate.frequency = reader.Cell(kFrequency);
         // Extra fields in a refused row: most likely a number split at a decimal comma.
-        const auto refuse = [&](int line, const std::string& reason) {
+        const auto refuse = [&](CsvRefusal kind, const std::string& reason) {
             std::string why = reason;
-            if (row.cells.size() > header.cells.size())
+            if (firstRow > 0 && row.cells.size() > header.cells.size())
                 why += " (" + std::to_string(row.cells.size()) + " fields, the header has " +
                        std::to_string(header.cells.size()) + ": an unquoted decimal comma? write a point)";
-            result.refused.push_back({line, why});
+            fate.fate = CsvFate::Refused;
+            fate.problem = {row.line, why, kind};
+            result.refused.push_back(fate.problem);
         };
-        const RowReader reader(index, row);
         int n = 0;
         if (options.renumber) {
             while (next <= kMemoryChannelCount && (taken.contains(next) || imported.contains(next))) ++next;
             if (next > kMemoryChannelCount) {
-                refuse(row.line, "no free memory location left");
+                refuse(CsvRefusal::NoFreeLocation, "no free memory location left");
                 continue;
             }
             n = next;
@@ -413,28 +485,43 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
             const std::string locationText = reader.Cell(kLocation);
             const auto location = ParseScaled(locationText, 0);
             if (!location || *location < 1 || *location > kMemoryChannelCount) {
-                refuse(row.line, "bad Location " + MessageQuote(locationText) + " (1..200 expected)");
+                refuse(CsvRefusal::BadLocation,
+                       "bad Location " + MessageQuote(locationText) + " (1..200 expected)");
                 continue;
             }
             n = static_cast<int>(*location);
             if (const auto it = firstLine.find(n); it != firstLine.end()) {
-                refuse(row.line, "Location " + std::to_string(n) + " used twice (first on line " +
-                                     std::to_string(it->second) + ")");
+                refuse(CsvRefusal::LocationTwice, "Location " + std::to_string(n) + " used twice (first on line " +
+                                                      std::to_string(it->second) + ")");
                 continue;
             }
             firstLine[n] = row.line;
         }
+        fate.location = n;
         const int at = FindChannelIndex(old, n);
         FreData c = at >= 0 ? old.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(n);
         std::vector<std::string> notes;
         const bool unchanged = at >= 0 && c.Present == 1 && RowIsChannel(reader, c, !options.renumber);
         if (const auto e = unchanged ? std::nullopt : ApplyRow(reader, limits, c, notes)) {
-            refuse(row.line, e->reason);
+            refuse(e->kind, e->reason);
             continue;
         }
         for (const std::string& note : notes) result.warnings.push_back({row.line, note});
+        if (at < 0) {
+            fate.fate = CsvFate::Added;
+        } else if (c == old.UFreData[static_cast<std::size_t>(at)]) {
+            fate.fate = CsvFate::Unchanged;
+        } else {
+            fate.fate = CsvFate::Replaces;
+            const auto before = ChannelCsvCells(old.UFreData[static_cast<std::size_t>(at)]);
+            const auto after = ChannelCsvCells(c);
+            for (int col = kLocation + 1; col < kColumnCount; ++col)
+                if (before[static_cast<std::size_t>(col)] != after[static_cast<std::size_t>(col)])
+                    fate.changes.push_back(kColumnNames[static_cast<std::size_t>(col)]);
+        }
         imported[n] = c;
         firstLine[n] = row.line;
+        fateOf[n] = result.rows.size() - 1;
     }
     result.channels = static_cast<int>(imported.size());
 
@@ -455,12 +542,23 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
     result.added = static_cast<int>(imported.size());
     for (const auto& [n, c] : imported)
         if (!AddChannel(list, c)) {
-            result.refused.push_back({firstLine[n], "no room left in the channel list"});
+            CsvRowFate& fate = result.rows[fateOf[n]];
+            fate.fate = CsvFate::Refused;
+            fate.problem = {firstLine[n], "no room left in the channel list", CsvRefusal::NoRoom};
+            result.refused.push_back(fate.problem);
             --result.added, --result.channels;
         }
 
     std::sort(result.refused.begin(), result.refused.end(),
               [](const CsvProblem& a, const CsvProblem& b) { return a.line < b.line; });
+    if (!result.refused.empty() && !options.renumber &&
+        std::all_of(result.refused.begin(), result.refused.end(),
+                    [](const CsvProblem& p) { return IsLocationRefusal(p.kind); })) {
+        CsvImportOptions renumbered = options;
+        renumbered.renumber = true;
+        renumbered.start = 1;
+        result.renumberPlacesAll = ImportChannelCsv(csv, target, renumbered).refused.empty();
+    }
     if (!result.refused.empty()) {
         result.line = result.refused.front().line;
         result.error = result.refused.front().Text();
@@ -470,6 +568,48 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
     SetChannelList(out, list);
     result.records = out;
     return result;
+}
+
+namespace {
+
+DataFileRecords RecordsOf(const RadioData& data) {
+    Bytes buffer = EmptyDataFileBuffer();
+    TakeSnapshot(data, buffer);
+    return DecodeDataFile(buffer);
+}
+
+}  // namespace
+
+CsvPaste PasteChannelCsv(RadioData& data, int from, std::string_view csv) {
+    CsvPaste paste;
+    CsvImportOptions options;
+    options.skipInvalid = true;
+    options.renumber = true;
+    options.inPlaceOfOthers = true;
+    options.start = from;
+    options.headingOptional = true;
+    const CsvImport im = ImportChannelCsv(csv, RecordsOf(data), options);
+    const bool heading = !im.rows.empty() && im.rows.front().line > 1;
+    paste.recognised = heading || im.Count(CsvFate::Refused) < static_cast<int>(im.rows.size());
+    if (!paste.recognised || !im.records) return paste;
+    for (const CsvRowFate& row : im.rows)
+        if (row.fate == CsvFate::Added || row.fate == CsvFate::Replaces) paste.changed.push_back(row.location);
+    std::sort(paste.changed.begin(), paste.changed.end());
+    paste.refused = im.refused;
+    ApplySnapshot(EncodeDataFile(*im.records), data);
+    return paste;
+}
+
+std::string ChannelCsvOf(const RadioData& data, const std::vector<int>& channels) {
+    DataFileRecords records = RecordsOf(data);
+    ChannelList list;
+    for (int n : channels) {
+        const int at = FindChannelIndex(data.channels, n);
+        if (at >= 0 && data.channels.UFreData[static_cast<std::size_t>(at)].Present == 1)
+            AddChannel(list, data.channels.UFreData[static_cast<std::size_t>(at)]);
+    }
+    SetChannelList(records, list);
+    return ExportChannelCsv(records).text;
 }
 
 }  // namespace zephil

@@ -100,12 +100,32 @@ bool WriteSettingRecord(const std::string& path, const SettingRecord& record) {
     return WriteFileAtomic(path, data);
 }
 
+namespace {
+
+void TakeFile(StartupOptions& o, const std::string& file) {
+    if (o.file.empty())
+        o.file = file;
+    else
+        o.error = "one file at a time (\"" + o.file + "\" and \"" + file + "\" given)";
+}
+
+}  // namespace
+
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
     StartupOptions o;
     for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
+        const bool option = a.size() > 1 && a[0] == '-';
+        if (a == "--") {
+            for (++i; i < args.size() && o.error.empty(); ++i) TakeFile(o, args[i]);
+            break;
+        }
+        if (!option) {
+            TakeFile(o, a);
+        } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--no-splash") {
             o.noSplash = true;
         } else if (a == "--lang" || a.starts_with("--lang=")) {
@@ -128,12 +148,15 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-std::string StartupUsage(std::string_view programName) {
-    return "Usage: " + std::string(programName) +
-           " [--lang en|zh] [--no-splash] [--help]\n"
+std::string StartupUsage(std::string_view programName, bool withFile) {
+    return "Usage: " + std::string(programName) + " [--lang en|zh] [--no-splash] [--help] [--version]" +
+           (withFile ? " [FILE]" : "") +
+           "\n"
            "  --lang en|zh   user-interface language for this run (default: from the locale)\n"
            "  --no-splash    open the main window at once\n"
-           "  --help         show this text\n";
+           "  --help         show this text\n"
+           "  --version      show the version\n" +
+           (withFile ? "  FILE           a data file (.dat) to open, or a CSV channel list to import\n" : "");
 }
 
 int ChooseLangIndex(const StartupOptions& options, const char* lcAll, const char* lcMessages,

@@ -53,15 +53,20 @@ SettingRecord ReadSettingRecord(const std::string& path);
 // file stay. False on failure.
 bool WriteSettingRecord(const std::string& path, const SettingRecord& record);
 
-// Command line of ANV_ZEPHIL: --lang en|zh (also --lang=zh), --no-splash, --help.
+// Command line of ANV_ZEPHIL: --lang en|zh (also --lang=zh), --no-splash,
+// --help, --version and one file to open (a data file, or a CSV file to
+// import); "--" ends the options.
 struct StartupOptions {
     std::optional<int> langIndex;
     bool noSplash = false;
     bool help = false;
+    bool version = false;
+    std::string file;
     std::string error;  // not empty: the command line was not understood
 };
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args);
-std::string StartupUsage(std::string_view programName);
+// withFile: the program opens a file given on its command line.
+std::string StartupUsage(std::string_view programName, bool withFile = true);
 // The language of this run: --lang when given, else the locale (LC_ALL,
 // LC_MESSAGES, LANG; see LangIndexFromLocale).
 int ChooseLangIndex(const StartupOptions& options, const char* lcAll, const char* lcMessages,

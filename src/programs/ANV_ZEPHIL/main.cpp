@@ -6,17 +6,16 @@
 
 #include "text/Language.h"
 #include "text/Startup.h"
+#include "ui/app/AppInfo.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/common/CommandLine.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/PortCheck.h"
 
 int main(int argc, char** argv) {
-    // The usage text needs no display.
-    if (zephil::WantsHelp(argc, argv)) {
-        zephil::PrintUsage(argv[0]);
-        return 0;
-    }
+    // Help, version and a command line not understood need no display.
+    if (const auto code = zephil::AnswerWithoutDisplay(argc, argv, zephil::kProgramVersion, true)) return *code;
     QApplication app(argc, argv);
 
     // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.

@@ -1,35 +1,26 @@
 // ANV_ZEPHIL_SetO: the dealer tool.
 #include <QApplication>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "text/AppFolders.h"
 #include "text/Startup.h"
+#include "ui/common/CommandLine.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/RadioIcon.h"
 #include "ui/dealer/FrmMain.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: ANV_ZEPHIL_SetO [--lang en|zh] [--help]\n"
-    "  --lang en|zh   user-interface language for this run (default: from the locale)\n"
-    "  --help         show this text\n";
+// The dealer tool's own version.
+constexpr char kVersion[] = "2.0.0";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The usage text needs no display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
+    // Help, version and a command line not understood need no display.
+    if (const auto code = zephil::AnswerWithoutDisplay(argc, argv, kVersion, false)) return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ANV_ZEPHIL_SetO"));
     QApplication::setWindowIcon(zephil::RadioIcon(zephil::IconKind::Dealer));
@@ -37,10 +28,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
     const zephil::StartupOptions options = zephil::ParseStartupOptions(args);
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "%s\n%s", options.error.c_str(), kUsage);
-        return 2;
-    }
 
     zephil::FrmMain::Options window;
     // The tool reads no delivered file; it keeps its port in the settings folder.

@@ -15,6 +15,7 @@ const OptionDef kSkipInvalidOption{"--skip-invalid", 0, nullptr, "import the row
 const OptionDef kCheckOption{"--check", 0, nullptr, "list every problem and what would be imported; write nothing"};
 const OptionDef kRenumberOption{"--renumber", 0, nullptr, "ignore Location: rows go to consecutive free locations"};
 const OptionDef kStartOption{"--start", 0, "N", "first location for --renumber (implies it; default 1)"};
+const OptionDef kVerboseOption{"--verbose", 'v', nullptr, "list every refused row, not grouped by reason"};
 
 // Whether the file gives a tuning step for a channel: a TStep column with a
 // value in some row.
@@ -30,6 +31,9 @@ bool SetsSteps(const std::string& csv) {
         if (column < rows[r].cells.size() && !rows[r].cells[column].empty()) return true;
     return false;
 }
+
+// More refusals than this are grouped by their reason.
+constexpr int kRefusalsListed = 10;
 
 int Run(const Args& args, CliContext& ctx) {
     const std::string& csvFile = args.files[0];
@@ -74,18 +78,40 @@ int Run(const Args& args, CliContext& ctx) {
     // Every problem at once, so that one run shows what to mend.
     for (const CsvProblem& w : im.warnings)
         ctx.err << "zephil: " << Shown(csvFile) << " " << w.Text() << "\n";
-    for (const CsvProblem& p : im.refused)
-        ctx.err << "zephil: " << Shown(csvFile) << " " << p.Text() << " (" << what << ")\n";
+    if (static_cast<int>(im.refused.size()) <= kRefusalsListed || args.Has(kVerboseOption)) {
+        for (const CsvProblem& p : im.refused)
+            ctx.err << "zephil: " << Shown(csvFile) << " " << p.Text() << " (" << what << ")\n";
+    } else {
+        for (const CsvRefusalGroup& g : GroupRefusals(im.refused)) {
+            std::string lines;
+            for (const int line : g.firstLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+            if (g.count > static_cast<int>(g.firstLines.size()))
+                lines += " and " + std::to_string(g.count - static_cast<int>(g.firstLines.size())) + " more";
+            ctx.err << "zephil: " << Shown(csvFile) << " " << g.count << " rows " << what << ": "
+                    << CsvRefusalText(g.kind) << " (line" << (g.count > 1 ? "s " : " ") << lines << ")\n";
+        }
+        ctx.err << "zephil: --verbose lists every refused row with its reason\n";
+    }
+    // The last line: rows refused only for their Location find a place when renumbered.
+    const auto renumberHint = [&] {
+        if (im.renumberPlacesAll)
+            ctx.err << "zephil: every refused row is refused for its Location; --renumber places them "
+                       "at free locations\n";
+    };
     if (check) {
         ctx.err << "zephil: would import " << im.channels << " rows: add " << im.added << ", replace "
                 << im.replaced << ", remove " << im.removed << " channels; " << im.refused.size()
                 << " rows refused; nothing was written\n";
+        renumberHint();
         return im.refused.empty() ? kExitOk : kExitFile;
     }
-    if (!im.records)
-        return Fail(ctx, kExitFile,
-                    Shown(csvFile) + ": " + std::to_string(im.refused.size()) +
-                        " rows refused (--skip-invalid imports the others); nothing was written");
+    if (!im.records) {
+        const int code = Fail(ctx, kExitFile,
+                              Shown(csvFile) + ": " + std::to_string(im.refused.size()) +
+                                  " rows refused (--skip-invalid imports the others); nothing was written");
+        renumberHint();
+        return code;
+    }
     if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*im.records))}})) return kExitFile;
     if (!args.Has(kQuietOption) && SetsSteps(*csv))
         ctx.err << "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does "
@@ -106,7 +132,8 @@ const CommandDef& ImportCsvCommand() {
         "Puts the rows of the CSV file (- for standard input) into the memory channels of FILE.dat:\n"
         "each row replaces the channel at its location, the other channels stay (with --replace the\n"
         "channels the CSV file does not list are removed). Writes the result to OUT.dat, or back to\n"
-        "FILE.dat without --output. Every refused row is listed with its line and reason; one refuses\n"
+        "FILE.dat without --output. Every refused row is listed with its line and reason (more than ten\n"
+        "are grouped by reason, with the first lines of each; --verbose lists them all); one refuses\n"
         "the whole file and nothing is written, unless --skip-invalid imports the others.\n",
         {kIntoOption,
          kOutputOption,
@@ -116,6 +143,7 @@ const CommandDef& ImportCsvCommand() {
          kCheckOption,
          kRenumberOption,
          kStartOption,
+         kVerboseOption,
          kForceOption,
          kQuietOption},
         {&kIntoOption},

@@ -21,6 +21,7 @@
 #include "qt/MessageBoxPrompter.h"
 #include "text/Language.h"
 #include "ui/app/AppInfo.h"
+#include "ui/app/ChannelListCommands.h"
 #include "ui/app/ChannelListPrint.h"
 #include "ui/app/FrmAbout.h"
 #include "ui/app/FrmLanguage.h"
@@ -55,6 +56,8 @@ constexpr int kEditChannelText = 1074;
 constexpr int kEditChannelsText = 1079;
 constexpr int kDeleteChannelsText = 1080;
 constexpr int kDeleteChannelText = 1089;
+constexpr int kPasteChannelsText = 7340;
+constexpr int kCutChannelsText = 7341;
 
 // A trailing accelerator as Chinese texts write it: "撤销(&U)".
 const QRegularExpression& TrailingAccelerator() {
@@ -256,6 +259,7 @@ void frmMain::Build() {
     });
     SetCommand(QStringLiteral("MnuHelpAutoTest"),
                [this] { Frm_AutoTest(workspace_.data, io(), *files_, this).exec(); });
+    channelLists_ = new ChannelListCommands(*this);
     UpdateCommandStates();
 
     undo_.Reset(workspace_.data);
@@ -281,12 +285,18 @@ void frmMain::BuildMenus() {
     AddEntry(file, "mnuFileNew", "1001")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     AddEntry(file, "mnuFileOpen", "1002")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     AddEntry(file, "mnuFileSave", "1003")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddEntry(file, "mnuFileSaveAs", "1004");
+    AddEntry(file, "mnuFileSaveAs", "1004")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar3"));
+    AddEntry(file, "mnuFileImportCsv", "7300");
+    AddEntry(file, "mnuFileExportCsv", "7301");
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar2"));
     AddEntry(file, "mnuFilePrint", "1090")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     AddEntry(file, "mnuFileExportPdf", "1091");
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar1"));
-    AddEntry(file, "mnuFileExit", "1006");
+    QMenu* recent = file->addMenu(QStringLiteral("7302"));
+    recent->setObjectName(QStringLiteral("mnuFileRecent"));
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar4"));
+    AddEntry(file, "mnuFileExit", "1006")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* model = menu("MnuModel", "1060");
     AddEntry(model, "MnuModelInfo", "1061");
@@ -296,11 +306,19 @@ void frmMain::BuildMenus() {
     AddEntry(edit, kRedoCommand, "1071")
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
+    AddEntry(edit, "mnuEditCut", "7303");
+    AddEntry(edit, "mnuEditCopy", "7304");
+    AddEntry(edit, "mnuEditPaste", "7305");
+    AddEntry(edit, "mnuEditFind", "7306")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddEntry(edit, "mnuEditFindNext", "7307")->setShortcut(QKeySequence(Qt::Key_F3));
+    AddEntry(edit, "mnuEditFindPrevious", "7308")->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    edit->addSeparator()->setObjectName(QStringLiteral("mnuEditBar2"));
     AddEntry(edit, "mnuEditCH", "1011");
     AddEntry(edit, "mnuEditSelected", "1075");
     AddEntry(edit, "mnuEditDelete", "1078")->setShortcut(QKeySequence(Qt::Key_Delete));
     AddEntry(edit, "mnuEditMoveUp", "1076")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     AddEntry(edit, "mnuEditMoveDown", "1077")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    AddEntry(edit, "mnuEditSort", "7309");
     AddEntry(edit, "MnuViewSetMode", "1021");
     AddEntry(edit, "MnuViewDTMF", "1023");
     AddEntry(edit, "MnuView2Tone", "1024");
@@ -315,8 +333,8 @@ void frmMain::BuildMenus() {
     AddEntry(set, "MnuSetInit", "1033");
 
     QMenu* pro = menu("mnuPro", "1040");
-    AddEntry(pro, "mnuProRead", "1041");
-    AddEntry(pro, "MnuProWrite", "1042");
+    AddEntry(pro, "mnuProRead", "1041")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    AddEntry(pro, "MnuProWrite", "1042")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
 
     QMenu* view = menu("MnuView", "1020");
     MnuViewToolBar_ = view->addAction(QStringLiteral("1026"));
@@ -379,10 +397,10 @@ void frmMain::BuildCentre() {
     gridPane_->installEventFilter(this);
     grid_ = new ChannelGrid(workspace_.data, io(), gridPane_);
     connect(grid_, &ChannelGrid::channelsChanged, this, [this] {
-        int text = kEditChannelText;
-        if (grid_->LastChange() == ChannelGrid::Change::Cut) text = kCutChannelText;
-        if (grid_->LastChange() == ChannelGrid::Change::Paste) text = kPasteChannelText;
-        RecordStep(LangQText(texts_, text) + QLatin1Char(' ') + QString::number(grid_->LastChangedChannel()));
+        int text = kEditChannelText, many = kEditChannelsText;
+        if (grid_->LastChange() == ChannelGrid::Change::Cut) text = kCutChannelText, many = kCutChannelsText;
+        if (grid_->LastChange() == ChannelGrid::Change::Paste) text = kPasteChannelText, many = kPasteChannelsText;
+        RecordStep(ChannelsStepName(text, many, grid_->LastChangedChannels()));
     });
     grid_->SetEditorSetupSource(
         [this] { return ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0); });
@@ -600,7 +618,7 @@ void frmMain::SetFileChooser(FileChooser* chooser) {
     files_ = chooser ? chooser : fileDialogs_.get();
 }
 
-void frmMain::FileCommand(int which) {
+bool frmMain::FileCommand(int which, const std::string& path) {
     const UserIo userIo = io();
     CommandOutcome outcome;
     switch (which) {
@@ -608,7 +626,8 @@ void frmMain::FileCommand(int which) {
             outcome = CommandNew(workspace_, userIo, *files_);
             break;
         case kOpen:
-            outcome = CommandOpen(workspace_, userIo, *files_);
+            outcome = path.empty() ? CommandOpen(workspace_, userIo, *files_)
+                                   : CommandOpenFile(workspace_, userIo, *files_, path);
             break;
         case kSave:
             outcome = CommandSave(workspace_, userIo, *files_);
@@ -620,7 +639,7 @@ void frmMain::FileCommand(int which) {
             outcome = CommandInitialise(workspace_, userIo, *files_);
             break;
         default:
-            return;
+            return false;
     }
     // New data empty the grid's clipboard too.
     if (outcome.done && (which == kNew || which == kInitialise)) grid_->ClearClipboardFlag();
@@ -633,6 +652,13 @@ void frmMain::FileCommand(int which) {
         ShowListByData();
         emit dataReplaced();
     }
+    if (outcome.done && (which == kOpen || which == kSave || which == kSaveAs))
+        emit dataFileNamed(Q(workspace_.DataFileName()));
+    return outcome.done;
+}
+
+bool frmMain::OpenDataFile(const std::string& path) {
+    return FileCommand(kOpen, path);
 }
 
 bool frmMain::AskSaveModified() {

@@ -34,6 +34,7 @@ class QTreeWidgetItem;
 namespace zephil {
 
 class ChannelGrid;
+class ChannelListCommands;
 class FileChooser;
 class LanguageTexts;
 class MessageBoxPrompter;
@@ -118,6 +119,12 @@ public:
     // Modified data are offered for saving (MSG 9001, Yes/No/Cancel). True when
     // the caller may go on: saved, not modified, or No.
     bool AskSaveModified();
+    // Opens a data file as File > Open does once the file is chosen (command
+    // line, recent files, a dropped file). True when it was read.
+    bool OpenDataFile(const std::string& path);
+    // Import and export of channel lists, recent files, dropped files, the
+    // find bar and the grid's menu.
+    ChannelListCommands* channelLists() const { return channelLists_; }
 
     QTreeWidget* tvTreeView() const { return tvTreeView_; }
     QToolBar* tbToolBar() const { return tbToolBar_; }
@@ -128,6 +135,8 @@ public:
 signals:
     // The data were replaced as a whole and drawn again.
     void dataReplaced();
+    // The data file was opened or saved under its name.
+    void dataFileNamed(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,13 +154,14 @@ private:
     void RestorePlacement();
     void SavePlacement();
     QAction* AddEntry(QMenu* menu, const char* name, const char* caption);
+    friend class ChannelListCommands;
     void ApplyToolTips();
     void UpdateCommandStates();
     void SetWindowLimits();
     void LayoutGrid();
     void BeginSplitterDrag();
     void EndSplitterDrag();
-    void FileCommand(int which);
+    bool FileCommand(int which, const std::string& path = {});
     void AfterNewData();
     void RecordStep(const QString& stepName);
     void UndoRedo(bool undo);
@@ -199,6 +209,7 @@ private:
     QTreeWidget* tvTreeView_ = nullptr;
     QWidget* gridPane_ = nullptr;
     ChannelGrid* grid_ = nullptr;
+    ChannelListCommands* channelLists_ = nullptr;
     QAction* MnuViewToolBar_ = nullptr;
     QAction* MnuViewStatusBar_ = nullptr;
 };

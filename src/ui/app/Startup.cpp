@@ -17,6 +17,7 @@
 #include "qt/SettingsStore.h"
 #include "text/Language.h"
 #include "ui/app/AppInfo.h"
+#include "ui/app/ChannelListCommands.h"
 #include "ui/app/FrmSplash.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/QtFileChooser.h"
@@ -60,14 +61,6 @@ QString DocumentsFolder() {
 
 AppFolders ProgramAppFolders() {
     return ProgramFolders(QCoreApplication::applicationDirPath().toStdString());
-}
-
-bool WantsHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--help" || a == "-h") return true;
-    }
-    return false;
 }
 
 void PrintUsage(const char* argv0) {
@@ -145,6 +138,12 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
     main.SetTestMarkerFound(testMarkerFound);
     context.main = &main;
     if (extensions.afterMainWindow) extensions.afterMainWindow(context);
+
+    // A file named on the command line opens as File > Open (or Import) would.
+    if (!options.file.empty()) {
+        const QString file = QFileInfo(QString::fromStdString(options.file)).absoluteFilePath();
+        QTimer::singleShot(0, &main, [&main, file] { main.channelLists()->OpenAnyFile(file); });
+    }
 
     QuitAfterFirstPaint quitter;
     if (quitAfterShow) main.installEventFilter(&quitter);

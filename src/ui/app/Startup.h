@@ -45,8 +45,6 @@ struct ProgramExtensions {
 // the exit code.
 int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extensions = {});
 
-// True when argv asks for the usage text, which needs no display.
-bool WantsHelp(int argc, char** argv);
 void PrintUsage(const char* argv0);
 
 // Options for measurements, not shown in the usage text: "--quit-after-show"

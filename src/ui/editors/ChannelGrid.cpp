@@ -8,12 +8,17 @@
 #include <algorithm>
 
 #include "base/TextUtil.h"
+#include "datafile/ChannelBatch.h"
+#include "exchange/ChannelCsv.h"
 #include "image/ChannelCodes.h"
 #include "image/ChannelTexts.h"
 #include "image/Formats.h"
 #include "radio/RadioData.h"
 #include "text/CodePage.h"
+#include "ui/common/Language.h"
 #include "ui/common/QtText.h"
+#include "ui/editors/ChannelClipboard.h"
+#include "ui/editors/FrmBatchEdit.h"
 
 namespace zephil {
 
@@ -23,6 +28,7 @@ namespace {
 constexpr int kColumnTwips[kChannelGridColumns] = {1400, 1400, 1000, 0, 1500, 800, 1200, 1400, 1400, 1400};
 constexpr int kLabelColumnTwips = 600;
 constexpr int kHeadingRowTwips = 500;
+constexpr int kTextRowsNotPasted = 7343;
 
 }  // namespace
 
@@ -250,30 +256,117 @@ bool ChannelGrid::RunEditor(int channelNo) {
 bool ChannelGrid::HandleClipboardKey(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
     const int key = event->key();
-    if (key != Qt::Key_C && key != Qt::Key_X && key != Qt::Key_V) return false;
-    // Whole channels move between slots only in band set 0.
-    if (data_.identity.BandIndex == 1 || data_.identity.BandIndex == 2) return true;
+    if (key == Qt::Key_C)
+        CopySelection();
+    else if (key == Qt::Key_X)
+        CutSelection();
+    else if (key == Qt::Key_V)
+        PasteAtCurrent();
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+// Whole channels move between slots only in band set 0.
+bool ClipboardAllowed(const RadioData& data) {
+    return data.identity.BandIndex != 1 && data.identity.BandIndex != 2;
+}
+
+}  // namespace
+
+void ChannelGrid::CopySelection() {
     const int channelNo = CurrentChannel();
-    if (channelNo == 0) return true;
-    ChannelList& list = data_.channels;
-    if (key == Qt::Key_C) {
-        CopyChannel(list, channelNo);
-        clipboardFilled_ = true;
-    } else if (key == Qt::Key_X) {
-        CutChannel(list, channelNo);
+    if (!ClipboardAllowed(data_) || channelNo == 0) return;
+    std::vector<int> channels = SelectedChannels();
+    if (channels.size() <= 1) channels = {channelNo};
+    CopyChannel(data_.channels, channelNo);
+    clipboardFilled_ = true;
+    PutChannelsOnClipboard(data_, channels);
+}
+
+void ChannelGrid::CutSelection() {
+    const int channelNo = CurrentChannel();
+    if (!ClipboardAllowed(data_) || channelNo == 0) return;
+    const std::vector<int> channels = SelectedChannels();
+    if (channels.size() <= 1) {
+        PutChannelsOnClipboard(data_, {channelNo});
+        CutChannel(data_.channels, channelNo);
         clipboardFilled_ = true;
         ReportChange(Change::Cut, channelNo);
-    } else if (clipboardFilled_) {
-        PasteChannel(list, channelNo);
-        ReportChange(Change::Paste, channelNo);
+        return;
+    }
+    PutChannelsOnClipboard(data_, channels);
+    CopyChannel(data_.channels, channelNo);
+    clipboardFilled_ = true;
+    const BatchResult result = DeleteChannels(data_, channels);
+    if (!result.changed.empty()) ReportChanges(Change::Cut, result.changed);
+    if (!result.refused.empty()) io_.prompter.message(S(RefusalMessage(result.refused, io_.texts)));
+}
+
+void ChannelGrid::PasteAtCurrent() {
+    const int channelNo = CurrentChannel();
+    if (!ClipboardAllowed(data_) || channelNo == 0) return;
+    if (PasteFromSystemClipboard(channelNo)) return;
+    if (!clipboardFilled_) return;
+    PasteChannel(data_.channels, channelNo);
+    ReportChange(Change::Paste, channelNo);
+}
+
+bool ChannelGrid::PasteFromSystemClipboard(int channelNo) {
+    const ClipboardChannels taken = ChannelsOnClipboard();
+    if (taken.records) {
+        const std::vector<FreData>& records = *taken.records;
+        if (records.empty()) return false;
+        if (records.size() == 1) {
+            // One channel keeps the single paste's rules (an empty one deletes).
+            data_.channels.ChannelClipboard = records.front();
+            clipboardFilled_ = true;
+            PasteChannel(data_.channels, channelNo);
+            ReportChange(Change::Paste, channelNo);
+            return true;
+        }
+        const BatchResult result = PasteChannels(data_, channelNo, records);
+        if (!result.changed.empty()) {
+            ReShowRows(result.changed);
+            ReportChanges(Change::Paste, result.changed);
+        }
+        if (!result.refused.empty()) io_.prompter.message(S(RefusalMessage(result.refused, io_.texts)));
+        return true;
+    }
+    if (taken.csv.empty()) return false;
+    const CsvPaste paste = PasteChannelCsv(data_, channelNo, taken.csv);
+    if (!paste.recognised) return false;
+    if (!paste.changed.empty()) {
+        ReShowRows(paste.changed);
+        ReportChanges(Change::Paste, paste.changed);
+    }
+    if (!paste.refused.empty()) {
+        QStringList lines{LangQText(io_.texts, kTextRowsNotPasted)};
+        for (const CsvProblem& p : paste.refused) lines << Q(p.Text());
+        io_.prompter.message(S(lines.join(QLatin1Char('\n'))));
     }
     return true;
+}
+
+void ChannelGrid::ReShowRows(const std::vector<int>& channels) {
+    for (int n : channels) ReShowGrid(n);
 }
 
 void ChannelGrid::ReportChange(Change change, int channelNo) {
     ReShowGrid(channelNo);
     lastChange_ = change;
     lastChangedChannel_ = channelNo;
+    lastChangedChannels_ = {channelNo};
+    emit channelsChanged();
+}
+
+void ChannelGrid::ReportChanges(Change change, const std::vector<int>& channels) {
+    ReShowRows(channels);
+    lastChange_ = change;
+    lastChangedChannel_ = channels.front();
+    lastChangedChannels_ = channels;
     emit channelsChanged();
 }
 

@@ -111,6 +111,17 @@ public:
     bool ClipboardFilled() const { return clipboardFilled_; }
     void ClearClipboardFlag() { clipboardFilled_ = false; }
 
+    // Ctrl+C, Ctrl+X, Ctrl+V and the Edit menu's entries; nothing in band sets
+    // 1 and 2. Copy puts the selected channels on the system clipboard too, as
+    // channel records for another copy of the program and as CSV text in the
+    // export layout for a spreadsheet. Paste takes one channel as the current
+    // row's (an empty one deletes it), several channels from the current row
+    // on, and CSV text by the import rules from the current row on; refused
+    // channels and rows are listed.
+    void CopySelection();
+    void CutSelection();
+    void PasteAtCurrent();
+
     // The last channel cell double-clicked (row, column of the grid), 0 0 when none.
     int RememberedRow() const { return rememberedRow_; }
     int RememberedColumn() const { return rememberedColumn_; }
@@ -119,6 +130,8 @@ public:
     enum class Change { Edit, Cut, Paste };
     Change LastChange() const { return lastChange_; }
     int LastChangedChannel() const { return lastChangedChannel_; }
+    // Every channel the last change touched (several for a cut or paste of many).
+    const std::vector<int>& LastChangedChannels() const { return lastChangedChannels_; }
 
 signals:
     // A channel was changed (editor OK, cut, paste): the data may be modified.
@@ -139,11 +152,15 @@ private:
     void ReportRow(int channelNo);
     void ApplyColumnLayout();
     void ReportChange(Change change, int channelNo);
+    void ReportChanges(Change change, const std::vector<int>& channels);
+    bool PasteFromSystemClipboard(int channelNo);
+    void ReShowRows(const std::vector<int>& channels);
 
     RadioData& data_;
     UserIo io_;
     Change lastChange_ = Change::Edit;
     int lastChangedChannel_ = 0;
+    std::vector<int> lastChangedChannels_;
     ChannelGridModel* model_;
     EditorOpener opener_;
     EditorSetupSource setupSource_;

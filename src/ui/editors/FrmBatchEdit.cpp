@@ -42,6 +42,8 @@ int RefusalText(ChannelRefusal reason) {
             return 1086;
         case ChannelRefusal::ExclusiveSettings:
             return 1087;
+        case ChannelRefusal::NoLocationLeft:
+            return 7342;
         default:
             return 1088;
     }

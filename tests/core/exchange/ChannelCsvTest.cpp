@@ -5,6 +5,8 @@
 #include "ExchangeFixtures.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/ChannelValues.h"
+#include "base/TextUtil.h"
+#include "datafile/UndoHistory.h"
 
 namespace zephil::test {
 namespace {
@@ -531,6 +533,97 @@ TEST(ChannelCsv, DamagedFilesAreRefusedOrReadNeverCrash) {
             EXPECT_GT(im.line, 0) << im.error;
         }
     }
+}
+
+}  // namespace
+}  // namespace zephil::test
+
+namespace zephil::test {
+namespace {
+
+TEST(ChannelCsv, EveryRowHasItsFateAndRefusalsGroupByKind) {
+    // The target holds memory channels 1..5 (new data).
+    const DataFileRecords target = NewDataRecords(0);
+    const std::string exported = ExportChannelCsv(target).text;
+    std::string channel2 = exported.substr(exported.find("\r\n2,") + 2);
+    channel2 = channel2.substr(0, channel2.find("\r\n"));
+    std::vector<std::string> cells;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = channel2.find(',', at);
+        cells.push_back(channel2.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    const std::string csv = "Location,Name,Frequency,Mode\r\n" + cells[0] + "," + cells[1] + "," + cells[2] + "," +
+                            cells[12] + "\r\n"                   // line 2: as exported
+                            "1,NEW,439.9875,\r\n"                 // line 3
+                            "9,,438.5\r\n"                        // line 4
+                            "0,,438.5\r\n"                        // line 5
+                            "9,,438.6\r\n"                        // line 6
+                            "10,,600\r\n"                         // line 7
+                            "11,,700\r\n"                         // line 8
+                            "12,,800\r\n"                         // line 9
+                            "13,,900\r\n";                        // line 10
+    CsvImportOptions options;
+    options.skipInvalid = true;
+    const CsvImport im = ImportChannelCsv(csv, target, options);
+    ASSERT_EQ(im.rows.size(), 9u);
+    std::string fates;
+    for (const CsvRowFate& r : im.rows) fates += "ARUX"[static_cast<int>(r.fate)];
+    EXPECT_EQ(fates, "URAXXXXXX");
+    EXPECT_EQ(im.rows[1].location, 1);
+    EXPECT_EQ(im.rows[1].changes, (std::vector<std::string>{"Name", "Frequency"}));
+    EXPECT_EQ(im.rows[2].name, "");
+    EXPECT_EQ(im.rows[2].frequency, "438.5");
+    EXPECT_EQ(im.rows[3].problem.kind, CsvRefusal::BadLocation);
+    EXPECT_EQ(im.rows[4].problem.kind, CsvRefusal::LocationTwice);
+    EXPECT_EQ(im.Count(CsvFate::Refused), 6);
+
+    const auto groups = GroupRefusals(im.refused);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].kind, CsvRefusal::BadLocation);
+    EXPECT_EQ(groups[2].kind, CsvRefusal::FrequencyOutOfBand);
+    EXPECT_EQ(groups[2].count, 4);
+    EXPECT_EQ(groups[2].firstLines, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(CsvRefusalText(groups[2].kind), "frequency out of band");
+    // Not every refusal is one of Location: renumbering would not place them all.
+    EXPECT_FALSE(im.renumberPlacesAll);
+}
+
+TEST(ChannelCsv, RenumberingIsSuggestedOnlyWhenItPlacesEveryRow) {
+    struct Case {
+        const char* csv;
+        bool suggested;
+    };
+    const Case cases[] = {
+        {"Location,Frequency\n0,435.1\n1,435.2\n", true},             // numbered from 0
+        {"Location,Frequency\n201,435.1\n202,435.2\n", true},         // above 200
+        {"Location,Frequency\n7,435.1\n7,435.2\n", true},             // twice
+        {"Location,Frequency\n0,435.1\n1,300\n", false},              // and one out of band
+        {"Location,Frequency\n7,435.1\n8,435.2\n", false},            // nothing refused
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportChannelCsv(c.csv, NewDataRecords(0)).renumberPlacesAll, c.suggested) << c.csv;
+}
+
+TEST(ChannelCsv, PastedTextTakesTheRowsFromTheCurrentChannelOn) {
+    RadioData data;
+    SetDefaultRecords(data);
+    AddDefaultChannels(data);
+    // With a heading (any separator), and without one in the export's column order.
+    const CsvPaste withHeading = PasteChannelCsv(data, 2, "Name\tFrequency\nAAA\t145.5\nBBB\t300\nCCC\t146.5\n");
+    EXPECT_TRUE(withHeading.recognised);
+    EXPECT_EQ(withHeading.changed, (std::vector<int>{2, 3}));
+    ASSERT_EQ(withHeading.refused.size(), 1u);
+    EXPECT_EQ(withHeading.refused[0].line, 3);
+    EXPECT_EQ(TrimRight(data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, 3))].Name.str()),
+              "CCC");
+    const CsvPaste bare = PasteChannelCsv(data, 150, "1,DDD,438.5\n");
+    EXPECT_TRUE(bare.recognised);
+    EXPECT_EQ(bare.changed, (std::vector<int>{150}));
+    const RadioData before = data;
+    EXPECT_FALSE(PasteChannelCsv(data, 10, "some words, not channels").recognised);
+    EXPECT_EQ(UndoHistory::Encode(data), UndoHistory::Encode(before));
 }
 
 }  // namespace

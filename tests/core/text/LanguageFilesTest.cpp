@@ -34,6 +34,8 @@ constexpr KeyRange kOtherKeys[] = {
     {1040, 1042}, {1050, 1050}, {1052, 1053}, {1060, 1061}, {1070, 1089},
     // print and PDF of the channel list: menu entries, heading and page texts, file type
     {1090, 1095},
+    // channel lists: import and export, recent files, clipboard, find and sort
+    {7300, 7349},
     // channel grid headings and cells, channel editor labels and list entries
     {1101, 1114}, {1116, 1116}, {1140, 1140}, {1142, 1145}, {1160, 1160},
     {1204, 1207}, {1210, 1210}, {1213, 1213}, {1221, 1221}, {1300, 1301},

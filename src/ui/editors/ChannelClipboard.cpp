@@ -1,0 +1,55 @@
+#include "ui/editors/ChannelClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "base/Bytes.h"
+#include "datafile/DataFile.h"
+#include "exchange/ChannelCsv.h"
+#include "radio/RadioData.h"
+
+namespace zephil {
+
+void PutChannelsOnClipboard(const RadioData& data, const std::vector<int>& channels) {
+    Bytes bytes;
+    ByteWriter out(bytes);
+    for (int n : channels) {
+        const int at = FindChannelIndex(data.channels, n);
+        FreData record{};
+        if (at >= 0) record = data.channels.UFreData[static_cast<std::size_t>(at)];
+        if (record.Present != 1 && channels.size() > 1) continue;
+        if (at < 0) record.ChannelNo = static_cast<std::int16_t>(n);
+        WriteChannelRecord(out, record);
+    }
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kChannelClipboardFormat),
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mime->setText(QString::fromStdString(ChannelCsvOf(data, channels)));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+ClipboardChannels ChannelsOnClipboard() {
+    ClipboardChannels out;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return out;
+    const QString format = QString::fromLatin1(kChannelClipboardFormat);
+    if (mime->hasFormat(format)) {
+        const QByteArray raw = mime->data(format);
+        const Bytes bytes(raw.begin(), raw.end());
+        std::vector<FreData> records;
+        // Whole records only: a cut-off tail is not a channel.
+        for (std::size_t at = 0; at + kChannelRecordSize <= bytes.size(); at += kChannelRecordSize) {
+            ByteReader in(bytes, at);
+            FreData record;
+            ReadChannelRecord(in, record);
+            records.push_back(record);
+        }
+        out.records = std::move(records);
+        return out;
+    }
+    if (mime->hasText()) out.csv = mime->text().toStdString();
+    return out;
+}
+
+}  // namespace zephil
