@@ -1,17 +1,17 @@
 #pragma once
 // Field tables: every record describes its fields once, beside its struct, as
 //
-//   template <class V> void Fields(V& v, Record& r) { v("Name", r.Name); ... }
+//   template <class V, FieldsOf<Record> R> void Fields(V& v, R& r) { v("Name", r.Name); ... }
 //
-// calling v("Name", field) for each field in declared order. A field is an
-// integer, a FixedText, a std::array of either or of records, or a record
-// (visited through its own table). That one table drives the stored form in
-// the data file (below), the JSON text form, the listing and the diff.
-//
-// Read-only visitors reach the fields of a const record through a const_cast:
-// they never change a field themselves.
+// calling v("Name", field) for each field in declared order; R is the record,
+// const or not, so read-only visitors get const fields. A field is an integer,
+// a FixedText, a std::array of either or of records, or a record (visited
+// through its own table). That one table drives the stored form in the data
+// file (below), the JSON text form, the listing and the diff; VisitByKind is
+// the one place that tells the four kinds apart.
 #include <array>
 #include <cstddef>
+#include <concepts>
 #include <string_view>
 #include <type_traits>
 
@@ -19,6 +19,10 @@
 #include "base/FixedText.h"
 
 namespace zephil {
+
+// R is Record or const Record: the parameter of a record's Fields.
+template <class R, class Record>
+concept FieldsOf = std::same_as<std::remove_const_t<R>, Record>;
 
 template <class T>
 struct IsFixedText : std::false_type {};
@@ -30,52 +34,73 @@ struct IsStdArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
 
-// The kinds of field a visitor meets.
+// The kinds of field a visitor meets (const or not).
 template <class T>
-constexpr bool kIsNumberField = std::is_integral_v<T>;
+constexpr bool kIsNumberField = std::is_integral_v<std::remove_cv_t<T>>;
 template <class T>
-constexpr bool kIsTextField = IsFixedText<T>::value;
+constexpr bool kIsTextField = IsFixedText<std::remove_cv_t<T>>::value;
 template <class T>
-constexpr bool kIsArrayField = IsStdArray<T>::value;
+constexpr bool kIsArrayField = IsStdArray<std::remove_cv_t<T>>::value;
 template <class T>
 constexpr bool kIsRecordField = !kIsNumberField<T> && !kIsTextField<T> && !kIsArrayField<T>;
+
+// Hands field to the callable for its kind: a number, a FixedText, a
+// std::array or a record. Only the chosen callable is instantiated.
+template <class T, class OnNumber, class OnText, class OnArray, class OnRecord>
+decltype(auto) VisitByKind(T& field, OnNumber&& onNumber, OnText&& onText, OnArray&& onArray, OnRecord&& onRecord) {
+    if constexpr (kIsNumberField<T>)
+        return onNumber(field);
+    else if constexpr (kIsTextField<T>)
+        return onText(field);
+    else if constexpr (kIsArrayField<T>)
+        return onArray(field);
+    else
+        return onRecord(field);
+}
 
 // The stored form: the fields packed in declared order, 16-bit integers
 // little-endian, 8-bit integers as one byte, a FixedText<N> as its N bytes,
 // arrays element after element.
 template <class T>
 void WriteStored(ByteWriter& out, const T& field) {
-    if constexpr (kIsNumberField<T>) {
-        static_assert(sizeof(T) <= 2, "stored integers are 8 or 16 bits");
-        if constexpr (sizeof(T) == 1)
-            out.u8(static_cast<Byte>(field));
-        else
-            out.i16(static_cast<std::int16_t>(field));
-    } else if constexpr (kIsTextField<T>) {
-        out.text(field.str(), T::size());
-    } else if constexpr (kIsArrayField<T>) {
-        for (const auto& item : field) WriteStored(out, item);
-    } else {
-        auto each = [&out](const char*, const auto& f) { WriteStored(out, f); };
-        Fields(each, const_cast<T&>(field));
-    }
+    VisitByKind(
+        field,
+        [&out](const auto& number) {
+            static_assert(sizeof(number) <= 2, "stored integers are 8 or 16 bits");
+            if constexpr (sizeof(number) == 1)
+                out.u8(static_cast<Byte>(number));
+            else
+                out.i16(static_cast<std::int16_t>(number));
+        },
+        [&out](const auto& text) { out.text(text.str(), text.size()); },
+        [&out](const auto& array) {
+            for (const auto& item : array) WriteStored(out, item);
+        },
+        [&out](const auto& record) {
+            auto each = [&out](const char*, const auto& f) { WriteStored(out, f); };
+            Fields(each, record);
+        });
 }
 
 template <class T>
 void ReadStored(ByteReader& in, T& field) {
-    if constexpr (kIsNumberField<T>) {
-        if constexpr (sizeof(T) == 1)
-            field = static_cast<T>(in.u8());
-        else
-            field = static_cast<T>(in.i16());
-    } else if constexpr (kIsTextField<T>) {
-        field = in.text(T::size());
-    } else if constexpr (kIsArrayField<T>) {
-        for (auto& item : field) ReadStored(in, item);
-    } else {
-        auto each = [&in](const char*, auto& f) { ReadStored(in, f); };
-        Fields(each, field);
-    }
+    VisitByKind(
+        field,
+        [&in](auto& number) {
+            using N = std::remove_reference_t<decltype(number)>;
+            if constexpr (sizeof(N) == 1)
+                number = static_cast<N>(in.u8());
+            else
+                number = static_cast<N>(in.i16());
+        },
+        [&in](auto& text) { text = in.text(text.size()); },
+        [&in](auto& array) {
+            for (auto& item : array) ReadStored(in, item);
+        },
+        [&in](auto& record) {
+            auto each = [&in](const char*, auto& f) { ReadStored(in, f); };
+            Fields(each, record);
+        });
 }
 
 // The stored form of a whole record.
@@ -96,12 +121,16 @@ void ClearReservedFields(T& record) {
         const std::string_view n(name);
         if (n.starts_with("Reserved") || n.starts_with("reserved")) {
             f = F{};
-        } else if constexpr (kIsRecordField<F>) {
-            ClearReservedFields(f);
-        } else if constexpr (kIsArrayField<F>) {
-            if constexpr (kIsRecordField<typename F::value_type>)
-                for (auto& item : f) ClearReservedFields(item);
+            return;
         }
+        const auto leave = [](auto&) {};
+        VisitByKind(
+            f, leave, leave,
+            [](auto& array) {
+                if constexpr (kIsRecordField<typename std::remove_reference_t<decltype(array)>::value_type>)
+                    for (auto& item : array) ClearReservedFields(item);
+            },
+            [](auto& sub) { ClearReservedFields(sub); });
     };
     Fields(each, record);
 }

@@ -35,8 +35,8 @@ struct DataFileRecords {
 };
 
 // The header of the file, without the channel records.
-template <class V>
-void HeaderFields(V& v, DataFileRecords& r) {
+template <class V, FieldsOf<DataFileRecords> R>
+void HeaderFields(V& v, R& r) {
     v("Model", r.Model);
     v("BandIndex", r.BandIndex);
     v("Version", r.Version);
@@ -54,8 +54,8 @@ void HeaderFields(V& v, DataFileRecords& r) {
 }
 
 // The whole file: the header, then the 203 channel records.
-template <class V>
-void Fields(V& v, DataFileRecords& r) {
+template <class V, FieldsOf<DataFileRecords> R>
+void Fields(V& v, R& r) {
     HeaderFields(v, r);
     v("Records", r.Records);
 }

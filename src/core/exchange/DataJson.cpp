@@ -18,31 +18,31 @@ struct ToJson {
     JsonValue object = JsonValue::Object();
 
     template <class T>
-    void operator()(const char* name, T& field) {
+    void operator()(const char* name, const T& field) {
         object.set(name, Make(field));
     }
 
     template <class T>
-    static JsonValue Make(T& field) {
-        if constexpr (kIsNumberField<T>) {
-            return JsonValue::Integer(field);
-        } else if constexpr (kIsTextField<T>) {
-            return TextToJson(std::string_view(field.data(), field.size()));
-        } else if constexpr (kIsArrayField<T>) {
-            JsonValue array = JsonValue::Array();
-            for (auto& item : field) array.push(Make(item));
-            return array;
-        } else {
-            ToJson sub;
-            Fields(sub, field);
-            return std::move(sub.object);
-        }
+    static JsonValue Make(const T& field) {
+        return VisitByKind(
+            field, [](auto number) { return JsonValue::Integer(number); },
+            [](const auto& text) { return TextToJson(std::string_view(text.data(), text.size())); },
+            [](const auto& array) {
+                JsonValue out = JsonValue::Array();
+                for (const auto& item : array) out.push(Make(item));
+                return out;
+            },
+            [](const auto& record) {
+                ToJson sub;
+                Fields(sub, record);
+                return std::move(sub.object);
+            });
     }
 };
 
 template <class R>
 JsonValue RecordJson(const R& record) {
-    return ToJson::Make(const_cast<R&>(record));
+    return ToJson::Make(record);
 }
 
 // ---- JSON to records ----------------------------------------------------------
@@ -77,38 +77,44 @@ public:
     template <class T>
     static void Read(const JsonValue& value, T& field, const std::string& path, std::string& error) {
         if (!error.empty()) return;
-        if constexpr (kIsNumberField<T>) {
-            const auto v = value.asInteger();
-            if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max()) {
-                error = path + ": a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
-                        " to " + std::to_string(std::numeric_limits<T>::max()) + " expected";
-                return;
-            }
-            field = static_cast<T>(*v);
-        } else if constexpr (kIsTextField<T>) {
-            std::string bytes;
-            const std::string problem = TextFromJson(value, T::size(), bytes);
-            if (!problem.empty()) {
-                error = path + ": " + problem;
-                return;
-            }
-            field = bytes;
-        } else if constexpr (kIsArrayField<T>) {
-            if (!value.isArray() || value.items().size() != field.size()) {
-                error = path + ": a list of " + std::to_string(field.size()) + " entries expected";
-                return;
-            }
-            for (std::size_t i = 0; i < field.size(); ++i)
-                Read(value.items()[i], field[i], path + "[" + std::to_string(i) + "]", error);
-        } else {
-            if (!value.isObject()) {
-                error = path + ": an object {...} expected";
-                return;
-            }
-            FromJson sub(value, path, error);
-            Fields(sub, field);
-            sub.CheckUnknownKeys();
-        }
+        VisitByKind(
+            field,
+            [&](auto& number) {
+                using N = std::remove_reference_t<decltype(number)>;
+                const auto v = value.asInteger();
+                if (!v || *v < std::numeric_limits<N>::min() || *v > std::numeric_limits<N>::max()) {
+                    error = path + ": a whole number from " + std::to_string(std::numeric_limits<N>::min()) +
+                            " to " + std::to_string(std::numeric_limits<N>::max()) + " expected";
+                    return;
+                }
+                number = static_cast<N>(*v);
+            },
+            [&](auto& text) {
+                std::string bytes;
+                const std::string problem = TextFromJson(value, text.size(), bytes);
+                if (!problem.empty()) {
+                    error = path + ": " + problem;
+                    return;
+                }
+                text = bytes;
+            },
+            [&](auto& array) {
+                if (!value.isArray() || value.items().size() != array.size()) {
+                    error = path + ": a list of " + std::to_string(array.size()) + " entries expected";
+                    return;
+                }
+                for (std::size_t i = 0; i < array.size(); ++i)
+                    Read(value.items()[i], array[i], path + "[" + std::to_string(i) + "]", error);
+            },
+            [&](auto& record) {
+                if (!value.isObject()) {
+                    error = path + ": an object {...} expected";
+                    return;
+                }
+                FromJson sub(value, path, error);
+                Fields(sub, record);
+                sub.CheckUnknownKeys();
+            });
     }
 
 private:
@@ -158,7 +164,7 @@ JsonValue DataFileToJson(const DataFileRecords& records) {
     ToJson top;
     top.object.set("Format", JsonValue::String(kDataJsonFormat));
     top.object.set("FormatVersion", JsonValue::Integer(kDataJsonFormatVersion));
-    HeaderFields(top, const_cast<DataFileRecords&>(records));
+    HeaderFields(top, records);
     const int count = std::clamp<int>(records.UFreDataCount, 0, kChannelListSize);
     JsonValue used = JsonValue::Array();
     JsonValue unused = JsonValue::Array();

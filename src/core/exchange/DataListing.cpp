@@ -18,31 +18,30 @@ struct Flatten {
     std::string prefix;
 
     template <class T>
-    void operator()(const char* name, T& field) {
+    void operator()(const char* name, const T& field) {
         Add(prefix + name, field);
     }
 
     template <class T>
-    void Add(const std::string& path, T& field) {
-        if constexpr (kIsNumberField<T>) {
-            lines.push_back({path, std::to_string(field)});
-        } else if constexpr (kIsTextField<T>) {
-            lines.push_back({path, TextDisplay(std::string_view(field.data(), field.size()))});
-        } else if constexpr (kIsArrayField<T>) {
-            using Item = typename T::value_type;
-            if constexpr (kIsNumberField<Item>) {
-                std::string joined;
-                for (std::size_t i = 0; i < field.size(); ++i)
-                    joined += (i ? ", " : "") + std::to_string(field[i]);
-                lines.push_back({path, joined});
-            } else {
-                for (std::size_t i = 0; i < field.size(); ++i)
-                    Add(path + "[" + std::to_string(i) + "]", field[i]);
-            }
-        } else {
-            Flatten sub{lines, path + "."};
-            Fields(sub, field);
-        }
+    void Add(const std::string& path, const T& field) {
+        VisitByKind(
+            field, [&](auto number) { lines.push_back({path, std::to_string(number)}); },
+            [&](const auto& text) { lines.push_back({path, TextDisplay(std::string_view(text.data(), text.size()))}); },
+            [&](const auto& array) {
+                if constexpr (kIsNumberField<typename std::remove_cvref_t<decltype(array)>::value_type>) {
+                    std::string joined;
+                    for (std::size_t i = 0; i < array.size(); ++i)
+                        joined += (i ? ", " : "") + std::to_string(array[i]);
+                    lines.push_back({path, joined});
+                } else {
+                    for (std::size_t i = 0; i < array.size(); ++i)
+                        Add(path + "[" + std::to_string(i) + "]", array[i]);
+                }
+            },
+            [&](const auto& record) {
+                Flatten sub{lines, path + "."};
+                Fields(sub, record);
+            });
     }
 };
 
@@ -50,7 +49,7 @@ template <class R>
 std::vector<FieldLine> FlattenRecord(const R& record) {
     std::vector<FieldLine> lines;
     Flatten f{lines, {}};
-    Fields(f, const_cast<R&>(record));
+    Fields(f, record);
     return lines;
 }
 
@@ -162,22 +161,22 @@ std::vector<FieldLine> FlattenChannel(const FreData& record) {
 // or list of the header makes a section of its own.
 std::vector<HeaderSection> FlattenHeader(const DataFileRecords& records) {
     std::vector<HeaderSection> sections{{"header", {}}};
-    const auto each = [&sections](const char* name, auto& field) {
-        using T = std::remove_reference_t<decltype(field)>;
-        if constexpr (kIsNumberField<T> || kIsTextField<T>) {
-            Flatten{sections.front().fields, {}}(name, field);
-        } else {
-            std::vector<FieldLine> lines;
-            Flatten f{lines, {}};
-            if constexpr (kIsArrayField<T>) {
-                for (std::size_t i = 0; i < field.size(); ++i) f.Add("[" + std::to_string(i) + "]", field[i]);
-            } else {
-                Fields(f, field);
-            }
-            sections.push_back({name, std::move(lines)});
-        }
+    const auto each = [&sections](const char* name, const auto& field) {
+        const auto plain = [&](const auto&) { Flatten{sections.front().fields, {}}(name, field); };
+        std::vector<FieldLine> lines;
+        Flatten f{lines, {}};
+        VisitByKind(
+            field, plain, plain,
+            [&](const auto& array) {
+                for (std::size_t i = 0; i < array.size(); ++i) f.Add("[" + std::to_string(i) + "]", array[i]);
+                sections.push_back({name, std::move(lines)});
+            },
+            [&](const auto& record) {
+                Fields(f, record);
+                sections.push_back({name, std::move(lines)});
+            });
     };
-    HeaderFields(each, const_cast<DataFileRecords&>(records));
+    HeaderFields(each, records);
     return sections;
 }
 

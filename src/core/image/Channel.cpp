@@ -59,6 +59,51 @@ bool Fits(int value, int maxValue) {
     return value >= 0 && value <= maxValue;
 }
 
+// A field of width bits holds 0..2^width-1; a 16-bit field any bit pattern.
+bool FitsWidth(int value, int width) {
+    return width == 16 || Fits(value, (1 << width) - 1);
+}
+
+// 16-bit fields keep their bit pattern, so whatever was read is written back.
+void PutWord(Byte* at, std::int16_t value) {
+    const auto u = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<Byte>(u & 0xFF);
+    at[1] = static_cast<Byte>(u >> 8);
+}
+std::int16_t GetWord(const Byte* at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | at[1] << 8));
+}
+
+// The packed fields of a slot, each once: byte, first bit, width in bits,
+// field. A 16-bit field is two bytes, little-endian. The frequencies and the
+// name have forms of their own (below); the TRF channel's direction has a
+// rule of its own on reading.
+template <class V, class R>
+void PackedFields(V& v, R& r) {
+    v(9, 0, 2, r.ShiftDir);
+    v(9, 2, 2, r.TxPower);
+    v(9, 4, 1, r.Scrambler);
+    v(9, 7, 1, r.TalkAround);
+    v(10, 0, 1, r.TxInhibit);
+    v(10, 1, 1, r.Reverse);
+    v(10, 2, 2, r.Bandwidth);
+    v(11, 0, 2, r.TxToneType);
+    v(11, 2, 2, r.RxToneType);
+    v(11, 4, 4, r.DTMFCode);
+    v(12, 0, 8, r.RxCTCSS);
+    v(13, 0, 8, r.TxCTCSS);
+    v(14, 0, 16, r.RxDCS);
+    v(16, 0, 16, r.TxDCS);
+    v(18, 0, 8, r.BusyLock);
+    v(19, 0, 4, r.DTMFPTTID);
+    v(19, 4, 4, r.FiveTonePTTID);
+    v(20, 0, 8, r.SquelchMode);
+    v(21, 0, 8, r.OptSignal);
+    v(22, 0, 8, r.TwoToneCode);
+    v(23, 0, 8, r.FiveToneID);
+    v(30, 0, 16, r.UserCTCSS);
+}
+
 char NameChar(Byte b) {
     if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || b == '-') return static_cast<char>(b);
     return ' ';
@@ -204,34 +249,20 @@ bool EncodeChannel(const FreData& r, CommImage& image, int address) {
     if (!PutBcd(SlotDigits(r.RxFreq), slot)) return false;
     if (!PutBcd(SlotDigits(r.TxFreq), slot + 4)) return false;
 
-    if (!Fits(r.ShiftDir, 3) || !Fits(r.TxPower, 3) || !Fits(r.Scrambler, 1) || !Fits(r.TalkAround, 1) ||
-        !Fits(r.TxInhibit, 1) || !Fits(r.Reverse, 1) || !Fits(r.Bandwidth, 3) || !Fits(r.TxToneType, 3) ||
-        !Fits(r.RxToneType, 3) || !Fits(r.DTMFCode, 15) || !Fits(r.RxCTCSS, 255) || !Fits(r.TxCTCSS, 255) ||
-        !Fits(r.BusyLock, 255) || !Fits(r.DTMFPTTID, 15) || !Fits(r.FiveTonePTTID, 15) ||
-        !Fits(r.SquelchMode, 255) || !Fits(r.OptSignal, 255) || !Fits(r.TwoToneCode, 255) ||
-        !Fits(r.FiveToneID, 255))
-        return false;
+    bool fits = true;
+    auto check = [&fits](int, int, int width, std::int16_t value) { fits = fits && FitsWidth(value, width); };
+    PackedFields(check, r);
+    if (!fits) return false;
 
-    slot[8] = 0;
-    slot[9] = static_cast<Byte>(r.ShiftDir | r.TxPower << 2 | r.Scrambler << 4 | r.TalkAround << 7);
-    slot[10] = static_cast<Byte>(r.TxInhibit | r.Reverse << 1 | r.Bandwidth << 2);
-    slot[11] = static_cast<Byte>(r.TxToneType | r.RxToneType << 2 | r.DTMFCode << 4);
-    slot[12] = static_cast<Byte>(r.RxCTCSS);
-    slot[13] = static_cast<Byte>(r.TxCTCSS);
-    // 16-bit fields keep their bit pattern, so whatever was read is written back.
-    const auto put16 = [slot](int at, std::int16_t v) {
-        const auto u = static_cast<std::uint16_t>(v);
-        slot[at] = static_cast<Byte>(u & 0xFF);
-        slot[at + 1] = static_cast<Byte>(u >> 8);
+    // Bits no field owns (byte 8, bits 5-6 of byte 9) are written as zeros.
+    std::fill(slot + 8, slot + 24, Byte{0});
+    auto put = [slot](int at, int firstBit, int width, std::int16_t value) {
+        if (width == 16)
+            PutWord(slot + at, value);
+        else
+            slot[at] = static_cast<Byte>(slot[at] | value << firstBit);
     };
-    put16(14, r.RxDCS);
-    put16(16, r.TxDCS);
-    slot[18] = static_cast<Byte>(r.BusyLock);
-    slot[19] = static_cast<Byte>(r.DTMFPTTID | r.FiveTonePTTID << 4);
-    slot[20] = static_cast<Byte>(r.SquelchMode);
-    slot[21] = static_cast<Byte>(r.OptSignal);
-    slot[22] = static_cast<Byte>(r.TwoToneCode);
-    slot[23] = static_cast<Byte>(r.FiveToneID);
+    PackedFields(put, r);
 
     // The radio shows single-byte characters only; a double-byte character
     // (bytes above 127) cannot be written.
@@ -245,7 +276,6 @@ bool EncodeChannel(const FreData& r, CommImage& image, int address) {
             slot[24 + k] = 0x20;
         }
     }
-    put16(30, r.UserCTCSS);
     return true;
 }
 
@@ -265,6 +295,14 @@ void DecodeChannel(FreData& r, const CommImage& image, int address) {
     const std::string tx = BcdDigits(slot + 4);
     r.TxFreq = tx.empty() ? std::string("000000000") : "0" + tx;
 
+    auto get = [slot](int at, int firstBit, int width, std::int16_t& value) {
+        if (width == 16)
+            value = GetWord(slot + at);
+        else
+            value = static_cast<std::int16_t>(slot[at] >> firstBit & ((1 << width) - 1));
+    };
+    PackedFields(get, r);
+
     // The radio keeps no direction of its own in the TRF slot: a transmit
     // frequency present means a separate one. An offset direction that this
     // program wrote (1 or 2) is kept, so the default TRF channel's +1 MHz offset
@@ -272,45 +310,18 @@ void DecodeChannel(FreData& r, const CommImage& image, int address) {
     // shift is written with a zero transmit field and direction 0: no
     // frequency, so it reads back without shift rather than split on 0 MHz.
     if (r.ChannelNo == kChannelTRF) {
-        const int bits = slot[9] & 3;
+        const int bits = r.ShiftDir;
         const bool noTransmit = tx.empty() || (bits == 0 && tx == "00000000");
         r.ShiftDir = noTransmit                                            ? ShiftDir::None
                      : (bits == ShiftDir::Plus || bits == ShiftDir::Minus) ? bits
                                                                            : ShiftDir::Split;
-    } else {
-        r.ShiftDir = slot[9] & 3;
     }
-    r.TxPower = slot[9] >> 2 & 3;
-    r.Scrambler = slot[9] >> 4 & 1;
-    r.TalkAround = slot[9] >> 7 & 1;
-    r.TxInhibit = slot[10] & 1;
-    r.Reverse = slot[10] >> 1 & 1;
-    r.Bandwidth = slot[10] >> 2 & 3;
-    r.TxToneType = slot[11] & 3;
-    r.RxToneType = slot[11] >> 2 & 3;
-    r.DTMFCode = slot[11] >> 4;
-    r.RxCTCSS = slot[12];
-    r.TxCTCSS = slot[13];
-    const auto get16 = [slot](int at) {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(slot[at] | slot[at + 1] << 8));
-    };
-    r.RxDCS = get16(14);
-    r.TxDCS = get16(16);
-    r.BusyLock = slot[18];
-    r.DTMFPTTID = slot[19] & 0x0F;
-    r.FiveTonePTTID = slot[19] >> 4;
-    r.SquelchMode = slot[20];
-    r.OptSignal = slot[21];
-    r.TwoToneCode = slot[22];
-    r.FiveToneID = slot[23];
 
     std::string name;
     for (int k = 0; k < 6; ++k) name += NameChar(slot[24 + k]);
     name = TrimRight(name);
     if (name.size() <= 5) name += '\0';
     r.Name = name;
-
-    r.UserCTCSS = get16(30);
 }
 
 bool SetCommDataByFrequency(const ChannelList& list, CommImage& image) {

@@ -7,20 +7,11 @@
 // (n-1) mod 8 of byte (n-1) div 8 of ValidMap (6464..6488, present) and of
 // ScanMap (6496..6520, in the scan list).
 //
-// Slot layout:
-//   0..3    receive frequency, 8 BCD digits, most significant first; FF FF FF FF none
-//   4..7    TxFreq (offset or transmit frequency, by ShiftDir), same form
-//   8       0
-//   9       bits 0-1 ShiftDir, 2-3 TxPower, 4 Scrambler, 7 TalkAround (5-6 zero)
-//   10      bit 0 TxInhibit, 1 Reverse, 2-3 Bandwidth
-//   11      bits 0-1 TxToneType, 2-3 RxToneType, 4-7 DTMFCode
-//   12      RxCTCSS          13  TxCTCSS
-//   14..15  RxDCS, little-endian      16..17  TxDCS, little-endian
-//   18      BusyLock
-//   19      bits 0-3 DTMFPTTID, 4-7 FiveTonePTTID
-//   20      SquelchMode   21  OptSignal   22  TwoToneCode   23  FiveToneID
-//   24..29  Name, one character per byte, blank padded
-//   30..31  UserCTCSS, little-endian
+// Slot layout: bytes 0..3 receive frequency, 8 BCD digits, most significant
+// first (FF FF FF FF none); 4..7 TxFreq (offset or transmit frequency, by
+// ShiftDir), same form; 24..29 Name, one character per byte, blank padded.
+// The packed fields of bytes 8..23 and 30..31 are one table in Channel.cpp
+// (PackedFields), which the encoder, the decoder and the range check follow.
 // StepIndex and the reserved fields are not in the image.
 #include <array>
 #include <cstdint>
@@ -79,8 +70,8 @@ struct FreData {
     bool operator==(const FreData&) const = default;
 };
 
-template <class V>
-void Fields(V& v, FreData& r) {
+template <class V, FieldsOf<FreData> R>
+void Fields(V& v, R& r) {
     v("ChannelNo", r.ChannelNo);
     v("Present", r.Present);
     v("ScanAdd", r.ScanAdd);

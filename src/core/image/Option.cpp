@@ -20,9 +20,10 @@ bool IsPowerOnChar(Byte b) {
 
 // The image table: each field at its address, in address order, which is the
 // order the encoder writes them. An array field takes one byte per element;
-// the flags are bit 0 upwards of one byte.
-template <class V>
-void ImageLayout(V& v, OptionRecord& o, std::int16_t& sendTime) {
+// the flags are bit 0 upwards of one byte. O is OptionRecord, const when
+// encoding.
+template <class V, FieldsOf<OptionRecord> O, class SendTime>
+void ImageLayout(V& v, O& o, SendTime& sendTime) {
     v.Text(0x1980, o.PowerOnText);
     v(0x3200, o.KeyBeep);
     v(0x3201, o.FreqStep);
@@ -133,7 +134,7 @@ const std::vector<std::string>& FreqStepNames() {
 
 bool SetCommDataByOption(const OptionRecord& option, std::int16_t sendTime, CommImage& image) {
     Encoder encode{image};
-    ImageLayout(encode, const_cast<OptionRecord&>(option), sendTime);
+    ImageLayout(encode, option, sendTime);
     if (!encode.ok) {
         image.CommDataOK = false;
         return false;

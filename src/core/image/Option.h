@@ -68,8 +68,8 @@ struct OptionRecord {
     bool operator==(const OptionRecord&) const = default;
 };
 
-template <class V>
-void Fields(V& v, OptionRecord& r) {
+template <class V, FieldsOf<OptionRecord> R>
+void Fields(V& v, R& r) {
     v("KeyBeep", r.KeyBeep);
     v("FreqStep", r.FreqStep);
     v("DisplayModeA", r.DisplayModeA);

@@ -25,8 +25,8 @@ struct FMEntry {
     bool operator==(const FMEntry&) const = default;
 };
 
-template <class V>
-void Fields(V& v, FMEntry& r) {
+template <class V, FieldsOf<FMEntry> R>
+void Fields(V& v, R& r) {
     v("EntryNo", r.EntryNo);
     v("Used", r.Used);
     v("FreqDigits", r.FreqDigits);

@@ -44,8 +44,8 @@ struct BookEntry {
     bool operator==(const BookEntry&) const = default;
 };
 
-template <class V>
-void Fields(V& v, BookEntry& r) {
+template <class V, FieldsOf<BookEntry> R>
+void Fields(V& v, R& r) {
     v("Index", r.Index);
     v("Number", r.Number);
     v("BookName", r.BookName);
@@ -61,8 +61,8 @@ struct CommuBook {
     bool operator==(const CommuBook&) const = default;
 };
 
-template <class V>
-void Fields(V& v, CommuBook& r) {
+template <class V, FieldsOf<CommuBook> R>
+void Fields(V& v, R& r) {
     v("Entries", r.Entries);
 }
 

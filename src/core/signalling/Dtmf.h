@@ -40,8 +40,8 @@ struct DTMFCode {
     bool operator==(const DTMFCode&) const = default;
 };
 
-template <class V>
-void Fields(V& v, DTMFCode& r) {
+template <class V, FieldsOf<DTMFCode> R>
+void Fields(V& v, R& r) {
     v("Code", r.Code);
     v("Length", r.Length);
 }
@@ -74,8 +74,8 @@ struct DTMFData {
     bool operator==(const DTMFData&) const = default;
 };
 
-template <class V>
-void Fields(V& v, DTMFData& r) {
+template <class V, FieldsOf<DTMFData> R>
+void Fields(V& v, R& r) {
     v("Codes", r.Codes);
     v("PTTIDBegin", r.PTTIDBegin);
     v("PTTIDBeginLen", r.PTTIDBeginLen);

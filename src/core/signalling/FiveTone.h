@@ -74,8 +74,8 @@ struct Tone5Code {
     bool operator==(const Tone5Code&) const = default;
 };
 
-template <class V>
-void Fields(V& v, Tone5Code& r) {
+template <class V, FieldsOf<Tone5Code> R>
+void Fields(V& v, R& r) {
     v("Empty", r.Empty);
     v("Reserved", r.Reserved);
     v("Standard", r.Standard);
@@ -96,8 +96,8 @@ struct Tone5Info {
     bool operator==(const Tone5Info&) const = default;
 };
 
-template <class V>
-void Fields(V& v, Tone5Info& r) {
+template <class V, FieldsOf<Tone5Info> R>
+void Fields(V& v, R& r) {
     v("Function", r.Function);
     v("Response", r.Response);
     v("Count", r.Count);
@@ -131,8 +131,8 @@ struct Tone5Data {
     bool operator==(const Tone5Data&) const = default;
 };
 
-template <class V>
-void Fields(V& v, Tone5Data& r) {
+template <class V, FieldsOf<Tone5Data> R>
+void Fields(V& v, R& r) {
     v("Reserved0", r.Reserved0);
     v("DecodeResponse", r.DecodeResponse);
     v("Standard", r.Standard);

@@ -38,8 +38,8 @@ struct ScanRecord {
     bool operator==(const ScanRecord&) const = default;
 };
 
-template <class V>
-void Fields(V& v, ScanRecord& r) {
+template <class V, FieldsOf<ScanRecord> R>
+void Fields(V& v, R& r) {
     v("ScanMode", r.ScanMode);
     v("PriorityMode", r.PriorityMode);
     v("RevertChannel", r.RevertChannel);
@@ -78,8 +78,8 @@ struct AlertRecord {
     bool operator==(const AlertRecord&) const = default;
 };
 
-template <class V>
-void Fields(V& v, AlertRecord& r) {
+template <class V, FieldsOf<AlertRecord> R>
+void Fields(V& v, R& r) {
     v("AlarmMode", r.AlarmMode);
     v("CodeType", r.CodeType);
     v("CodeIndex", r.CodeIndex);
@@ -101,8 +101,8 @@ struct ToneTipTone {
     bool operator==(const ToneTipTone&) const = default;
 };
 
-template <class V>
-void Fields(V& v, ToneTipTone& r) {
+template <class V, FieldsOf<ToneTipTone> R>
+void Fields(V& v, R& r) {
     v("Freq", r.Freq);
     v("Length", r.Length);
 }
@@ -117,8 +117,8 @@ struct ToneTip {
     bool operator==(const ToneTip&) const = default;
 };
 
-template <class V>
-void Fields(V& v, ToneTip& r) {
+template <class V, FieldsOf<ToneTip> R>
+void Fields(V& v, R& r) {
     v("Tones", r.Tones);
     v("Repeat", r.Repeat);
     v("Pause", r.Pause);
@@ -130,8 +130,8 @@ struct ToneTipTable {
     bool operator==(const ToneTipTable&) const = default;
 };
 
-template <class V>
-void Fields(V& v, ToneTipTable& r) {
+template <class V, FieldsOf<ToneTipTable> R>
+void Fields(V& v, R& r) {
     v("Entries", r.Entries);
 }
 

@@ -22,8 +22,8 @@ struct SignalRecord {
     bool operator==(const SignalRecord&) const = default;
 };
 
-template <class V>
-void Fields(V& v, SignalRecord& r) {
+template <class V, FieldsOf<SignalRecord> R>
+void Fields(V& v, R& r) {
     v("DTMF", r.DTMF);
     v("Tone2", r.Tone2);
     v("Tone5", r.Tone5);

@@ -38,8 +38,8 @@ struct Tone2Entry {
     bool operator==(const Tone2Entry&) const = default;
 };
 
-template <class V>
-void Fields(V& v, Tone2Entry& r) {
+template <class V, FieldsOf<Tone2Entry> R>
+void Fields(V& v, R& r) {
     v("Empty", r.Empty);
     v("Div1Hi", r.Div1Hi);
     v("Div1Lo", r.Div1Lo);
@@ -82,8 +82,8 @@ struct Tone2Data {
     bool operator==(const Tone2Data&) const = default;
 };
 
-template <class V>
-void Fields(V& v, Tone2Data& r) {
+template <class V, FieldsOf<Tone2Data> R>
+void Fields(V& v, R& r) {
     v("Tone1Hi", r.Tone1Hi);
     v("Tone1Lo", r.Tone1Lo);
     v("Tone2Hi", r.Tone2Hi);

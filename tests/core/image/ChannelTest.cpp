@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "RichChannel.h"
 #include "image/Channel.h"
 #include "image/CommData.h"
 
@@ -117,32 +118,7 @@ TEST(Channel, FrequencySlots) {
 }
 
 TEST(Channel, FieldsRoundTripThroughTheSlot) {
-    FreData r = Present(5, "043501250");
-    r.ScanAdd = 0;
-    r.TxFreq = "000500000";
-    r.ShiftDir = 2;
-    r.TxPower = 2;
-    r.TalkAround = 1;
-    r.TxInhibit = 1;
-    r.Reverse = 1;
-    r.Bandwidth = 2;
-    r.TxToneType = 1;
-    r.RxToneType = 2;
-    r.DTMFCode = 15;
-    r.TxCTCSS = 51;
-    r.RxCTCSS = 50;
-    r.TxDCS = 17;
-    r.RxDCS = 17 + 512;
-    r.BusyLock = 2;
-    r.DTMFPTTID = 3;
-    r.FiveTonePTTID = 2;
-    r.SquelchMode = 4;
-    r.OptSignal = 3;
-    r.TwoToneCode = 31;
-    r.FiveToneID = 99;
-    r.Name = std::string("AB-12\0", 6);
-    r.UserCTCSS = 885;
-    r.Scrambler = 1;
+    const FreData r = test::ChannelWithEverythingSet(5);
 
     CommImage image;
     const int at = ChannelSlotAddress(5);

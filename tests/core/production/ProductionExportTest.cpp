@@ -250,5 +250,21 @@ TEST(TestMarker, UnreadableFileIsNoMarker) {
     EXPECT_FALSE(CheckTestMarker(folder.str()));
 }
 
+// The channels leave in the order of the list, which is not the order of
+// their numbers: a list built out of order tells the two apart.
+TEST_F(ProductionExportTest, ChannelsInListOrderNotByNumber) {
+    RadioData data = SampleData();
+    data.channels.UFreDataCount = 0;
+    for (int n : {203, 4, 2, 201, 5, 1, 202, 3})
+        ASSERT_TRUE(AddChannel(data.channels, NewChannelRecord(n, n % 2 ? "435.5000" : "146.5000")));
+    const auto lines = Export(data, ExportGroups{});
+    ASSERT_GT(lines.size(), 45u);
+    EXPECT_EQ(lines[0], "5,9");
+    std::vector<std::string> ids;
+    for (int k = 0; k < 5; ++k) ids.push_back(lines[static_cast<std::size_t>(1 + k * 9)]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"\"显示信道ID|4\"", "\"显示信道ID|2\"", "\"显示信道ID|5\"",
+                                             "\"显示信道ID|1\"", "\"显示信道ID|3\""}));
+}
+
 }  // namespace
 }  // namespace zephil

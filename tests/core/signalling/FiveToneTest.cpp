@@ -420,6 +420,7 @@ TEST(FiveToneRules, InsertRepeats) {
         {"E111111E", "E1E1E1EE"},
         {"E112345E4444", "E1E2345E4444"},  // the message part keeps its digits
         {"E11234566", "E1E234566"},        // from position 9 on, even after an equal digit
+        {"E1234566", "E123456E"},          // position 8 is still the code: its repeat is marked
         {"12345556789", "12345E56789"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(Tone5InsertRepeats(in), out) << in;
