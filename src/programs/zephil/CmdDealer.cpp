@@ -173,7 +173,7 @@ public:
         if (args.Has(kTraceOption)) {
             trace_ = std::make_unique<LinkTraceFile>(args.Get(kTraceOption));
             if (!trace_->IsOpen()) {
-                err_.Line("cannot write the trace file " + args.Get(kTraceOption));
+                err_.Line("cannot write the trace file " + Escaped(args.Get(kTraceOption)));
                 code = kExitFile;
                 return false;
             }

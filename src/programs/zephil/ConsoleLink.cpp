@@ -13,6 +13,7 @@
 #include "image/Identity.h"
 #include "link/ComPorts.h"
 #include "link/ProgramExchange.h"
+#include "programs/zephil/Command.h"
 #include "qt/PortList.h"
 #include "radio/ModelProfile.h"
 
@@ -290,7 +291,7 @@ PortChoice ResolvePort(const std::string& text, const QString& settingsFile) {
         text.find_first_not_of("0123456789") == std::string::npos)
         n = std::stoi(text);
     if (n <= 0) {
-        choice.error = "\"" + text + "\" is no port: give COM3, 3 or a device path such as /dev/ttyUSB0";
+        choice.error = "\"" + Escaped(text) + "\" is no port: give COM3, 3 or a device path such as /dev/ttyUSB0";
         return choice;
     }
     choice.comNumber = n;

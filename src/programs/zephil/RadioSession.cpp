@@ -28,7 +28,7 @@ bool RadioSession::Prepare(CliContext& ctx, const Args& args, int& code) {
     driver_.SetDevice(port.devicePath, port.comNumber);
     const std::string trace = args.Has(kTraceOption) ? args.Get(kTraceOption) : ctx.tracePath;
     if (!trace.empty() && !driver_.OpenTrace(trace)) {
-        err_.Line("cannot write the trace file " + trace);
+        err_.Line("cannot write the trace file " + Escaped(trace));
         code = kExitFile;
         return false;
     }
