@@ -21,9 +21,9 @@ public:
 
     // The buttons: Read, Write, MulWrite (radioCount radios; pressed again
     // while it runs, it stops the multi-write). False when nothing started.
-    bool Start(DealerOperation op, long radioCount = 0);
+    bool Start(DealerOperation op, long radioCount = 0, const DealerSeriesOptions& series = {});
     // Starts op and returns when it has ended, running the event loop meanwhile.
-    DealerResult Run(DealerOperation op, long radioCount = 0);
+    DealerResult Run(DealerOperation op, long radioCount = 0, const DealerSeriesOptions& series = {});
 
 signals:
     // An operation has ended (its message was shown).

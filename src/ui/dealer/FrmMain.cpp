@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <algorithm>
 
 #include "base/TextUtil.h"
+#include "dealer/DealerLog.h"
 #include "dealer/DealerSettings.h"
 #include "image/Identity.h"
 #include "qt/DealerDriver.h"
@@ -153,6 +155,7 @@ FrmMain::FrmMain(Options options, QWidget* parent)
         ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
         prompter = ownPrompter_.get();
     }
+    prompter_ = prompter;
 
     // Load.
     info_ = options_.initialInfo ? options_.initialInfo() : InitDealerInfo(LocalToday());
@@ -294,9 +297,14 @@ void FrmMain::Build() {
     auto* frames = new QHBoxLayout;
     frames->addWidget(frame1);
     frames->addWidget(frame2);
+    logLine_ = new QLabel(this);
+    logLine_->setObjectName(QStringLiteral("LogLine"));
+    logLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    logLine_->setWordWrap(true);
     auto* top = new QVBoxLayout(this);
     top->addLayout(frames);
     top->addLayout(bottom);
+    top->addWidget(logLine_);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
     // The focus goes down the radio settings, then the dealer information,
@@ -453,8 +461,29 @@ void FrmMain::Command4_Click() {
         radioCount_->selectAll();
         return;
     }
+    // An empty password box blanks the password of every radio of the series.
+    if (binding_->Text(BoxName(kPasswordBox))->text().isEmpty() &&
+        prompter_->ask(lang_ == kLangChinese ? "编程密码为空：将清除每台对讲机的编程密码。是否继续？"
+                                             : "The password box is empty: the programming password of every "
+                                               "radio will be cleared. Go on?",
+                       Buttons::OkCancel, Icon::Warning) != Answer::Ok)
+        return;
     UsePort();
+    logLine_->setText((lang_ == kLangChinese ? QStringLiteral("记录文件：") : QStringLiteral("Log: ")) +
+                      QDir::toNativeSeparators(LogFile()));
     driver_->Start(DealerOperation::MulWrite, count);
+}
+
+QString FrmMain::LogFile() const {
+    return options_.appFolder + QString::fromLatin1(kDealerLogFile);
+}
+
+void FrmMain::RadioOutcome(const DealerRadioOutcome& outcome) {
+    const std::string error = AppendDealerLog(S(LogFile()), DealerLogRow(outcome, IsoLocalTime()));
+    if (error.empty()) return;
+    logLine_->setText((lang_ == kLangChinese ? QStringLiteral("无法写入记录文件：")
+                                             : QStringLiteral("The log could not be written: ")) +
+                      Q(error));
 }
 
 // ---- the exchange's window ----------------------------------------------------
