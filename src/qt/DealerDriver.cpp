@@ -7,7 +7,6 @@ DealerDriver::DealerDriver(DealerInfo& info, DealerBlock& block, Prompter& promp
     : LinkDriverBase(langIndex, kDealerWaitTimerInterval, parent),
       exchange_(info, block, port_, timer_, prompter, window, langIndex) {
     Attach(exchange_, [this] { emit finished(exchange_.LastResult()); });
-    UseTrace(TraceFileFromEnvironment());
 }
 
 bool DealerDriver::Start(DealerOperation op, long radioCount, const DealerSeriesOptions& series) {

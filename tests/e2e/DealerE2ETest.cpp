@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 #include <random>
@@ -194,6 +196,23 @@ TEST(DealerE2E, PortIsTakenExclusivelyAndABusyOneNamesItsHolder) {
     ::waitpid(holder, nullptr, 0);
     EXPECT_NE(error.find("(process " + std::to_string(holder) + ")"), std::string::npos) << error;
     EXPECT_FALSE(t.driver.Port().IsOpen());
+}
+
+// The trace file is the program's choice (its main() passes ZEPHIL_TRACE):
+// the driver does not look at the environment by itself.
+TEST(DealerE2E, TheTraceFileComesFromTheProgram) {
+    QTemporaryDir dir;
+    const QString fromEnvironment = dir.filePath("environment.txt");
+    const QString chosen = dir.filePath("chosen.txt");
+    ::setenv("ZEPHIL_TRACE", fromEnvironment.toLocal8Bit().constData(), 1);
+    DealerE2E t;
+    ::unsetenv("ZEPHIL_TRACE");
+    ASSERT_TRUE(t.driver.OpenTrace(chosen.toStdString()));
+    EXPECT_EQ(t.driver.Run(DealerOperation::Read), DealerResult::Succeeded);
+    EXPECT_FALSE(QFile::exists(fromEnvironment));
+    QFile trace(chosen);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_GT(trace.size(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "text/Startup.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/RadioIcon.h"
+#include "qt/DealerDriver.h"
 #include "ui/dealer/FrmMain.h"
 
 namespace {
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
                                                std::getenv("LANG"));
     zephil::UseQtTranslations(window.langIndex);
     zephil::FrmMain frmMain(window);
+    // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.
+    if (const char* trace = std::getenv("ZEPHIL_TRACE"); trace && *trace) frmMain.Driver().OpenTrace(trace);
     frmMain.show();
     return QApplication::exec();
 }

@@ -188,10 +188,12 @@ public:
             return false;
         }
         driver_.SetDevice(choice.devicePath, choice.comNumber);
-        if (args.Has("--trace")) {
-            trace_ = std::make_unique<LinkTraceFile>(args.Get("--trace"));
+        // --trace, else ZEPHIL_TRACE as main() passed it.
+        const std::string tracePath = args.Has("--trace") ? args.Get("--trace") : ctx.tracePath;
+        if (!tracePath.empty()) {
+            trace_ = std::make_unique<LinkTraceFile>(tracePath);
             if (!trace_->IsOpen()) {
-                err_.Line("cannot write the trace file " + args.Get("--trace"));
+                err_.Line("cannot write the trace file " + tracePath);
                 code = kExitFile;
                 return false;
             }

@@ -165,6 +165,7 @@ FrmMain::FrmMain(Options options, QWidget* parent)
     label6_->clear();
     LoadPorts();
     ApplyTexts();
+    ShowLogLine();
     ShowByData(info_);
     reShowComPortTimer_->start();
 }
@@ -469,9 +470,13 @@ void FrmMain::Command4_Click() {
                        Buttons::OkCancel, Icon::Warning) != Answer::Ok)
         return;
     UsePort();
-    logLine_->setText((lang_ == kLangChinese ? QStringLiteral("记录文件：") : QStringLiteral("Log: ")) +
-                      QDir::toNativeSeparators(LogFile()));
+    ShowLogLine();
     driver_->Start(DealerOperation::MulWrite, count);
+}
+
+void FrmMain::ShowLogLine() {
+    logLine_->setText((lang_ == kLangChinese ? QStringLiteral("写入多台记录文件：") : QStringLiteral("MulWrite log: ")) +
+                      QDir::toNativeSeparators(LogFile()));
 }
 
 QString FrmMain::LogFile() const {

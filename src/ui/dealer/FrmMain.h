@@ -96,6 +96,8 @@ private:
     // The device of comPort for the next operation.
     void UsePort();
     QString SetupFile() const;
+    // The status line: where the multi-write log goes.
+    void ShowLogLine();
     QString PortNumbersFile() const;
 
     Options options_;
