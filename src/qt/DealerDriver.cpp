@@ -7,10 +7,9 @@ DealerDriver::DealerDriver(DealerInfo& info, DealerBlock& block, Prompter& promp
     : LinkDriverBase(langIndex, kDealerWaitTimerInterval, parent),
       exchange_(info, block, port_, timer_, prompter, window, langIndex) {
     Attach(exchange_, [this] { emit finished(exchange_.LastResult()); });
-    UseTrace(TraceFileFromEnvironment());
 }
 
-bool DealerDriver::Start(DealerOperation op, long radioCount) {
+bool DealerDriver::Start(DealerOperation op, long radioCount, const DealerSeriesOptions& series) {
     bool started = false;
     Drive([&] {
         switch (op) {
@@ -21,7 +20,7 @@ bool DealerDriver::Start(DealerOperation op, long radioCount) {
                 started = exchange_.Write();
                 break;
             case DealerOperation::MulWrite:
-                started = exchange_.MulWrite(radioCount);
+                started = exchange_.MulWrite(radioCount, series);
                 break;
             case DealerOperation::None:
                 break;
@@ -30,8 +29,8 @@ bool DealerDriver::Start(DealerOperation op, long radioCount) {
     return started;
 }
 
-DealerResult DealerDriver::Run(DealerOperation op, long radioCount) {
-    if (Start(op, radioCount)) WaitUntilEnded();
+DealerResult DealerDriver::Run(DealerOperation op, long radioCount, const DealerSeriesOptions& series) {
+    if (Start(op, radioCount, series)) WaitUntilEnded();
     return exchange_.LastResult();
 }
 

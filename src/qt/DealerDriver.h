@@ -2,8 +2,8 @@
 // Runs the dealer tool's exchange on Qt's event loop: the serial port's
 // received bytes and the 500 ms reply timer WaitTimer drive the state
 // machine. Works the same under QApplication (the window FrmMain) and
-// QCoreApplication (the command line). ZEPHIL_TRACE names a file that gets a
-// hex trace of every frame, as for the programming exchange.
+// QCoreApplication (the command line). The program's main() names the trace
+// file (OpenTrace), as for the programming exchange.
 #include <QObject>
 
 #include "dealer/DealerExchange.h"
@@ -21,9 +21,9 @@ public:
 
     // The buttons: Read, Write, MulWrite (radioCount radios; pressed again
     // while it runs, it stops the multi-write). False when nothing started.
-    bool Start(DealerOperation op, long radioCount = 0);
+    bool Start(DealerOperation op, long radioCount = 0, const DealerSeriesOptions& series = {});
     // Starts op and returns when it has ended, running the event loop meanwhile.
-    DealerResult Run(DealerOperation op, long radioCount = 0);
+    DealerResult Run(DealerOperation op, long radioCount = 0, const DealerSeriesOptions& series = {});
 
 signals:
     // An operation has ended (its message was shown).

@@ -1,9 +1,16 @@
 #include "qt/SerialPort.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include "link/ComPorts.h"
 
@@ -23,6 +30,55 @@ int ProbeOpenError(const QString& devicePath) {
     return tty ? EBUSY : ENOTTY;
 }
 
+// The program that has devicePath open, as "name (process n)", where the
+// system tells (another user's processes may be hidden); "" when none is seen.
+QString PortHolder(const QString& devicePath) {
+    char resolved[PATH_MAX];
+    const QByteArray path = devicePath.toLocal8Bit();
+    if (!::realpath(path.constData(), resolved)) return {};
+    const QString device = QString::fromLocal8Bit(resolved);
+    const QString self = QString::number(::getpid());
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || pid.isEmpty() || !pid.front().isDigit()) continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)) != device) continue;
+            QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+            QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+            if (name.isEmpty()) name = QStringLiteral("?");
+            return name + QStringLiteral(" (process ") + pid + QStringLiteral(")");
+        }
+    }
+    return {};
+}
+
+// The reason a port is busy, naming its holder where the system tells.
+QString BusyReason(const QString& devicePath, const QString& what, int langIndex) {
+    QString reason = devicePath + ": " + what;
+    const QString holder = PortHolder(devicePath);
+    if (!holder.isEmpty())
+        reason += langIndex == 2 ? QStringLiteral("\n端口正被 %1 占用。").arg(holder)
+                                 : QStringLiteral("\nThe port is held by %1.").arg(holder);
+    else
+        reason += "\n" + QString::fromStdString(PortOpenHint(EBUSY, langIndex));
+    return reason;
+}
+
+// True when another program holds devicePath for itself alone (TIOCEXCL),
+// which the system would let the super-user open all the same. Only a port
+// that is open elsewhere is looked at, so a closed device is not opened twice.
+bool HeldExclusivelyBy(const QString& devicePath, const QString& holder) {
+    if (holder.isEmpty()) return false;
+    const QByteArray path = devicePath.toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EBUSY;
+    int exclusive = 0;
+    const bool held = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace
 
 QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langIndex) {
@@ -36,8 +92,16 @@ QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langInde
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
     port.setReadBufferSize(0);
-    if (port.open(QIODevice::ReadWrite)) return {};
+    if (HeldExclusivelyBy(devicePath, PortHolder(devicePath)))
+        return BusyReason(devicePath, QString::fromLocal8Bit(std::strerror(EBUSY)), langIndex);
+    if (port.open(QIODevice::ReadWrite)) {
+        // The port is this program's alone until it is closed: a program that
+        // takes no lock file cannot share it.
+        if (const int fd = static_cast<int>(port.handle()); fd >= 0) ::ioctl(fd, TIOCEXCL);
+        return {};
+    }
     const int err = ProbeOpenError(devicePath);
+    if (err == EBUSY) return BusyReason(devicePath, port.errorString(), langIndex);
     QString reason = devicePath + ": " + port.errorString();
     const std::string hint = PortOpenHint(err, langIndex);
     if (!hint.empty()) reason += "\n" + QString::fromStdString(hint);
@@ -45,10 +109,17 @@ QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langInde
 }
 
 void CloseRadioPort(QSerialPort& port) {
-    if (port.isOpen()) port.close();
+    if (!port.isOpen()) return;
+    // The claim goes with the port: a device that another program keeps open
+    // (the emulator, say) would otherwise stay closed to the next opening.
+    if (const int fd = static_cast<int>(port.handle()); fd >= 0) ::ioctl(fd, TIOCNXCL);
+    port.close();
 }
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent) {
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kQuietGap);
+    connect(&quiet_, &QTimer::timeout, this, &SerialPort::HandOver);
     connect(&port_, &QSerialPort::readyRead, this, &SerialPort::OnReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
 }
@@ -72,11 +143,15 @@ std::string SerialPort::Open() {
     return error.toStdString();
 }
 
-void SerialPort::Close() { CloseRadioPort(port_); }
+void SerialPort::Close() {
+    quiet_.stop();
+    CloseRadioPort(port_);
+}
 
 bool SerialPort::IsOpen() const { return port_.isOpen(); }
 
 bool SerialPort::Discard() {
+    quiet_.stop();
     if (!port_.isOpen()) return false;
     port_.clear(QSerialPort::AllDirections);
     return true;
@@ -94,8 +169,23 @@ int SerialPort::BytesWaiting() const { return port_.isOpen() ? int(port_.bytesAv
 
 void SerialPort::SetReceiveThreshold(int bytes) { threshold_ = bytes < 1 ? 1 : bytes; }
 
+void SerialPort::SetDeliverWhenQuiet(bool on) {
+    deliverWhenQuiet_ = on;
+    if (!on) quiet_.stop();
+}
+
 void SerialPort::OnReadyRead() {
-    if (port_.bytesAvailable() < threshold_) return;
+    if (port_.bytesAvailable() < threshold_) {
+        // Each new byte starts the quiet gap again.
+        if (deliverWhenQuiet_) quiet_.start();
+        return;
+    }
+    HandOver();
+}
+
+void SerialPort::HandOver() {
+    quiet_.stop();
+    if (!port_.isOpen()) return;
     const QByteArray chunk = port_.readAll();
     if (!chunk.isEmpty()) emit received(chunk);
 }
@@ -103,7 +193,7 @@ void SerialPort::OnReadyRead() {
 void SerialPort::OnError(QSerialPort::SerialPortError error) {
     // The device went away (a USB cable pulled): close it, so that the next
     // send tries to open it again and reports when it cannot.
-    if (error == QSerialPort::ResourceError) CloseRadioPort(port_);
+    if (error == QSerialPort::ResourceError) Close();
 }
 
 }  // namespace zephil

@@ -3,11 +3,14 @@
 // bytes. Received bytes stay in the port until at least the receive threshold
 // waits; then all waiting bytes are handed over at once (signal received),
 // straight from readyRead on the thread that owns the port: no polling, no
-// sleeping, no thread of its own.
+// sleeping, no thread of its own. Where asked, bytes below the threshold are
+// handed over too once the line has been quiet for a moment. The port, once
+// open, is this program's alone (TIOCEXCL).
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 #include "link/LinkIo.h"
 
@@ -32,6 +35,7 @@ public:
     bool Discard() override;
     bool Send(const Bytes& frame) override;
     void SetReceiveThreshold(int bytes) override;
+    void SetDeliverWhenQuiet(bool on) override;
     int ReceiveThreshold() const { return threshold_; }
     // Bytes received and not yet handed over.
     int BytesWaiting() const;
@@ -41,6 +45,7 @@ signals:
 
 private:
     void OnReadyRead();
+    void HandOver();
     void OnError(QSerialPort::SerialPortError error);
 
     QSerialPort port_;
@@ -48,11 +53,17 @@ private:
     int comNumber_ = 0;
     int threshold_ = 1;
     int langIndex_ = 1;
+    bool deliverWhenQuiet_ = false;
+    // About 30 byte times at 9600 baud: longer than the pauses inside a
+    // reply that a USB adapter makes.
+    static constexpr int kQuietGap = 30;  // ms
+    QTimer quiet_;
 };
 
 // Closes the port when open, sets the line (9600, N, 8, 1, no flow control)
-// and opens devicePath. Answers "" or the reason it failed, with a hint for a
-// missing permission or a busy device.
+// and opens devicePath for this program alone. Answers "" or the reason it
+// failed, with a hint for a missing permission, or the program that holds a
+// busy device where the system tells.
 QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langIndex = 1);
 void CloseRadioPort(QSerialPort& port);
 

@@ -323,8 +323,9 @@ TEST(CliE2E, ASavedImageRestoresAnotherRadioExactly) {
     const Outcome band = home.Zephil({"write", "--port", target.Path(), "--image", "a.bin", "--band", "0"});
     EXPECT_EQ(band.code, 1);
     EXPECT_TRUE(Contains(band.err, "zephil: Band Error!\n")) << band.err;
-    EXPECT_TRUE(Contains(band.err, "the radio has band set 1 (UHF{Rx(400 - 490 MHz)")) << band.err;
-    EXPECT_TRUE(Contains(band.err, "but a.bin is for band set 0")) << band.err;
+    EXPECT_TRUE(Contains(band.err, "the radio has band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz) but a.bin "
+                                   "is for band set 0 (Band 1: UHF 430-440 MHz, VHF 144-148 MHz)\n"))
+        << band.err;
     const int writes = target.Count('W');
     const Outcome noBand = home.Zephil({"write", "--port", target.Path(), "--image", "a.bin"});
     EXPECT_EQ(noBand.code, 2);
@@ -790,8 +791,11 @@ TEST(CliDealer, ReadPrintsEveryFieldAsTextAndJson) {
               (std::vector<std::string>{"RfFw", "LcdFw", "BandCode", "FactoryFlag", "FreqSetFlag", "StunFlag",
                                         "KillFlag", "UserCode", "RadioPassword", "AreaCode", "SerialNumber",
                                         "ProductedDate", "ManufactureCode", "MaintainedDate", "DealerCode",
-                                        "StockDate", "SellDate", "Seller", "MaintainedDescription"}));
+                                        "StockDate", "SellDate", "Seller", "MaintainedDescription", "Model",
+                                        "VersionText"}));
     const JsonValue& v = *parsed.value;
+    EXPECT_EQ(v.find("Model")->asString(), "ZEPHILP");
+    EXPECT_EQ(v.find("VersionText")->asString(), "V100");
     EXPECT_EQ(v.find("LcdFw")->asString(), "V1.02");
     EXPECT_EQ(v.find("BandCode")->asInteger(), 1);
     EXPECT_EQ(v.find("FactoryFlag")->asInteger(), 1);
@@ -1622,6 +1626,157 @@ TEST(CliOptions, ACommandAsksOnlyForItsOwnOptions) {
     EXPECT_DEATH(args.Has(kPortOption), "--port is no option of this command");
     EXPECT_DEATH(args.Get(kTraceOption), "--trace is no option of this command");
 }
+// ---- the dealer tool's series: serial numbers, log, numbering, skipping ----------
+
+std::vector<std::string> LogRows(const Home& home, const std::string& name) {
+    const Bytes bytes = home.Read(name);
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        rows.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return rows;
+}
+
+// The same radio plugged in twice is named once more, not written again and
+// not counted; the log has a row for each radio met.
+TEST(CliDealer, MultiWriteSameRadioTwiceIsNotCountedTwice) {
+    Home home;
+    DealerRadio radio;
+    RadioMemory again{}, second{};
+    FillDealerBlock(again, 1);
+    FillDealerBlock(second, 2);
+    radio.pty.With([&](RadioModel& m) { m.nextRadios = {again, second}; });
+    const Outcome r = home.Zephil({"dealer", "multi-write", "--port", radio.Path(), "--count", "2", "--set",
+                                   "Seller=Shop", "--log", "series.csv", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "radio 1: written\n"
+              "radio 2026010100000001: written already as radio 1\n"
+              "radio 2: written\n");
+    EXPECT_EQ(radio.Count('W'), 14);
+    const std::vector<std::string> rows = LogRows(home, "series.csv");
+    ASSERT_EQ(rows.size(), 4u) << home.Read("series.csv").size();
+    EXPECT_EQ(rows[0],
+              "Time,RadioNo,SerialNumber,Model,BandCode,FreqSetFlag,StunFlag,KillFlag,RadioPassword,DealerCode,"
+              "StockDate,SellDate,Seller,Result,Message");
+    EXPECT_TRUE(Contains(rows[1], ",1,2026010100000001,ZEPHILP,1,0,0,0,,,,,Shop,written,")) << rows[1];
+    EXPECT_TRUE(Contains(rows[2], ",1,2026010100000001,ZEPHILP,,,,,,,,,,written already,")) << rows[2];
+    EXPECT_TRUE(Contains(rows[3], ",2,2026010100000002,ZEPHILP,2,0,0,0,,,,,Shop,written,")) << rows[3];
+    // Without --keep-unset the dealer fields not set are written empty.
+    EXPECT_EQ(radio.Text(96, 16), Padded("", 16));
+
+    // A second series appends to the same log, without a second header.
+    DealerRadio third(3);
+    const Outcome again2 = home.Zephil(
+        {"dealer", "multi-write", "--port", third.Path(), "-n", "1", "-s", "Seller=S", "--log", "series.csv", "-q"});
+    ASSERT_EQ(again2.code, 0) << again2.err;
+    EXPECT_EQ(LogRows(home, "series.csv").size(), 5u);
+    // A log that cannot be written is refused before any radio is called.
+    const Outcome bad = home.Zephil(
+        {"dealer", "multi-write", "--port", third.Path(), "-n", "1", "-s", "Seller=S", "--log", "no/such/folder.csv"});
+    EXPECT_EQ(bad.code, 3) << bad.err;
+    EXPECT_TRUE(Contains(bad.err, "cannot write the log")) << bad.err;
+    EXPECT_EQ(third.Count('P'), 1);
+}
+
+// --start-at numbers the radios; --skip-failed goes on after a radio of
+// another model; --keep-unset leaves each radio its own dealer fields.
+TEST(CliDealer, MultiWriteStartAtSkipFailedKeepUnset) {
+    Home home;
+    DealerRadio radio;
+    RadioMemory other{}, third{};
+    FillDealerBlock(other, 2);
+    other[0x3B06] = 'X';
+    FillDealerBlock(third, 3);
+    radio.pty.With([&](RadioModel& m) { m.nextRadios = {other, third}; });
+    const Outcome r = home.Zephil({"dealer", "multi-write", "--port", radio.Path(), "--count", "3", "--start-at",
+                                   "41", "--skip-failed", "--keep-unset", "--set", "StockDate=2026-12-01",
+                                   "--log", "log.csv"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out, "radio 41: written\nradio 42: failed\nradio 43: written\n");
+    EXPECT_TRUE(Contains(r.err, "zephil: Model Type Error!\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "zephil: MulWrite ended: 1 of 3 radios not written.\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "zephil: 2 of 3 radios written\n")) << r.err;
+    radio.pty.With([](RadioModel& m) {
+        ASSERT_EQ(m.unpluggedRadios.size(), 2u);
+        const auto text = [](const RadioMemory& mem, int offset) {
+            return std::string(mem.begin() + 0x3B00 + offset, mem.begin() + 0x3B00 + offset + 16);
+        };
+        EXPECT_EQ(text(m.unpluggedRadios[0], 96), Padded("OLD DEALER 1", 16)) << "kept";
+        EXPECT_EQ(text(m.unpluggedRadios[0], 112), Padded("2026-12-01", 16));
+        EXPECT_EQ(text(m.unpluggedRadios[1], 112), Padded("", 16)) << "the other model is not written";
+        EXPECT_EQ(text(m.memory, 96), Padded("OLD DEALER 3", 16));
+        EXPECT_EQ(text(m.memory, 112), Padded("2026-12-01", 16));
+    });
+    const std::vector<std::string> rows = LogRows(home, "log.csv");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(Contains(rows[1], ",41,2026010100000001,ZEPHILP,")) << rows[1];
+    EXPECT_TRUE(Contains(rows[1], ",OLD DEALER 1,2026-12-01,,,written,")) << rows[1];
+    EXPECT_TRUE(Contains(rows[2], ",42,2026010100000002,ZEPHILX,,,,,,,,,,wrong model,Model Type Error!")) << rows[2];
+    EXPECT_TRUE(Contains(rows[3], ",43,2026010100000003,ZEPHILP,")) << rows[3];
+
+    const Outcome zero =
+        home.Zephil({"dealer", "multi-write", "--port", radio.Path(), "-n", "1", "-s", "Seller=S", "--start-at", "0"});
+    EXPECT_EQ(zero.code, 2) << zero.err;
+}
+
+// A dealer write that fails after the radio took some blocks says so and
+// has its own exit code; one that changed nothing exits 1.
+TEST(CliDealer, PartlyWrittenHasItsOwnExitCode) {
+    Home home;
+    DealerRadio radio;
+    radio.pty.With([](RadioModel& m) { m.faults.refuseWrite[0x3B60] = 3; });
+    const Outcome w = home.Zephil({"dealer", "write", "--port", radio.Path(), "--set", "Seller=S"});
+    EXPECT_EQ(w.code, 4) << w.err;
+    EXPECT_TRUE(
+        Contains(w.err, "zephil: Radio partly written: The radio refused the block at 0x3B60; write it again.\n"))
+        << w.err;
+    radio.pty.With([](RadioModel& m) { m.faults.refuseWrite[0x3B00] = 3; });
+    const Outcome n = home.Zephil({"dealer", "write", "--port", radio.Path(), "--set", "Seller=S"});
+    EXPECT_EQ(n.code, 1) << n.err;
+    EXPECT_TRUE(Contains(n.err, "zephil: The radio refused the block at 0x3B00\n")) << n.err;
+    EXPECT_TRUE(Contains(home.Zephil({"dealer", "write", "--help"}).out, "Exit code 4")) ;
+}
+
+// A radio that answers but refuses a block, or whose answers are damaged, is
+// not "a radio that does not respond"; a write that stops after blocks went
+// out says the radio is partly written; band sets are named in full.
+TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    {
+        Radio radio;
+        radio.pty.With([](RadioModel& m) { m.faults.refuseWrite[0x0010] = 3; });
+        const Outcome w = home.Zephil({"write", "--port", radio.Path(), "a.dat"});
+        EXPECT_EQ(w.code, 1);
+        EXPECT_TRUE(Contains(w.err, "zephil: The radio refused the block at address 0x0010.\n")) << w.err;
+        EXPECT_FALSE(Contains(w.err, "does not respond")) << w.err;
+        EXPECT_TRUE(Contains(w.err, "zephil: the radio is partly written: write it again\n")) << w.err;
+    }
+    {
+        Radio radio;
+        radio.pty.With([](RadioModel& m) { m.faults.badChecksum[6400] = 3; });
+        const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "r.dat"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(Contains(r.err, "The radio's answers for the block at address 0x1900 were damaged")) << r.err;
+        EXPECT_FALSE(Contains(r.err, "partly written")) << r.err;
+    }
+    {
+        Radio radio;
+        radio.pty.With([](RadioModel& m) { m.band = 3; });
+        const Outcome w = home.Zephil({"write", "--port", radio.Path(), "a.dat"});
+        EXPECT_EQ(w.code, 1);
+        EXPECT_TRUE(Contains(w.err, "the radio has band set 3 but a.dat is for band set ")) << w.err;
+        EXPECT_FALSE(Contains(w.err, "()")) << w.err;
+        EXPECT_EQ(radio.Count('W'), 0);
+    }
+}
+
+
 
 }  // namespace
 }  // namespace zephil::test

@@ -3,7 +3,18 @@
 // pseudo-terminal, radios unplugged and plugged in between.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <random>
 
 #include "DealerFakes.h"
 #include "PtyRadio.h"
@@ -84,6 +95,124 @@ TEST(DealerE2E, MulWriteOfTwoRadiosChangedOnTheCable) {
     });
     EXPECT_EQ(t.window.looks, (std::vector<bool>{false, true}));
     EXPECT_FALSE(t.driver.Port().IsOpen());
+}
+
+// While the series waits for the written radio to be unplugged, it polls at
+// the reply timer's pace, not on every answer, and sends the radio END once.
+TEST(DealerE2E, SeriesWaitingForTheNextRadioDoesNotFloodTheLine) {
+    DealerE2E t;
+    RadioMemory second{};
+    FillDealerBlock(second, 2);
+    t.radio.With([&](RadioModel& m) {
+        m.nextRadios = {second};
+        m.pollsBeforeUnplug = 1 << 30;  // the written radio stays on the cable
+        return 0;
+    });
+    t.window.bandSelected = -1;
+    ASSERT_TRUE(t.driver.Start(DealerOperation::MulWrite, 2));
+    const auto events = [&](char kind) { return t.radio.With([&](RadioModel& m) { return m.Count(kind); }); };
+    QElapsedTimer bound;  // for a hung exchange only
+    bound.start();
+    while (t.window.finished.empty() && bound.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(t.window.finished.size(), 1u);
+    const int handshakesBefore = events('P');
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const int handshakes = events('P') - handshakesBefore;
+    EXPECT_GE(handshakes, 2);
+    EXPECT_LE(handshakes, 5);
+    EXPECT_EQ(events('E'), 2) << "the written radio's END, and one more while it stays on the cable";
+    EXPECT_FALSE(t.driver.Start(DealerOperation::MulWrite));  // stops the series
+    EXPECT_EQ(t.driver.Exchange().LastResult(), DealerResult::Stopped);
+}
+
+// Stray bytes ahead of the handshake's echo push the echo over the receive
+// threshold before the answer comes; the answer still counts once the line
+// is quiet. Three seeds of noise, on a line that carries 9600 baud.
+TEST(DealerE2E, StrayBytesBeforeTheHandshakeAnswer) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        PtyRadio radio(9600);
+        std::mt19937 random(seed);
+        RBytes noise(3 + random() % 10);
+        for (RByte& b : noise) b = RByte(0x20 + random() % 0x50);  // never the answer's 06
+        radio.With([&](RadioModel& m) {
+            FillDealerBlock(m.memory, 1);
+            m.faults.noiseBeforeHandshake = noise;
+            return 0;
+        });
+        ASSERT_TRUE(radio.Start());
+        ScriptedPrompter prompter;
+        FakeDealerWindow window;
+        DealerInfo info = InitDealerInfo({2026, 12, 12});
+        DealerBlock block{};
+        DealerDriver driver{info, block, prompter, window, 1};
+        driver.SetDevice(QString::fromStdString(radio.SlavePath()), 9);
+        EXPECT_EQ(driver.Run(DealerOperation::Read), DealerResult::Succeeded);
+        EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Read Complete!"});
+        EXPECT_EQ(info.SerialNumber, "2026010100000001");
+    }
+}
+
+// Once open, the port is this program's alone; a port another program holds
+// so is refused, naming that program.
+TEST(DealerE2E, PortIsTakenExclusivelyAndABusyOneNamesItsHolder) {
+    DealerE2E t;
+    ASSERT_EQ(t.driver.Port().Open(), "");
+    // Another opener is refused; the super-user is let in, and sees the claim.
+    const int probe = ::open(t.radio.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (probe < 0) {
+        EXPECT_EQ(errno, EBUSY);
+    } else {
+        int exclusive = 0;
+        EXPECT_EQ(::ioctl(probe, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1);
+        ::close(probe);
+    }
+    t.driver.Port().Close();
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Another program: opens the port for itself and keeps it.
+        const int fd = ::open(t.radio.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        if (fd >= 0) ::ioctl(fd, TIOCEXCL);
+        const char c = fd >= 0 ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(c, 'y');
+    const std::string error = t.driver.Port().Open();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_NE(error.find("(process " + std::to_string(holder) + ")"), std::string::npos) << error;
+    EXPECT_FALSE(t.driver.Port().IsOpen());
+}
+
+// The trace file is the program's choice (its main() passes ZEPHIL_TRACE):
+// the driver does not look at the environment by itself.
+TEST(DealerE2E, TheTraceFileComesFromTheProgram) {
+    QTemporaryDir dir;
+    const QString fromEnvironment = dir.filePath("environment.txt");
+    const QString chosen = dir.filePath("chosen.txt");
+    ::setenv("ZEPHIL_TRACE", fromEnvironment.toLocal8Bit().constData(), 1);
+    DealerE2E t;
+    ::unsetenv("ZEPHIL_TRACE");
+    ASSERT_TRUE(t.driver.OpenTrace(chosen.toStdString()));
+    EXPECT_EQ(t.driver.Run(DealerOperation::Read), DealerResult::Succeeded);
+    EXPECT_FALSE(QFile::exists(fromEnvironment));
+    QFile trace(chosen);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_GT(trace.size(), 0);
 }
 
 }  // namespace

@@ -162,6 +162,25 @@ private slots:
         const QString text = QString::fromStdString(port.Open());
         QVERIFY2(text.contains(QString::fromUtf8("此端口不存在")), qPrintable(text));
     }
+
+    // Bytes below the threshold are handed over once the line is quiet, when
+    // asked: stray bytes ahead of an answer must not keep it waiting.
+    void deliversWhatWaitsOnceTheLineIsQuiet() {
+        SerialPort port;
+        port.SetDevice(path_);
+        QCOMPARE(QString::fromStdString(port.Open()), QString());
+        port.SetReceiveThreshold(10);
+        port.SetDeliverWhenQuiet(true);
+        QSignalSpy spy(&port, &SerialPort::received);
+        WriteMaster(QByteArray("\x55\x55\x55PROGRAM"));
+        QVERIFY(spy.wait(5000));
+        WriteMaster(QByteArray("VK\x06"));
+        QVERIFY(spy.count() >= 2 || spy.wait(5000));
+        QByteArray all;
+        for (const QList<QVariant>& call : spy) all += call.at(0).toByteArray();
+        QCOMPARE(all, QByteArray("\x55\x55\x55PROGRAMVK\x06"));
+        QCOMPARE(port.BytesWaiting(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(SerialPortTest)

@@ -56,6 +56,8 @@ struct FakePort : LinkPort {
         return true;
     }
     void SetReceiveThreshold(int n) override { threshold = n; }
+    bool deliverWhenQuiet = false;
+    void SetDeliverWhenQuiet(bool on) override { deliverWhenQuiet = on; }
 };
 
 struct FakeTimer : LinkTimer {
@@ -168,6 +170,11 @@ void RunOnFakes(
                 port.threshold <= 1 ? std::min(maxChunk, port.pending.size()) : port.pending.size();
             const Bytes chunk(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
             port.pending.erase(port.pending.begin(), port.pending.begin() + std::ptrdiff_t(n));
+            exchange.BytesArrived(chunk);
+        } else if (port.open && port.deliverWhenQuiet && !port.pending.empty()) {
+            // The line has gone quiet below the threshold.
+            const Bytes chunk = std::move(port.pending);
+            port.pending.clear();
             exchange.BytesArrived(chunk);
         } else if (timer.running) {
             timer.running = false;

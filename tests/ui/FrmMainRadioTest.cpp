@@ -2,6 +2,7 @@
 // its buttons read, write and multi-write through the real serial adapter.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,7 @@ private slots:
         });
         t.Get<QLineEdit>("Text1_9")->setText(QStringLiteral("2026-12-01"));
         t.Get<QLineEdit>("Text2_0")->setText(QStringLiteral("2"));
+        t.Get<QLineEdit>("Text1_12")->setText(QStringLiteral("1234"));  // no question about blank passwords
         t.prompter.answers = {Answer::Cancel};
         QSignalSpy ended(&t.w->Driver(), &DealerDriver::finished);
         QTest::mouseClick(t.Get<QPushButton>("Command4"), Qt::LeftButton);
@@ -160,6 +162,42 @@ private slots:
         QCOMPARE(band(first), 1);
         QCOMPARE(band(now), 2);
         QVERIFY(!t.w->Driver().Port().IsOpen());
+    }
+
+    // With the password box empty, MulWrite asks before it blanks the radios'
+    // passwords; Cancel starts nothing. Each radio gets a row in the log in
+    // the application folder, whose path the status line shows.
+    void multiWriteAsksBeforeBlankingPasswordsAndLogs() {
+        Bench t(kLangEnglish);
+        QVERIFY(t.w);
+        t.radio.With([](test::RadioModel& m) {
+            m.SetPassword("9876");
+            return 0;
+        });
+        t.Get<QLineEdit>("Text2_0")->setText(QStringLiteral("1"));
+        t.Get<QComboBox>("Combo1_1")->setCurrentIndex(1);  // the radio's band: no band question
+        QTest::mouseClick(t.Get<QPushButton>("Command4"), Qt::LeftButton);
+        QCOMPARE(t.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(t.prompter.shown[0].buttons, Buttons::OkCancel);
+        QVERIFY(QString::fromStdString(t.prompter.shown[0].text).contains("password"));
+        QVERIFY(!t.w->Driver().Exchange().Running());
+        QCOMPARE(t.Get<QPushButton>("Command4")->text(), QStringLiteral("&MulWrite"));
+        QCOMPARE(t.radio.With([](test::RadioModel& m) { return m.log.size(); }), std::size_t(0));
+
+        t.prompter.answers = {Answer::Ok};
+        QVERIFY(t.Press("Command4"));
+        QCOMPARE(t.prompter.texts().back(), std::string("MulWrite Complete!"));
+        QCOMPARE(t.RadioBytes(0x3B18, 4), std::string(4, '\0'));
+        const QString log = t.w->LogFile();
+        QVERIFY(log.startsWith(QString::fromStdString(t.folder.str())));
+        QVERIFY(t.Get<QLabel>("LogLine")->text().contains(log));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows[0].startsWith("Time,RadioNo,SerialNumber,Model,"));
+        QVERIFY(rows[1].contains(",1,2026010100000001,ZEPHILP,"));
+        QVERIFY(rows[1].contains(",written,"));
     }
 };
 

@@ -292,6 +292,7 @@ private slots:
         QVERIFY(!t.w->Driver().Exchange().Running());
 
         t.Get<QLineEdit>("Text2_0")->setText("3");
+        t.Get<QLineEdit>("Text1_12")->setText("1234");  // no question about blank passwords
         QTest::mouseClick(t.Get<QPushButton>("Command4"), Qt::LeftButton);
         QCOMPARE(t.prompter.shown.size(), std::size_t(1));
         QVERIFY(

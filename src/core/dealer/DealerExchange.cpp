@@ -1,6 +1,7 @@
 #include "dealer/DealerExchange.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/BusyScope.h"
 #include "image/Identity.h"
@@ -13,6 +14,22 @@ namespace {
 // first or lies wholly in the dealer fields (0x3B60-0x3B9F).
 constexpr std::array<int, 7> kWritePlan = {0x3B00, 0x3B10, 0x3B60, 0x3B70, 0x3B80, 0x3B90, 0x3BF0};
 constexpr int kLastBlockAddress = 0x3BF0;
+// What a multi-write reads after 0x3B00 and 0x3B10: the serial number, every
+// other block it writes (so a radio's own dealer fields can be kept), 0x3BF0.
+constexpr std::array<int, 6> kSeriesReads = {0x3B20, 0x3B60, 0x3B70, 0x3B80, 0x3B90, 0x3BF0};
+constexpr std::size_t kSerialOffset = 0x20;
+constexpr std::size_t kSerialWidth = 16;
+// The bytes of a radio that name it: model and serial number. Cleared when a
+// multi-write meets a radio, so a radio that fails early is not named by the
+// one before.
+constexpr std::size_t kRadioNameBytes = kSerialOffset + kSerialWidth;
+
+// The text with {1} and {2} replaced.
+std::string Format(std::string pattern, const std::string& first, const std::string& second = {}) {
+    for (const auto& [key, value] : {std::pair{"{1}", first}, std::pair{"{2}", second}})
+        if (const auto at = pattern.find(key); at != std::string::npos) pattern.replace(at, 3, value);
+    return pattern;
+}
 
 LinkState TraceState(DealerStep step) {
     switch (step) {
@@ -22,7 +39,10 @@ LinkState TraceState(DealerStep step) {
             return LinkState::Handshake;
         case DealerStep::End:
         case DealerStep::ModelEnd:
+        case DealerStep::LeaveEnd:
             return LinkState::Closing;
+        case DealerStep::PollPause:
+            return LinkState::Handshake;
         default:
             return LinkState::Transfer;
     }
@@ -51,6 +71,16 @@ std::string DealerText(DealerTextId id, int langIndex) {
             return zh ? "请换下一台机器..." : "Waitting next...";
         case DealerTextId::BandQuestion:
             return zh ? "频段类型不同。是否覆盖？" : "Frequencys is different. Overwrite?";
+        case DealerTextId::AlreadyWritten:
+            return zh ? "序列号为 {1} 的对讲机已在本次写入（第 {2} 台），未再写入。请换下一台机器..."
+                      : "Radio {1} was written already in this series (radio {2}); not written again. "
+                        "Waitting next...";
+        case DealerTextId::PartlyWritten:
+            return zh ? "对讲机仅部分写入：{1}；请重新写入。" : "Radio partly written: {1}; write it again.";
+        case DealerTextId::Refused:
+            return zh ? "对讲机拒绝了地址 {1} 的数据块" : "The radio refused the block at {1}";
+        case DealerTextId::SeriesIncomplete:
+            return zh ? "写入多台结束：{2} 台中有 {1} 台未写入。" : "MulWrite ended: {1} of {2} radios not written.";
     }
     return {};
 }
@@ -81,32 +111,48 @@ bool DealerExchange::Start(DealerOperation op) {
     DealerOp_ = op;
     step_ = DealerStep::Idle;
     result_ = DealerResult::None;
+    blocksAcknowledged_ = 0;
+    waitingNext_ = false;
     if (!OpenDealerPort()) return false;
     SendHandshake();
     return true;
 }
 
-bool DealerExchange::MulWrite(long radioCount) {
+bool DealerExchange::MulWrite(long radioCount, const DealerSeriesOptions& options) {
     if (busy_ > 0) return false;
     if (DealerOp_ == DealerOperation::MulWrite) {
-        if (RadioInProgress()) window_.RadioFinished(RadioNo_, false);
+        if (RadioInProgress()) {
+            window_.RadioFinished(RadioNo_, false);
+            const bool partly = step_ == DealerStep::Writing && blocksAcknowledged_ > 0;
+            window_.RadioOutcome(
+                OutcomeOfRadio(partly ? DealerRadioResult::PartlyWritten : DealerRadioResult::Stopped, {}));
+        }
         EndMulWrite(DealerResult::Stopped);
         return false;
     }
     if (radioCount < 1) return false;
     timer_.Stop();
     window_.ShowStartMulWrite(false);
+    series_ = options;
+    series_.firstRadioNo = std::max(1L, series_.firstRadioNo);
     RadioCount_ = radioCount;
-    RadioNo_ = 1;
+    RadioNo_ = series_.firstRadioNo;
     window_.ShowRadioNo(std::to_string(RadioNo_));
     DealerOp_ = DealerOperation::MulWrite;
     step_ = DealerStep::Idle;
     result_ = DealerResult::None;
     MissedPolls_ = 0;
     radiosWritten_ = 0;
+    radiosFailed_ = 0;
+    handshakesSent_ = 0;
+    blocksAcknowledged_ = 0;
+    waitingNext_ = false;
+    leaveSent_ = false;
+    seriesSerials_.clear();
     finishAfterRadio_ = false;
     bandChoice_ = BandChoice::NotAsked;
     chosenBand_ = -1;
+    seriesBand_ = kBandNotTaken;
     if (!OpenDealerPort()) return false;
     window_.ShowStatus(DealerText(DealerTextId::WritingData, lang_));
     SendHandshake();
@@ -153,7 +199,11 @@ void DealerExchange::Resend() {
     ++sends_;
     handshakeBuffer_.clear();
     port_.Discard();
+    const bool handshake = step_ == DealerStep::Handshake;
     port_.SetReceiveThreshold(static_cast<int>(lastFrame_.size()) + replyLength_);
+    // Stray bytes ahead of the echo would keep the answer below the
+    // threshold: what has come once the line is quiet is looked at too.
+    port_.SetDeliverWhenQuiet(handshake);
     const bool sent = port_.Send(lastFrame_);
     if (trace_) trace_->Sent(lastFrame_, TraceState(step_));
     if (!sent) Note("send failed");
@@ -163,6 +213,7 @@ void DealerExchange::Resend() {
 
 void DealerExchange::SendHandshake() {
     step_ = DealerStep::Handshake;
+    ++handshakesSent_;
     Send(HandshakeFrame(), kHandshakeReplyLength);
 }
 
@@ -188,7 +239,7 @@ void DealerExchange::SendEnd(DealerStep step) {
 
 void DealerExchange::BytesArrived(const Bytes& chunk) {
     if (trace_) trace_->Received(chunk, TraceState(step_));
-    if (!Running() || step_ == DealerStep::Idle || busy_ > 0) return;
+    if (!Running() || step_ == DealerStep::Idle || step_ == DealerStep::PollPause || busy_ > 0) return;
     const std::size_t echo = lastFrame_.size();
     if (step_ == DealerStep::Handshake) {
         // Only what came since this handshake was sent, at most its last 100 bytes.
@@ -224,21 +275,31 @@ void DealerExchange::Refused() {
         Resend();
         return;
     }
-    Fail(DealerResult::CommunicationError, DealerTextId::CommunicationError);
+    if (step_ == DealerStep::LeaveEnd) {
+        // A radio that is not to be written stays as it is; polling goes on.
+        SendHandshake();
+        return;
+    }
+    if (step_ == DealerStep::Writing) {
+        char address[8];
+        std::snprintf(address, sizeof address, "0x%04X", BlockAddress_);
+        Fail(DealerResult::CommunicationError, Format(DealerText(DealerTextId::Refused, lang_), address));
+        return;
+    }
+    Fail(DealerResult::CommunicationError, DealerText(DealerTextId::CommunicationError, lang_));
 }
 
 void DealerExchange::TimerFired() {
     if (!Running() || busy_ > 0) return;
     timer_.Stop();
-    const bool polling =
-        DealerOp_ == DealerOperation::MulWrite && RadioNo_ > 1 && step_ == DealerStep::Handshake;
-    if (!polling) {
+    if (!(DealerOp_ == DealerOperation::MulWrite && waitingNext_)) {
         Note("no reply");
-        Fail(DealerResult::CommunicationError, DealerTextId::CommunicationError);
+        Fail(DealerResult::CommunicationError, DealerText(DealerTextId::CommunicationError, lang_));
         return;
     }
-    if (++MissedPolls_ > kMaxMissedPolls) {
-        Fail(DealerResult::CommunicationError, DealerTextId::CommunicationError);
+    // Waiting for the next radio: a poll every tick.
+    if (step_ == DealerStep::Handshake && ++MissedPolls_ > kMaxMissedPolls) {
+        Fail(DealerResult::CommunicationError, DealerText(DealerTextId::CommunicationError, lang_));
         return;
     }
     SendHandshake();
@@ -272,7 +333,7 @@ void DealerExchange::AdvanceRead() {
                 RequestBlock(DealerStep::ReadBlocks, BlockAddress_ + ReadBlockSize);
             break;
         case DealerStep::ModelEnd:
-            Fail(DealerResult::ModelError, DealerTextId::ModelTypeError);
+            Fail(DealerResult::ModelError, DealerText(DealerTextId::ModelTypeError, lang_));
             break;
         case DealerStep::End:
             EndOperation(DealerResult::Succeeded);
@@ -291,48 +352,107 @@ void DealerExchange::AdvanceRead() {
 void DealerExchange::AdvanceWrite() {
     switch (step_) {
         case DealerStep::Handshake:
-            if (DealerOp_ == DealerOperation::MulWrite && RadioNo_ > 1) {
-                if (MissedPolls_ < 2) {
-                    // Still the radio just written: it has not been unplugged yet.
+            if (DealerOp_ == DealerOperation::MulWrite) {
+                if (waitingNext_) {
+                    if (MissedPolls_ < 2) {
+                        WrittenRadioAnswered();
+                        break;
+                    }
+                    waitingNext_ = false;
                     MissedPolls_ = 0;
-                    SendHandshake();
-                    break;
+                    window_.ShowStatus(DealerText(DealerTextId::WritingData, lang_));
                 }
-                MissedPolls_ = 0;
-                window_.ShowStatus(DealerText(DealerTextId::WritingData, lang_));
+                std::fill(block_.begin(), block_.begin() + kRadioNameBytes, Byte{0});
             }
+            blocksAcknowledged_ = 0;
             RequestBlock(DealerStep::ReadIdentity, kDealerBlockBase);
             break;
         case DealerStep::ReadIdentity:
             RequestBlock(DealerStep::ReadBlocks, kDealerBlockBase + ReadBlockSize);
             break;
         case DealerStep::ReadBlocks:
-            RequestBlock(DealerStep::ReadTail, kLastBlockAddress);
+            if (DealerOp_ == DealerOperation::MulWrite) {
+                seriesReadIndex_ = 0;
+                RequestSeriesBlock();
+            } else {
+                RequestBlock(DealerStep::ReadTail, kLastBlockAddress);
+            }
+            break;
+        case DealerStep::SeriesReads:
+            RequestSeriesBlock();
             break;
         case DealerStep::ReadTail:
             TestModelAndWrite();
             break;
         case DealerStep::Writing:
+            ++blocksAcknowledged_;
             if (++writeIndex_ < kWritePlan.size())
                 WriteBlock(kWritePlan[writeIndex_]);
             else
                 SendEnd(DealerStep::End);
             break;
         case DealerStep::ModelEnd:
-            Fail(DealerResult::ModelError, DealerTextId::ModelTypeError);
+            Fail(DealerResult::ModelError, DealerText(DealerTextId::ModelTypeError, lang_));
             break;
         case DealerStep::End:
             WriteComplete();
+            break;
+        case DealerStep::LeaveEnd:
+            // Out of programming mode; the next poll comes with the timer.
+            step_ = DealerStep::PollPause;
+            timer_.Start();
             break;
         default:
             break;
     }
 }
 
+void DealerExchange::RequestSeriesBlock() {
+    if (seriesReadIndex_ < kSeriesReads.size())
+        RequestBlock(DealerStep::SeriesReads, kSeriesReads[seriesReadIndex_++]);
+    else
+        TestModelAndWrite();
+}
+
+// A radio answered a poll while the series waits for the next one: it is the
+// radio just written (or one written before), still on the cable. It gets END
+// once, so that it leaves programming mode; polls go on at the timer's pace.
+void DealerExchange::WrittenRadioAnswered() {
+    MissedPolls_ = 0;
+    if (!leaveSent_) {
+        leaveSent_ = true;
+        SendEnd(DealerStep::LeaveEnd);
+        return;
+    }
+    step_ = DealerStep::PollPause;
+    timer_.Start();
+}
+
 void DealerExchange::TestModelAndWrite() {
     if (DealerModelOf(block_) != kExpectedModelName) {
         SendEnd(DealerStep::ModelEnd);
         return;
+    }
+    if (DealerOp_ == DealerOperation::MulWrite) {
+        const std::string serial =
+            DecodeTextB(std::span<const Byte>(block_).subspan(kSerialOffset, kSerialWidth));
+        const auto seen = std::find_if(seriesSerials_.begin(), seriesSerials_.end(),
+                                       [&](const auto& s) { return !serial.empty() && s.first == serial; });
+        if (seen != seriesSerials_.end()) {
+            // Plugged in again: named, not written, counted neither way.
+            const std::string text = Format(DealerText(DealerTextId::AlreadyWritten, lang_), serial,
+                                            std::to_string(seen->second));
+            Note("serial number written already: " + serial);
+            DealerRadioOutcome outcome = OutcomeOfRadio(DealerRadioResult::AlreadyWritten, text);
+            outcome.radioNo = seen->second;
+            window_.RadioOutcome(outcome);
+            waitingNext_ = true;
+            MissedPolls_ = 0;
+            leaveSent_ = true;
+            window_.ShowStatus(text);
+            SendEnd(DealerStep::LeaveEnd);
+            return;
+        }
     }
     DecideBand();
     SetBlockByDealerInfo(block_, info_);
@@ -354,7 +474,7 @@ void DealerExchange::DecideBand() {
     if (DealerOp_ == DealerOperation::MulWrite) {
         // The band the list showed when the series started: the window has
         // shown the bands of the radios written since.
-        if (RadioNo_ == 1)
+        if (seriesBand_ == kBandNotTaken)
             seriesBand_ = selected;
         else
             selected = seriesBand_;
@@ -378,10 +498,24 @@ void DealerExchange::DecideBand() {
     }
 }
 
+DealerRadioOutcome DealerExchange::OutcomeOfRadio(DealerRadioResult result, const std::string& message) const {
+    DealerRadioOutcome o;
+    o.radioNo = RadioNo_;
+    o.model = DealerModelOf(block_);
+    o.serialNumber = DecodeTextB(std::span<const Byte>(block_).subspan(kSerialOffset, kSerialWidth));
+    o.result = result;
+    o.fieldsSent = result == DealerRadioResult::Written || result == DealerRadioResult::PartlyWritten;
+    if (o.fieldsSent) o.written = info_;
+    o.message = message;
+    return o;
+}
+
 void DealerExchange::WriteComplete() {
     BlockAddress_ = kDealerIdleBlockAddress;
     const bool single = DealerOp_ == DealerOperation::Write;
     if (single) EndOperation(DealerResult::Succeeded);
+    DealerRadioOutcome outcome;
+    if (!single) outcome = OutcomeOfRadio(DealerRadioResult::Written, {});
     // The serial number only counts on in the window; the radio keeps its own.
     info_.SerialNumber = NextSerialNumber(info_.SerialNumber);
     {
@@ -392,34 +526,98 @@ void DealerExchange::WriteComplete() {
         Tell(DealerTextId::WriteComplete, Icon::Information);
         return;
     }
+    if (!outcome.serialNumber.empty()) seriesSerials_.emplace_back(outcome.serialNumber, RadioNo_);
     ++radiosWritten_;
     window_.RadioFinished(RadioNo_, true);
+    window_.RadioOutcome(outcome);
     ++RadioNo_;
     window_.ShowRadioNo(std::to_string(RadioNo_));
-    if (RadioNo_ > RadioCount_ || finishAfterRadio_) {
-        window_.ShowStatus({});
-        const bool complete = RadioNo_ > RadioCount_;
-        EndMulWrite(complete ? DealerResult::Succeeded : DealerResult::Stopped);
-        if (complete) Tell(DealerTextId::MulWriteComplete, Icon::Information);
+    if (RadioNo_ > LastRadioNo() || finishAfterRadio_) {
+        EndSeries();
         return;
     }
+    WaitForNextRadio();
+}
+
+// The written (or failed) radio is still on the cable: poll until it is gone
+// and the next one answers.
+void DealerExchange::WaitForNextRadio() {
+    waitingNext_ = true;
+    leaveSent_ = false;
     MissedPolls_ = 0;
     SendHandshake();
     window_.ShowStatus(DealerText(DealerTextId::WaitingNext, lang_));
 }
 
+// The series has met its last radio (or was asked to finish after one).
+void DealerExchange::EndSeries() {
+    window_.ShowStatus({});
+    const bool complete = RadioNo_ > LastRadioNo();
+    const DealerResult result = !complete            ? DealerResult::Stopped
+                                : radiosFailed_ == 0 ? DealerResult::Succeeded
+                                                     : DealerResult::SomeFailed;
+    EndMulWrite(result);
+    if (result == DealerResult::Succeeded) {
+        Tell(DealerTextId::MulWriteComplete, Icon::Information);
+    } else if (result == DealerResult::SomeFailed) {
+        BusyScope busy(busy_);
+        prompter_.ask(Format(DealerText(DealerTextId::SeriesIncomplete, lang_), std::to_string(radiosFailed_),
+                             std::to_string(RadioCount_)),
+                      Buttons::Ok, Icon::Warning);
+    }
+}
+
 // ---- endings --------------------------------------------------------------
 
 // The operation ends (a multi-write with its radio in progress), then the
-// message is shown.
-void DealerExchange::Fail(DealerResult result, DealerTextId text) {
+// message is shown. A write the radio has taken in part says so; a
+// multi-write that skips failed radios goes on with the next one.
+void DealerExchange::Fail(DealerResult result, const std::string& message) {
+    const bool partly = (DealerOp_ == DealerOperation::Write || RadioInProgress()) &&
+                        step_ == DealerStep::Writing && blocksAcknowledged_ > 0;
+    const std::string text = partly ? Format(DealerText(DealerTextId::PartlyWritten, lang_), message) : message;
+    if (partly) result = DealerResult::PartlyWritten;
     if (DealerOp_ == DealerOperation::MulWrite) {
-        if (RadioInProgress()) window_.RadioFinished(RadioNo_, false);
+        if (RadioInProgress()) {
+            RadioFailed(result, text);
+            return;
+        }
         EndMulWrite(result);
     } else {
         EndOperation(result);
     }
-    Tell(text, Icon::Warning);
+    BusyScope busy(busy_);
+    prompter_.ask(text, Buttons::Ok, Icon::Warning);
+}
+
+// A radio of a multi-write failed: the series ends on it, or, when failed
+// radios are skipped, goes on with the next number.
+void DealerExchange::RadioFailed(DealerResult result, const std::string& message) {
+    const DealerRadioResult radio = result == DealerResult::PartlyWritten ? DealerRadioResult::PartlyWritten
+                                    : result == DealerResult::ModelError  ? DealerRadioResult::WrongModel
+                                                                          : DealerRadioResult::Failed;
+    ++radiosFailed_;
+    window_.RadioFinished(RadioNo_, false);
+    window_.RadioOutcome(OutcomeOfRadio(radio, message));
+    if (!series_.skipFailed) {
+        EndMulWrite(result);
+        BusyScope busy(busy_);
+        prompter_.ask(message, Buttons::Ok, Icon::Warning);
+        return;
+    }
+    {
+        BusyScope busy(busy_);
+        prompter_.ask(message, Buttons::Ok, Icon::Warning);
+    }
+    if (DealerOp_ != DealerOperation::MulWrite) return;  // stopped while the message was open
+    ++RadioNo_;
+    window_.ShowRadioNo(std::to_string(RadioNo_));
+    BlockAddress_ = kDealerIdleBlockAddress;
+    if (RadioNo_ > LastRadioNo() || finishAfterRadio_) {
+        EndSeries();
+        return;
+    }
+    WaitForNextRadio();
 }
 
 void DealerExchange::EndMulWrite(DealerResult result) {
@@ -440,6 +638,7 @@ void DealerExchange::EndOperation(DealerResult result) {
     step_ = DealerStep::Idle;
     BlockAddress_ = kDealerIdleBlockAddress;
     finishAfterRadio_ = false;
+    waitingNext_ = false;
     result_ = result;
 }
 

@@ -11,18 +11,27 @@
 //   Read:  "PROGRAM" -> R 3B00 (model test) -> R 3B10 ... R 3BF0 -> END
 //   Write: "PROGRAM" -> R 3B00 -> R 3B10 -> R 3BF0 -> model test, band
 //          question -> W 3B00, 3B10, 3B60, 3B70, 3B80, 3B90, 3BF0 -> END
-//   MulWrite: a Write per radio; between radios the handshake polls every
-//          500 ms, and a radio that answers counts as the next one only after
-//          at least two polls went unanswered (the old one was unplugged).
+//   MulWrite: "PROGRAM" -> R 3B00, 3B10, 3B20 (serial number), 3B60..3B90,
+//          3BF0 -> model and serial number tests -> the Write's blocks -> END.
+//          Between radios the handshake polls every 500 ms; a radio that
+//          answers counts as the next one only after at least two polls went
+//          unanswered (the old one was unplugged). The written radio, should it
+//          answer a poll, gets END once so that it leaves programming mode.
 // - Every block the write sends is first read from the same radio, so the
 //   bytes the tool does not own go back as that radio had them.
 // - A block reply counts only when it names the address requested.
 // - One reply timeout ends an operation ("Communication Error!"). A refused
 //   block (0A) or END is sent again, three sends in all.
 // - A wrong model: END, then "Model Type Error!", nothing written.
+// - A radio whose serial number was written earlier in the same series gets
+//   END and is named; the series waits for the next radio.
+// - A write that fails after the radio acknowledged a block says the radio
+//   is partly written.
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Bytes.h"
 #include "base/Prompter.h"
@@ -37,7 +46,7 @@ constexpr int kDealerIdleBlockAddress = 0x3AF0;
 constexpr long kMaxMissedPolls = 28800;  // four hours of polls
 constexpr int kDealerSendsPerFrame = 3;
 constexpr std::size_t kDealerHandshakeBufferSize = 100;
-constexpr Byte kRefusal = 0x0A;
+constexpr Byte kRefusal = kRefusalByte;
 
 enum class DealerOperation { None = 0, Read = 1, Write = 2, MulWrite = 3 };
 
@@ -52,9 +61,45 @@ enum class DealerStep {
     ReadTail = 42,      // Write: 0x3BF0 requested
     End = 69,           // END after the last block
     ModelEnd = 70,      // END after a model mismatch
+    // Steps of a multi-write only, numbered on from the ones above.
+    SeriesReads = 71,   // the rest of the blocks read before a multi-write's write
+    LeaveEnd = 72,      // END to a radio not to be written: the one just written, or one written before
+    PollPause = 73,     // that radio answered: the next poll waits for the timer
 };
 
-enum class DealerResult { None, Succeeded, PortError, CommunicationError, ModelError, Stopped };
+// PartlyWritten: the radio acknowledged some of the blocks, then failed.
+// SomeFailed: a multi-write with skipping went through the series, but not
+// every radio of it was written.
+enum class DealerResult {
+    None,
+    Succeeded,
+    PortError,
+    CommunicationError,
+    ModelError,
+    Stopped,
+    PartlyWritten,
+    SomeFailed
+};
+
+// How a radio of a multi-write ended.
+enum class DealerRadioResult { Written, Failed, PartlyWritten, WrongModel, AlreadyWritten, Stopped };
+
+struct DealerRadioOutcome {
+    long radioNo = 0;  // for AlreadyWritten: the number the radio had in the series
+    std::string serialNumber;
+    std::string model;
+    DealerRadioResult result = DealerRadioResult::Failed;
+    // The values sent to the radio (empty when it got no write block).
+    bool fieldsSent = false;
+    DealerInfo written;
+    std::string message;  // what went wrong, as shown
+};
+
+// The options of a multi-write; the defaults are the tool's own series.
+struct DealerSeriesOptions {
+    long firstRadioNo = 1;     // the number of the first radio of the series
+    bool skipFailed = false;   // a failed or wrong-model radio does not end the series
+};
 
 enum class DealerTextId {
     PortError,
@@ -66,6 +111,10 @@ enum class DealerTextId {
     WritingData,
     WaitingNext,
     BandQuestion,
+    AlreadyWritten,  // %s: serial number, %ld: its number in the series
+    PartlyWritten,   // %s: the reason
+    Refused,         // %04X: block address
+    SeriesIncomplete,
 };
 // langIndex 2: Chinese where the tool has a Chinese form; else English.
 std::string DealerText(DealerTextId id, int langIndex);
@@ -94,6 +143,9 @@ public:
     virtual void ShowStatus(const std::string& text) = 0;
     // A radio of a multi-write is done: written, or the series ended on it.
     virtual void RadioFinished(long /*radioNo*/, bool /*written*/) {}
+    // Every radio a multi-write met, with what it was told (after
+    // RadioFinished for the radios that count in the series).
+    virtual void RadioOutcome(const DealerRadioOutcome& /*outcome*/) {}
 };
 
 class DealerExchange {
@@ -113,7 +165,7 @@ public:
     // The MulWrite button: stops a running multi-write at once (answers
     // false), or starts one for radioCount radios (false when radioCount is
     // below 1 or the port could not be opened).
-    bool MulWrite(long radioCount);
+    bool MulWrite(long radioCount, const DealerSeriesOptions& options = {});
     // Ends the multi-write after the radio in progress (at once when it is
     // waiting for the next radio): for an interrupt of the command line.
     void FinishAfterCurrentRadio();
@@ -130,8 +182,12 @@ public:
     long RadioNo() const { return RadioNo_; }
     long RadioCount() const { return RadioCount_; }
     long MissedPolls() const { return MissedPolls_; }
-    // Radios of the last multi-write that were written completely.
+    // Radios of the last multi-write that were written completely, and those
+    // that failed (skipped or the last one).
     long RadiosWritten() const { return radiosWritten_; }
+    long RadiosFailed() const { return radiosFailed_; }
+    // Handshakes sent since the last multi-write started.
+    long HandshakesSent() const { return handshakesSent_; }
 
 private:
     bool Start(DealerOperation op);
@@ -146,17 +202,25 @@ private:
     void AdvanceRead();
     void AdvanceWrite();
     void TestModelAndWrite();
+    void RequestSeriesBlock();
+    void WaitForNextRadio();
+    void WrittenRadioAnswered();
+    void RadioFailed(DealerResult result, const std::string& message);
+    DealerRadioOutcome OutcomeOfRadio(DealerRadioResult result, const std::string& message) const;
+    std::string FailureText(DealerTextId text) const;
     void DecideBand();
     void WriteComplete();
     void Refused();
-    void Fail(DealerResult result, DealerTextId text);
+    void Fail(DealerResult result, const std::string& message);
+    long LastRadioNo() const { return series_.firstRadioNo + RadioCount_ - 1; }
+    void EndSeries();
     void EndMulWrite(DealerResult result);
     void EndOperation(DealerResult result);
     void Tell(DealerTextId text, Icon icon);
     void Note(const std::string& text);
     bool ExpectsOneByte() const { return replyLength_ == kAckReplyLength; }
-    // False while a multi-write polls for the next radio.
-    bool RadioInProgress() const { return !(RadioNo_ > 1 && step_ == DealerStep::Handshake); }
+    // False while a multi-write waits for the next radio.
+    bool RadioInProgress() const { return DealerOp_ == DealerOperation::MulWrite && !waitingNext_; }
 
     DealerInfo& info_;
     DealerBlock& block_;
@@ -179,11 +243,24 @@ private:
     long RadioNo_ = 0;
     long MissedPolls_ = 0;
     long radiosWritten_ = 0;
+    long radiosFailed_ = 0;
+    long handshakesSent_ = 0;
     bool finishAfterRadio_ = false;
+    DealerSeriesOptions series_;
+    // Between two radios of a multi-write: polling for the next one.
+    bool waitingNext_ = false;
+    // The written radio was sent END after it answered a poll.
+    bool leaveSent_ = false;
+    std::size_t seriesReadIndex_ = 0;
+    // Write blocks the radio in progress acknowledged.
+    int blocksAcknowledged_ = 0;
+    // Serial numbers of the radios written in this series, with their numbers.
+    std::vector<std::pair<std::string, long>> seriesSerials_;
     // The band question's answer holds for the whole series of a multi-write.
     enum class BandChoice { NotAsked, Overwrite, Keep } bandChoice_ = BandChoice::NotAsked;
     int chosenBand_ = -1;
-    int seriesBand_ = -1;
+    static constexpr int kBandNotTaken = -2;  // the first radio of the series has not come yet
+    int seriesBand_ = kBandNotTaken;
     DealerResult result_ = DealerResult::None;
     // A question is open: events that arrive through its event loop wait.
     int busy_ = 0;

@@ -51,6 +51,8 @@ using DealerBlock = std::array<Byte, kDealerBlockSize>;
 
 constexpr std::size_t kDealerModelOffset = 0;
 constexpr std::size_t kDealerModelWidth = 7;
+constexpr std::size_t kDealerVersionOffset = 7;  // the version text, never changed
+constexpr std::size_t kDealerVersionWidth = 4;
 constexpr std::size_t kDealerBandOffset = 15;
 constexpr std::size_t kDealerFlagsOffset = 16;
 constexpr int kDealerBandCount = 3;

@@ -36,6 +36,7 @@ constexpr int kHandshakeReplyLength = 3;
 constexpr int kIdentifyReplyLength = 16;
 constexpr int kBlockReplyLength = ReadBlockSize + 6;
 constexpr int kAckReplyLength = 1;
+constexpr Byte kRefusalByte = 0x0A;  // the one-byte answer of a radio that refuses a frame
 
 enum class LinkOperation { None = 0, Read = 1, Write = 2, EmbeddedRead = 3 };
 enum class LinkState { Idle = 0, Handshake = 1, Identify = 2, Transfer = 3, Closing = 69 };

@@ -27,6 +27,10 @@ public:
     virtual bool Discard() = 0;
     virtual bool Send(const Bytes& frame) = 0;
     virtual void SetReceiveThreshold(int bytes) = 0;
+    // On: what waits below the threshold is handed over as well once the
+    // line has gone quiet for a moment (for an answer looked for in what has
+    // gathered, which stray bytes ahead of it would keep below the threshold).
+    virtual void SetDeliverWhenQuiet(bool on) = 0;
 };
 
 // The reply timer (300 ms). Its tick reaches the exchange as TimerFired().

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace zephil {
@@ -55,12 +54,6 @@ std::unique_ptr<LinkTraceFile> OpenTraceFile(const std::string& path) {
     auto trace = std::make_unique<LinkTraceFile>(path);
     if (!trace->IsOpen()) return nullptr;
     return trace;
-}
-
-std::unique_ptr<LinkTraceFile> TraceFileFromEnvironment() {
-    const char* path = std::getenv("ZEPHIL_TRACE");
-    if (!path || !*path) return nullptr;
-    return OpenTraceFile(path);
 }
 
 }  // namespace zephil

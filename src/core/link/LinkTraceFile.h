@@ -32,8 +32,4 @@ private:
 // opened.
 std::unique_ptr<LinkTraceFile> OpenTraceFile(const std::string& path);
 
-// The trace file named by ZEPHIL_TRACE, opened; nullptr when it names none
-// or the file cannot be opened.
-std::unique_ptr<LinkTraceFile> TraceFileFromEnvironment();
-
 }  // namespace zephil

@@ -1,6 +1,7 @@
 #include "link/ProgramExchange.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/BusyScope.h"
 #include "base/TextUtil.h"
@@ -149,6 +150,8 @@ void ProgramExchange::SendNewFrame(const Bytes& frame, int expectedReply) {
     frame_.ResendCount = 0;
     frame_.lastFrame = frame;
     frame_.echoLength = frame.size();
+    frame_.refused = false;
+    frame_.damaged = false;
     TransmitLastFrame();
 }
 
@@ -247,6 +250,11 @@ void ProgramExchange::BytesArrived(const Bytes& chunk) {
     } else if (IsDataBlockReply(chunk, echo, plan_.CurAddress)) {
         StoreDataBlockReply(image_, chunk, echo);
         LinkStep();
+    } else if (frame_.expectedReply == kAckReplyLength && chunk.size() == echo + 1 &&
+               chunk.back() == kRefusalByte) {
+        frame_.refused = true;
+    } else if (frame_.expectedReply == kBlockReplyLength && chunk.size() == echo + kBlockReplyLength) {
+        frame_.damaged = true;
     }
     // Anything else is ignored: the timer runs on and brings a resend.
 }
@@ -358,7 +366,7 @@ void ProgramExchange::TimerFired() {
     }
     Note("no reply after three sends");
     CloseRadioPort();
-    const Answer a = Ask(io_.texts.LangText(kTextRetryCancel), Buttons::RetryCancel, Icon::Warning);
+    const Answer a = Ask(NoReplyText(), Buttons::RetryCancel, Icon::Warning);
     if (a != Answer::Retry) {
         EndLink(false);
         return;
@@ -457,6 +465,15 @@ Answer ProgramExchange::Ask(const std::string& text, Buttons buttons, Icon icon)
         if (Running()) timer_.Start();
     }
     return a;
+}
+
+std::string ProgramExchange::NoReplyText() const {
+    if (!frame_.refused && !frame_.damaged) return io_.texts.LangText(kTextRetryCancel);
+    std::string text = io_.texts.LangText(frame_.refused ? kTextRadioRefused : kTextRepliesDamaged);
+    char address[8];
+    std::snprintf(address, sizeof address, "0x%04X", plan_.CurAddress);
+    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, address);
+    return text;
 }
 
 void ProgramExchange::ShowPortError(const std::string& reason) {

@@ -33,6 +33,10 @@ constexpr int kTextWriteDone = 2005;
 constexpr int kTextReadFailed = 2006;
 constexpr int kTextWriteFailed = 2007;
 constexpr int kTextEmbeddedFailed = 2008;
+// The radio answered the frame, but refused it (%1: block address), or every
+// answer was damaged.
+constexpr int kTextRadioRefused = 7100;
+constexpr int kTextRepliesDamaged = 7101;
 
 class ProgramExchange {
 public:
@@ -91,6 +95,8 @@ private:
     void CollectHandshakeBytes(const Bytes& chunk);
 
     Answer Ask(const std::string& text, Buttons buttons, Icon icon);
+    // Why the frame in flight got no answer that counts.
+    std::string NoReplyText() const;
     void ShowPortError(const std::string& reason);
     bool ReopenPort();
     void CloseRadioPort();
@@ -127,6 +133,10 @@ private:
         bool blockOutstanding = false;
         // After Retry the outstanding block is sent again instead of the next one.
         bool repeatBlock = false;
+        // The radio did answer this frame: with a refusal (0A), or with a
+        // block reply that failed its checks.
+        bool refused = false;
+        bool damaged = false;
     } frame_;
 
     // The progress window.

@@ -9,6 +9,7 @@
 #include "ui/common/CommandLine.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/RadioIcon.h"
+#include "qt/DealerDriver.h"
 #include "ui/dealer/FrmMain.h"
 
 namespace {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
                                                std::getenv("LANG"));
     zephil::UseQtTranslations(window.langIndex);
     zephil::FrmMain frmMain(window);
+    // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.
+    if (const char* trace = std::getenv("ZEPHIL_TRACE"); trace && *trace) frmMain.Driver().OpenTrace(trace);
     frmMain.show();
     return QApplication::exec();
 }

@@ -1,10 +1,14 @@
 // zephil dealer read | write | multi-write: the radio's identity and dealer
 // block (0x3B00-0x3BFF) as the dealer tool reads and writes it, the --set
 // values standing in for the tool window's boxes.
+#include <unistd.h>
+
 #include <QEventLoop>
+#include <filesystem>
 #include <memory>
 
 #include "dealer/DealerExchange.h"
+#include "dealer/DealerLog.h"
 #include "dealer/DealerSettings.h"
 #include "exchange/Json.h"
 #include "link/LinkTraceFile.h"
@@ -24,6 +28,10 @@ const OptionDef kDealerPortOption{"--port", 'p', "PORT",
                                   "COM3, 3 or a device path; default: the port the dealer tool saved"};
 const OptionDef kSetOption{"--set", 's', "FIELD=VALUE", "a field to write; give --set once for each field",
                            true};
+const OptionDef kStartAtOption{"--start-at", 0, "N", "number the radios from N (to continue a series); default 1"};
+const OptionDef kSkipFailedOption{"--skip-failed", 0, nullptr, "go on with the next radio after a failed or wrong-model one"};
+const OptionDef kKeepUnsetOption{"--keep-unset", 0, nullptr, "keep each radio's own DealerCode, StockDate, SellDate, Seller when not set"};
+const OptionDef kDealerLogOption{"--log", 0, "FILE.csv", "append a row per radio: time, number, serial number, model, fields, result"};
 
 constexpr long kMaxRadioCount = 999;  // the count box of the window takes three digits
 
@@ -98,7 +106,13 @@ public:
         : ctx_(ctx), err_(err), block_(block), sets_(std::move(sets)), quiet_(quiet) {}
 
     void SetRadioCount(long count) { count_ = count; }
+    // The radio's own DealerCode, StockDate, SellDate and Seller where not set.
+    void KeepUnset(bool keep) { keepUnset_ = keep; }
+    // Appends a row per radio to the file at path.
+    void LogTo(const std::string& path) { logPath_ = path; }
     bool OutputFailed() const { return outputFailed_; }
+    bool LogFailed() const { return logFailed_; }
+    bool AnyPartlyWritten() const { return partlyWritten_; }
 
     void ShowByData(const DealerInfo&) override {}
 
@@ -109,7 +123,7 @@ public:
         DealerInfo radio = info;
         SetDealerInfoByBlock(radio, block_);
         for (const DealerField& f : DealerFields())
-            if (f.written && f.offset < kReadBeforeWrite) CopyField(info, radio, f);
+            if (f.written && (f.offset < kReadBeforeWrite || keepUnset_)) CopyField(info, radio, f);
         int band = -1;
         for (const auto& [field, value] : sets_) {
             SetDealerFieldText(info, *field, value);
@@ -129,6 +143,18 @@ public:
         outputFailed_ =
             !Print(ctx_, "radio " + std::to_string(radioNo) + ": " + (written ? "written" : "failed") + "\n");
     }
+    void RadioOutcome(const DealerRadioOutcome& outcome) override {
+        partlyWritten_ = partlyWritten_ || outcome.result == DealerRadioResult::PartlyWritten;
+        if (outcome.result == DealerRadioResult::AlreadyWritten && !outputFailed_)
+            outputFailed_ = !Print(ctx_, "radio " + Escaped(outcome.serialNumber) + ": written already as radio " +
+                                             std::to_string(outcome.radioNo) + "\n");
+        if (logPath_.empty()) return;
+        const std::string error = AppendDealerLog(logPath_, DealerLogRow(outcome, IsoLocalTime()));
+        if (error.empty()) return;
+        // Said once; the radios' results are still printed.
+        if (!logFailed_) err_.Line("cannot add to the log: " + Escaped(error));
+        logFailed_ = true;
+    }
 
 private:
     CliContext& ctx_;
@@ -139,6 +165,10 @@ private:
     long count_ = 0;
     std::string radioNo_;
     bool outputFailed_ = false;
+    bool keepUnset_ = false;
+    std::string logPath_;
+    bool logFailed_ = false;
+    bool partlyWritten_ = false;
 };
 
 // The dealer tool's record, block and exchange for one command.
@@ -170,10 +200,12 @@ public:
             return false;
         }
         driver_.SetDevice(choice.devicePath, choice.comNumber);
-        if (args.Has(kTraceOption)) {
-            trace_ = std::make_unique<LinkTraceFile>(args.Get(kTraceOption));
+        // --trace, else ZEPHIL_TRACE as main() passed it.
+        const std::string tracePath = args.Has(kTraceOption) ? args.Get(kTraceOption) : ctx.tracePath;
+        if (!tracePath.empty()) {
+            trace_ = std::make_unique<LinkTraceFile>(tracePath);
             if (!trace_->IsOpen()) {
-                err_.Line("cannot write the trace file " + Escaped(args.Get(kTraceOption)));
+                err_.Line("cannot write the trace file " + Escaped(tracePath));
                 code = kExitFile;
                 return false;
             }
@@ -184,13 +216,13 @@ public:
 
     // Runs op until it has ended. Ctrl-C ends a multi-write after the radio
     // in progress; a read or a write, being short, runs to its end.
-    DealerResult Run(DealerOperation op, long radioCount = 0) {
+    DealerResult Run(DealerOperation op, long radioCount = 0, const DealerSeriesOptions& series = {}) {
         window_.SetRadioCount(radioCount);
         QEventLoop loop;
         QObject::connect(&driver_, &DealerDriver::finished, &loop, &QEventLoop::quit);
         RunInterruptible(
             [&] {
-                if (driver_.Start(op, radioCount) && driver_.Exchange().Running()) loop.exec();
+                if (driver_.Start(op, radioCount, series) && driver_.Exchange().Running()) loop.exec();
             },
             [&] {
                 if (op != DealerOperation::MulWrite) return;
@@ -205,7 +237,8 @@ public:
     ErrorStream& Err() { return err_; }
     DealerPrompter& Messages() { return prompter_; }
     const DealerInfo& Info() const { return info_; }
-    const ConsoleDealerWindow& Window() const { return window_; }
+    const DealerBlock& Block() const { return block_; }
+    ConsoleDealerWindow& Window() { return window_; }
     DealerExchange& Exchange() { return driver_.Exchange(); }
 
 private:
@@ -230,6 +263,10 @@ int RunRead(const Args& args, CliContext& ctx) {
         for (const DealerField& f : DealerFields())
             v.add(std::string(f.name),
                   f.text ? JsonValue::String(s.Info().*f.text) : JsonValue::Integer(s.Info().*f.number));
+        // As the radio holds them: the record keeps the tool's own model name.
+        const std::span<const Byte> block(s.Block());
+        v.add("Model", JsonValue::String(DecodeTextA(block.subspan(kDealerModelOffset, kDealerModelWidth))));
+        v.add("VersionText", JsonValue::String(DecodeTextA(block.subspan(kDealerVersionOffset, kDealerVersionWidth))));
         text = WriteJson(v);
     } else {
         for (const DealerField& f : DealerFields()) {
@@ -261,7 +298,25 @@ int RunWrite(const Args& args, CliContext& ctx) {
     if (ExchangeInterrupted())
         s.Err().Line(result == DealerResult::Succeeded ? "interrupted: the write was finished first"
                                                        : "interrupted");
-    return result == DealerResult::Succeeded ? kExitOk : kExitRadio;
+    return result == DealerResult::Succeeded       ? kExitOk
+           : result == DealerResult::PartlyWritten ? kExitPartlyWritten
+                                                   : kExitRadio;
+}
+
+// "" when a log can be appended at path, else why not; nothing is created yet.
+std::string CheckLogPath(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) return path + ": not a regular file";
+        if (::access(path.c_str(), W_OK) != 0) return path + ": not writable";
+        return {};
+    }
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!std::filesystem::is_directory(folder, ec)) return path + ": no such folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return path + ": the folder is not writable";
+    return {};
 }
 
 int RunMultiWrite(const Args& args, CliContext& ctx) {
@@ -272,20 +327,44 @@ int RunMultiWrite(const Args& args, CliContext& ctx) {
     if (count < 1 || count > kMaxRadioCount)
         return Usage(ctx, "--count takes a number from 1 to " + std::to_string(kMaxRadioCount),
                      "dealer multi-write");
+    DealerSeriesOptions series;
+    if (args.Has(kStartAtOption)) {
+        const std::string first = args.Get(kStartAtOption);
+        const bool number = !first.empty() && first.size() <= 6 &&
+                            first.find_first_not_of("0123456789") == std::string::npos;
+        series.firstRadioNo = number ? std::stol(first) : 0;
+        if (series.firstRadioNo < 1)
+            return Usage(ctx, "--start-at takes a radio number from 1 to 999999", "dealer multi-write");
+    }
+    series.skipFailed = args.Has(kSkipFailedOption);
     FieldValues sets;
     if (const std::string error = ParseSets(args, sets); !error.empty())
         return Usage(ctx, error, "dealer multi-write");
+    const std::string logPath = args.Get(kDealerLogOption);
+    if (args.Has(kDealerLogOption)) {
+        if (const std::string error = CheckLogPath(logPath); !error.empty()) {
+            ErrorStream(ctx.err, ctx.errIsTerminal).Line("cannot write the log " + Escaped(error));
+            return kExitFile;
+        }
+    }
     DealerSession s(ctx, args, std::move(sets));
     int code = kExitOk;
     if (!s.Prepare(ctx, args, "dealer multi-write", code)) return code;
-    const DealerResult result = s.Run(DealerOperation::MulWrite, count);
+    s.Window().KeepUnset(args.Has(kKeepUnsetOption));
+    if (args.Has(kDealerLogOption)) s.Window().LogTo(logPath);
+    const DealerResult result = s.Run(DealerOperation::MulWrite, count, series);
     if (s.Window().OutputFailed()) return kExitFile;
+    const std::string written = std::to_string(s.Exchange().RadiosWritten()) + " of " + std::to_string(count);
     if (ExchangeInterrupted()) {
-        s.Err().Line("interrupted: " + std::to_string(s.Exchange().RadiosWritten()) + " of " +
-                     std::to_string(count) + " radios written");
-        return kExitInterrupted;
+        s.Err().Line("interrupted: " + written + " radios written");
+        return s.Window().AnyPartlyWritten() ? kExitPartlyWritten : kExitInterrupted;
     }
-    return result == DealerResult::Succeeded ? kExitOk : kExitRadio;
+    if (s.Window().AnyPartlyWritten()) return kExitPartlyWritten;
+    if (result != DealerResult::Succeeded) {
+        if (series.skipFailed) s.Err().Line(written + " radios written");
+        return kExitRadio;
+    }
+    return s.Window().LogFailed() ? kExitFile : kExitOk;
 }
 
 
@@ -303,7 +382,7 @@ const CommandDef& DealerReadCommand() {
         "read the radio's identity and dealer block",
         "",
         "Reads the identity and dealer block like the dealer tool and prints its fields, by the names\n"
-        "that --set and the JSON keys use.\n",
+        "that --set and the JSON keys use. The JSON adds the radio's Model and VersionText as read.\n",
         {kDealerPortOption, kJsonOption, kTraceOption, kQuietOption},
         {},
         0,
@@ -319,7 +398,8 @@ const CommandDef& DealerWriteCommand() {
         "write dealer fields into the radio",
         "",
         "Writes the fields given with --set into the radio like the dealer tool; the radio's block is\n"
-        "read first, so every field not set keeps the radio's value.\n" +
+        "read first, so every field not set keeps the radio's value. Exit code 4: the write failed\n"
+        "after the radio had taken part of it (1: the radio was not changed).\n" +
             std::string(kSetFieldsHelp),
         {kDealerPortOption, kSetOption, kTraceOption, kQuietOption},
         {&kSetOption},
@@ -337,14 +417,21 @@ const CommandDef& DealerMultiWriteCommand() {
         "",
         "Writes the fields given with --set into COUNT radios in a row like the dealer tool's\n"
         "multi-write: after each radio unplug it and plug in the next; the tool waits for it (up to\n"
-        "four hours). Prints a line per radio: its number in the series and \"written\" or \"failed\"\n"
-        "(the series reads no serial numbers). BandCode, the flags and RadioPassword not set keep each\n"
+        "four hours). Prints a line per radio: its number in the series and \"written\" or \"failed\".\n"
+        "Each radio's serial number is read: a radio written earlier in the series is named, not\n"
+        "written again and not counted. BandCode, the flags and RadioPassword not set keep each\n"
         "radio's own; DealerCode, StockDate, SellDate and Seller are written into every radio as set,\n"
-        "empty when not set. Ctrl-C ends the series after the radio in progress.\n" +
+        "empty when not set (with --keep-unset: each radio's own). A failed or wrong-model radio ends\n"
+        "the series (with --skip-failed: it counts as failed and the series goes on). Ctrl-C ends the\n"
+        "series after the radio in progress. Exit code 4: a radio was left partly written.\n" +
             std::string(kSetFieldsHelp),
         {kDealerPortOption,
          kCountOption,
          kSetOption,
+         kStartAtOption,
+         kSkipFailedOption,
+         kKeepUnsetOption,
+         kDealerLogOption,
          kTraceOption,
          kQuietOption},
         {&kCountOption, &kSetOption},

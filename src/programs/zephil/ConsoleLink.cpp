@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "exchange/DataListing.h"
 #include "image/Identity.h"
 #include "link/ComPorts.h"
 #include "link/ProgramExchange.h"
@@ -85,6 +86,10 @@ std::string CliTexts::LangText(int number) const {
             return "Failed to write data to the radio.";
         case kTextEmbeddedFailed:
             return "Failed to read the embedded message from the radio.";
+        case kTextRadioRefused:
+            return "The radio refused the block at address %1.";
+        case kTextRepliesDamaged:
+            return "The radio's answers for the block at address %1 were damaged.";
         default:
             return {};
     }
@@ -166,9 +171,9 @@ void CliLinkHost::IdentityRefusedBy(const RadioIdentity& id, LinkOperation op) {
                   std::string(kExpectedModelVersion));
     }
     if (op == LinkOperation::Write && id.RadioBandIndex != id.BandIndex) {
-        err_.Line("the radio has band set " + std::to_string(id.RadioBandIndex) + " (" +
-                  BandTextOf(id.RadioBandIndex) + ") but " + dataName_ + " is for band set " +
-                  std::to_string(id.BandIndex) + " (" + BandTextOf(id.BandIndex) + ")");
+        // Named as 'zephil bands' names them; a band set outside 0..2 by its number alone.
+        err_.Line("the radio has " + BandSetName(id.RadioBandIndex) + " but " + dataName_ + " is for " +
+                  BandSetName(id.BandIndex));
     } else if (op == LinkOperation::Read && (id.RadioBandIndex < 0 || id.RadioBandIndex >= kBandSetCount)) {
         err_.Line("the radio reports band set " + std::to_string(id.RadioBandIndex) +
                   ", none of 0, 1 and 2 ('zephil info' shows what it holds)");
@@ -262,6 +267,9 @@ LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream
         err.Line(op == LinkOperation::Write && driver.Exchange().WriteBegun()
                      ? "interrupted: the radio is partly written: write it again"
                      : "interrupted: the radio was not changed");
+    } else if (result == LinkResult::Failed && op == LinkOperation::Write && driver.Exchange().WriteBegun()) {
+        // A cable pulled, or a radio that refused, after some blocks went out.
+        err.Line("the radio is partly written: write it again");
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 
 #include "base/TextUtil.h"
 #include "dealer/DealerInfo.h"
+#include "dealer/DealerLog.h"
 #include "dealer/DealerSettings.h"
 #include "image/Identity.h"
 #include "qt/DealerDriver.h"
@@ -159,6 +161,7 @@ FrmMain::FrmMain(Options options, QWidget* parent)
         ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
         prompter = ownPrompter_.get();
     }
+    prompter_ = prompter;
 
     // Load.
     info_ = options_.initialInfo ? options_.initialInfo() : InitDealerInfo(LocalToday());
@@ -168,6 +171,7 @@ FrmMain::FrmMain(Options options, QWidget* parent)
     label6_->clear();
     LoadPorts();
     ApplyTexts();
+    ShowLogLine();
     ShowByData(info_);
     reShowComPortTimer_->start();
 }
@@ -300,9 +304,14 @@ void FrmMain::Build() {
     auto* frames = new QHBoxLayout;
     frames->addWidget(frame1);
     frames->addWidget(frame2);
+    logLine_ = new QLabel(this);
+    logLine_->setObjectName(QStringLiteral("LogLine"));
+    logLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    logLine_->setWordWrap(true);
     auto* top = new QVBoxLayout(this);
     top->addLayout(frames);
     top->addLayout(bottom);
+    top->addWidget(logLine_);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
     // The focus goes down the radio settings, then the dealer information,
@@ -473,8 +482,33 @@ void FrmMain::Command4_Click() {
         radioCount_->selectAll();
         return;
     }
+    // An empty password box blanks the password of every radio of the series.
+    if (binding_->Text(BoxName(kPasswordBox))->text().isEmpty() &&
+        prompter_->ask(lang_ == kLangChinese ? "编程密码为空：将清除每台对讲机的编程密码。是否继续？"
+                                             : "The password box is empty: the programming password of every "
+                                               "radio will be cleared. Go on?",
+                       Buttons::OkCancel, Icon::Warning) != Answer::Ok)
+        return;
     UsePort();
+    ShowLogLine();
     driver_->Start(DealerOperation::MulWrite, count);
+}
+
+void FrmMain::ShowLogLine() {
+    logLine_->setText((lang_ == kLangChinese ? QStringLiteral("写入多台记录文件：") : QStringLiteral("MulWrite log: ")) +
+                      QDir::toNativeSeparators(LogFile()));
+}
+
+QString FrmMain::LogFile() const {
+    return options_.appFolder + QString::fromLatin1(kDealerLogFile);
+}
+
+void FrmMain::RadioOutcome(const DealerRadioOutcome& outcome) {
+    const std::string error = AppendDealerLog(S(LogFile()), DealerLogRow(outcome, IsoLocalTime()));
+    if (error.empty()) return;
+    logLine_->setText((lang_ == kLangChinese ? QStringLiteral("无法写入记录文件：")
+                                             : QStringLiteral("The log could not be written: ")) +
+                      Q(error));
 }
 
 // ---- the exchange's window ----------------------------------------------------

@@ -37,6 +37,7 @@ class MessageBoxPrompter;
 constexpr int kReShowDealerPortInterval = 1000;  // ms
 constexpr int kRadioCountLength = 3;
 constexpr char kDealerRadioType[] = "ANV_ZEPHIL";
+constexpr char kDealerLogFile[] = "/MulWriteLog.csv";
 
 // The ports present, in list order; by default the machine's serial ports.
 using DealerPortSource = std::function<std::vector<ComPortEntry>()>;
@@ -62,6 +63,7 @@ public:
     bool ShowStartMulWrite(bool multiWriteRunning) override;
     void ShowRadioNo(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
+    void RadioOutcome(const DealerRadioOutcome& outcome) override;
 
     // True when the port list holds the entry of port n.
     bool InComPorts(int n) const;
@@ -69,6 +71,8 @@ public:
     int DealerLang() const { return lang_; }
     const DealerInfo& Info() const { return info_; }
     DealerDriver& Driver() { return *driver_; }
+    // The multi-write log: a row per radio, in the application folder.
+    QString LogFile() const;
     // The refresh step of ReShowComPortTimer.
     void ReShowComPort();
 
@@ -95,6 +99,8 @@ private:
     // focus in the box.
     bool PasswordFits();
     QString SetupFile() const;
+    // The status line: where the multi-write log goes.
+    void ShowLogLine();
     QString PortNumbersFile() const;
 
     Options options_;
@@ -117,6 +123,8 @@ private:
     QLineEdit* radioCount_ = nullptr;
     QLineEdit* radioNo_ = nullptr;
     QLabel* label6_ = nullptr;
+    QLabel* logLine_ = nullptr;  // the status line: where the log goes
+    Prompter* prompter_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;

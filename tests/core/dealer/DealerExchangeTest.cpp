@@ -208,11 +208,14 @@ TEST(DealerExchange, MulWriteWaitsForTheRadioToBeChanged) {
     ASSERT_TRUE(t.exchange.MulWrite(2));
     t.Run();
     EXPECT_EQ(t.exchange.LastResult(), DealerResult::Succeeded);
+    // The polls between the first radio's END and the second radio's first read.
     std::vector<char> polls;
-    bool afterFirstEnd = false;
+    int ends = 0;
+    bool waiting = false;
     for (const RadioEvent& e : t.radio.log) {
-        if (e.kind == 'E') afterFirstEnd = !afterFirstEnd;
-        if (afterFirstEnd && e.kind == 'P') polls.push_back(e.answered ? 'y' : 'n');
+        if (e.kind == 'E' && ++ends == 1) waiting = true;
+        if (e.kind == 'R' && ends > 0) waiting = false;
+        if (waiting && e.kind == 'P') polls.push_back(e.answered ? 'y' : 'n');
     }
     EXPECT_EQ(std::string(polls.begin(), polls.end()), "yyyyynnny");
     EXPECT_EQ(DealerBench::BlockOf(t.radio.memory), Written(2, 2));
@@ -295,7 +298,7 @@ TEST(DealerExchange, MulWriteEndings) {
         EXPECT_EQ(t.prompter.texts(), std::vector<std::string>{"Model Type Error!"});
         EXPECT_EQ(t.window.finished, (std::vector<std::pair<long, bool>>{{1, true}, {2, false}}));
         EXPECT_EQ(t.radio.memory, m2);
-        EXPECT_EQ(t.radio.Count('E'), 2);
+        EXPECT_EQ(t.radio.Count('E'), 3);  // radio 1 after its write and once more while waiting; radio 2
         EXPECT_EQ(t.window.looks, (std::vector<bool>{false, true}));
         EXPECT_EQ(t.exchange.BlockAddress(), kDealerIdleBlockAddress);
     }
@@ -319,7 +322,11 @@ TEST(DealerExchange, Refusals) {
         int ends;
     };
     for (const Case& c : {Case{0x3B60, 1, "Write Complete!", 8, 1}, Case{0x3B60, 2, "Write Complete!", 9, 1},
-                          Case{0x3B60, 3, kCommError.c_str(), 5, 0}, Case{0, 2, "Write Complete!", 7, 3},
+                          // Two blocks were taken before the refusals: the radio is partly written.
+                          Case{0x3B60, 3,
+                               "Radio partly written: The radio refused the block at 0x3B60; write it again.", 5,
+                               0},
+                          Case{0, 2, "Write Complete!", 7, 3},
                           Case{0, 3, kCommError.c_str(), 7, 3}}) {
         DealerBench t;
         if (c.refusedBlock)
@@ -385,6 +392,146 @@ TEST(DealerExchange, PortThatCannotBeOpened) {
     EXPECT_EQ(t.exchange.LastResult(), DealerResult::PortError);
     EXPECT_TRUE(t.port.sent.empty());
     EXPECT_FALSE(t.exchange.Running());
+}
+
+// While the series waits for the written radio to be unplugged, a poll that
+// it answers is not followed at once by the next one: each poll waits for a
+// timer tick, and the radio gets END once so that it leaves programming mode.
+TEST(DealerExchange, WaitingSeriesPollsAtTheTimersPaceAndEndsTheWrittenRadio) {
+    DealerBench t;
+    RadioMemory m2{};
+    FillDealerBlock(m2, 2);
+    t.radio.nextRadios = {m2};
+    t.radio.pollsBeforeUnplug = 6;
+    ASSERT_TRUE(t.exchange.MulWrite(2));
+    t.Run([&] { return t.radio.Count('E') == 1; });
+    const int firedBefore = t.timer.fired;
+    const long handshakesBefore = t.exchange.HandshakesSent();
+    t.Run([&] { return t.radio.unpluggedRadios.size() == 1; });
+    EXPECT_LE(t.exchange.HandshakesSent() - handshakesBefore, t.timer.fired - firedBefore + 1);
+    EXPECT_EQ(t.radio.Count('E'), 2) << "END once to the radio still on the cable";
+    t.Run();
+    EXPECT_EQ(t.exchange.LastResult(), DealerResult::Succeeded);
+    EXPECT_EQ(t.window.finished, (std::vector<std::pair<long, bool>>{{1, true}, {2, true}}));
+}
+
+struct OutcomeWindow : FakeDealerWindow {
+    std::vector<DealerRadioOutcome> outcomes;
+    void RadioOutcome(const DealerRadioOutcome& o) override { outcomes.push_back(o); }
+};
+
+struct SeriesBench {
+    RadioModel radio;
+    FakePort port{radio};
+    FakeTimer timer;
+    ScriptedPrompter prompter;
+    OutcomeWindow window;
+    DealerInfo info = InitDealerInfo({2026, 12, 12});
+    DealerBlock block{};
+    DealerExchange exchange{info, block, port, timer, prompter, window, 1};
+    // Radios 1..n on the cable one after another; radio numbers in plugged.
+    explicit SeriesBench(const std::vector<int>& plugged) {
+        FillDealerBlock(radio.memory, plugged.at(0));
+        for (std::size_t i = 1; i < plugged.size(); ++i) {
+            RadioMemory m{};
+            FillDealerBlock(m, plugged[i]);
+            radio.nextRadios.push_back(m);
+        }
+        window.bandSelected = -1;
+        TypeDealerFields(window);
+    }
+    void Run() { RunOnFakes(port, timer, exchange); }
+    std::vector<DealerRadioResult> Results() const {
+        std::vector<DealerRadioResult> r;
+        for (const auto& o : window.outcomes) r.push_back(o.result);
+        return r;
+    }
+};
+
+// The same radio plugged in twice is named, not written again and counted
+// neither as done nor as failed.
+TEST(DealerExchange, SameRadioTwiceInASeries) {
+    SeriesBench t({1, 1, 2});
+    ASSERT_TRUE(t.exchange.MulWrite(2));
+    t.Run();
+    EXPECT_EQ(t.exchange.LastResult(), DealerResult::Succeeded);
+    EXPECT_EQ(t.radio.Count('W'), 14);
+    EXPECT_EQ(t.window.finished, (std::vector<std::pair<long, bool>>{{1, true}, {2, true}}));
+    using R = DealerRadioResult;
+    EXPECT_EQ(t.Results(), (std::vector<R>{R::Written, R::AlreadyWritten, R::Written}));
+    ASSERT_EQ(t.window.outcomes.size(), 3u);
+    EXPECT_EQ(t.window.outcomes[1].radioNo, 1);
+    EXPECT_EQ(t.window.outcomes[1].serialNumber, "2026010100000001");
+    EXPECT_NE(std::find(t.window.statuses.begin(), t.window.statuses.end(),
+                        "Radio 2026010100000001 was written already in this series (radio 1); not written "
+                        "again. Waitting next..."),
+              t.window.statuses.end());
+    EXPECT_EQ(t.window.outcomes[2].serialNumber, "2026010100000002");
+    EXPECT_EQ(t.window.outcomes[2].written.DealerCode, "NEW DEALER");
+    EXPECT_EQ(t.window.outcomes[2].model, "ZEPHILP");
+    EXPECT_EQ(DealerBench::BlockOf(t.radio.memory), Written(2, 2));
+    EXPECT_EQ(t.prompter.texts(), std::vector<std::string>{"MulWrite Complete!"});
+}
+
+// A series with skipping goes on after a failed and a wrong-model radio;
+// numbered from the first number given.
+TEST(DealerExchange, SkipFailedAndStartAt) {
+    struct Case {
+        bool skip;
+        std::vector<std::pair<long, bool>> finished;
+        DealerResult result;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c :
+         {Case{true,
+               {{41, true}, {42, false}, {43, false}, {44, true}},
+               DealerResult::SomeFailed,
+               {"Model Type Error!", kCommError, "MulWrite ended: 2 of 4 radios not written."}},
+          Case{false, {{41, true}, {42, false}}, DealerResult::ModelError, {"Model Type Error!"}}}) {
+        SeriesBench t({1, 2, 3, 4});
+        t.radio.nextRadios[0][0x3B06] = 'X';  // radio 2: another model
+        ASSERT_TRUE(t.exchange.MulWrite(4, {41, c.skip}));
+        // Radio 3's read of 0x3B70 is lost: armed once radio 3 is on the cable.
+        RunOnFakes(t.port, t.timer, t.exchange, std::numeric_limits<std::size_t>::max(),
+                   [&] { return t.radio.memory[0x3B14 + 1] == '3'; });
+        t.radio.faults.dropRead[0x3B70] = 1;
+        t.Run();
+        EXPECT_EQ(t.window.finished, c.finished) << c.skip;
+        EXPECT_EQ(t.exchange.LastResult(), c.result);
+        EXPECT_EQ(t.prompter.texts(), c.texts);
+        EXPECT_FALSE(t.port.open);
+        if (c.skip) {
+            using R = DealerRadioResult;
+            EXPECT_EQ(t.Results(), (std::vector<R>{R::Written, R::WrongModel, R::Failed, R::Written}));
+            EXPECT_EQ(t.window.outcomes[2].serialNumber, "2026010100000003");
+            EXPECT_FALSE(t.window.outcomes[2].fieldsSent);
+            EXPECT_EQ(DealerBench::BlockOf(t.radio.memory), Written(4, 1));
+            EXPECT_EQ(t.exchange.RadiosWritten(), 2);
+            EXPECT_EQ(t.exchange.RadiosFailed(), 2);
+        }
+    }
+}
+
+// A write the radio took in part says so, whether a block was refused or
+// its acknowledgement never came.
+TEST(DealerExchange, PartlyWritten) {
+    for (int lang : {1, 2}) {
+        DealerBench t(lang);
+        t.radio.faults.dropWrite[0x3B70] = 1;
+        ASSERT_TRUE(t.exchange.Write());
+        t.Run();
+        EXPECT_EQ(t.exchange.LastResult(), DealerResult::PartlyWritten);
+        EXPECT_EQ(t.prompter.texts(),
+                  std::vector<std::string>{lang == 2 ? "对讲机仅部分写入：Communication Error!；请重新写入。"
+                                                     : "Radio partly written: Communication Error!; write it again."});
+    }
+    // Nothing taken yet: a plain failure.
+    DealerBench t;
+    t.radio.faults.dropWrite[0x3B00] = 1;
+    ASSERT_TRUE(t.exchange.Write());
+    t.Run();
+    EXPECT_EQ(t.exchange.LastResult(), DealerResult::CommunicationError);
+    EXPECT_EQ(t.prompter.texts(), std::vector<std::string>{kCommError});
 }
 
 }  // namespace

@@ -643,5 +643,35 @@ TEST(LinkTrace, LinesCarryStateAndHex) {
     std::remove(path.c_str());
 }
 
+// The radio that answers every send of a frame with a refusal, or with a
+// damaged block, is not called silent: the question names what it did.
+TEST(ProgramExchange, RefusedOrDamagedFramesAreNamed) {
+    struct Case {
+        const char* name;
+        bool write;
+        void (*arm)(RadioFaults&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"refused write", true, [](RadioFaults& f) { f.refuseWrite[6416] = 3; }, "text 7100"},
+        {"damaged read", false, [](RadioFaults& f) { f.badChecksum[6400] = 3; }, "text 7101"},
+        {"silent read", false, [](RadioFaults& f) { f.dropRead[6400] = 3; }, "text 2003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkBench b;
+        FillRadio(b.radio, 0);
+        b.radio.SetPassword("");
+        c.arm(b.radio.faults);
+        b.prompter.answers = {Answer::Ok, Answer::Cancel};
+        ASSERT_TRUE(c.write ? b.exchange.WriteCommand() : b.exchange.ReadCommand());
+        b.Run();
+        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Failed);
+        ASSERT_GE(b.prompter.shown.size(), 2u);
+        EXPECT_EQ(b.prompter.shown[1].text, c.text);
+        EXPECT_EQ(b.prompter.shown[1].buttons, Buttons::RetryCancel);
+    }
+}
+
 }  // namespace
 }  // namespace zephil::test

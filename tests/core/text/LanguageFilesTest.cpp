@@ -59,6 +59,7 @@ constexpr KeyRange kOtherKeys[] = {
     {5100, 5133}, {5200, 5200}, {5300, 5350}, {5400, 5406}, {5500, 5502},
     // a value the write refuses: the word for a channel, the count of further ones
     {7200, 7201},
+    {7100, 7101},  // the radio refused a block, or damaged its answers
 };
 
 // Section "MSG".
