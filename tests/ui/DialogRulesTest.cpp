@@ -4,7 +4,7 @@
 // nothing.
 #include <QCheckBox>
 #include <QDialog>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -80,18 +80,18 @@ private slots:
             const RadioData before = env.data;
             std::unique_ptr<QDialog> d = c.open(env);
             QVERIFY2(ShowActive(*d), c.what);
-            auto* grid = d->findChild<QTableWidget*>(QLatin1String(c.grid));
-            grid->setCurrentCell(c.row, c.column);
+            auto* grid = d->findChild<QTableView*>(QLatin1String(c.grid));
+            grid->setCurrentIndex(grid->model()->index(c.row, c.column));
             grid->setFocus();
             QTest::keyClick(grid, Qt::Key_Return);
             QVERIFY2(d->isVisible(), c.what);
             QVERIFY2(d->result() != QDialog::Accepted, c.what);
             QVERIFY2(env.data.signalling == before.signalling, c.what);
             if (c.nextRow >= 0) {
-                QVERIFY2(grid->currentRow() == c.nextRow,
-                         qPrintable(QStringLiteral("%1: row %2").arg(c.what).arg(grid->currentRow())));
-                QVERIFY2(grid->currentColumn() == c.nextColumn,
-                         qPrintable(QStringLiteral("%1: column %2").arg(c.what).arg(grid->currentColumn())));
+                const QModelIndex at = grid->currentIndex();
+                QVERIFY2(at.row() == c.nextRow, qPrintable(QStringLiteral("%1: row %2").arg(c.what).arg(at.row())));
+                QVERIFY2(at.column() == c.nextColumn,
+                         qPrintable(QStringLiteral("%1: column %2").arg(c.what).arg(at.column())));
             }
             d->reject();
         }

@@ -241,6 +241,24 @@ private slots:
         d.accept();
         QCOMPARE(data.signalling.Tone2.Entries[25].Name.str(), std::string("ABCDEFG"));
     }
+
+    // Cells that take no input look read-only: the fixed tones of entries
+    // 0..19 and the tones and name of an unused entry's later columns.
+    void readOnlyCellsLookIt() {
+        RadioData data = SampleData();
+        test::NumberTexts texts;
+        Frm2Tone d(data, texts);
+        const QColor window = d.palette().color(QPalette::Window);
+        const struct {
+            int entry, column;
+            bool readOnly;
+        } cells[] = {{0, 1, true}, {19, 2, true}, {5, 3, false}, {22, 1, false}, {22, 2, false}, {25, 1, false}};
+        for (const auto& c : cells) {
+            QTableWidgetItem* item = d.Grid()->item(c.entry, c.column);
+            QCOMPARE(bool(item->flags() & Qt::ItemIsEditable), !c.readOnly);
+            QCOMPARE(item->background().style() != Qt::NoBrush && item->background().color() == window, c.readOnly);
+        }
+    }
 };
 
 QTEST_MAIN(Frm2ToneTest)

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include "ScriptedFileChooser.h"
@@ -42,15 +42,30 @@ BookEntry Entry(int index, std::string_view number, std::string_view name) {
 }
 
 QString Cell(FrmCommuBook& d, int row, int column) {
-    return d.Grid()->item(row, column)->text();
+    return d.Grid()->model()->index(row, column).data().toString();
+}
+
+// Makes a cell the grid's current one, as a click or the arrow keys do (on
+// a grid the user sees: a hidden grid opens no cell box).
+void Enter(FrmCommuBook& d, int row, int column) {
+    if (!d.isVisible()) {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+    }
+    d.Grid()->setCurrentIndex(d.Grid()->model()->index(row, column));
+}
+
+// No cell box shown.
+bool NoEditor(FrmCommuBook& d) {
+    return !d.Editor() || d.Editor()->isHidden();
 }
 
 // Enters a cell, types into its editor (as the program would put text there:
 // no key filter), and enters another cell.
 void Edit(FrmCommuBook& d, int row, int column, const QString& text) {
-    d.Grid()->setCurrentCell(row, column);
+    Enter(d, row, column);
     d.Editor()->setText(text);
-    d.Grid()->setCurrentCell(row, 0);
+    Enter(d, row, 0);
 }
 
 std::string FileBytes(const CommuBook& b) {
@@ -69,21 +84,21 @@ private slots:
         env.book[3] = Entry(3, "12", "TAXI");
         auto d = env.Open();
         QCOMPARE(d->windowTitle(), QString("text 1800"));
-        QTableWidget* grid = d->Grid();
+        QTableView* grid = d->Grid();
         QCOMPARE(grid->objectName(), QString("MSFlexGrid1"));
-        QCOMPARE(grid->rowCount(), 128);
-        QCOMPARE(grid->columnCount(), 3);
-        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("text 3007"));
-        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString("text 1806"));
-        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("text 1801"));
-        QCOMPARE(grid->horizontalHeaderItem(1)->foreground().color(), QColor(0, 0, 155));
+        QCOMPARE(grid->model()->rowCount(), 128);
+        QCOMPARE(grid->model()->columnCount(), 3);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("text 3007"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("text 1806"));
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QString("text 1801"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 155));
         QCOMPARE(Cell(*d, 0, 0), QString("0"));
         QCOMPARE(Cell(*d, 127, 0), QString("127"));
-        QCOMPARE(grid->item(5, 0)->foreground().color(), QColor(0, 0, 255));
+        QCOMPARE(grid->model()->index(5, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
         QCOMPARE(Cell(*d, 3, 1), QString("12"));
         QCOMPARE(Cell(*d, 3, 2), QString("TAXI"));
         QCOMPARE(Cell(*d, 4, 1), QString());
-        QVERIFY(d->Editor()->isHidden());
+        QVERIFY(NoEditor(*d));
         QCOMPARE(d->findChild<QPushButton*>("CommandInput")->text(), QString("text 1802"));
         QCOMPARE(d->findChild<QPushButton*>("CommandOutput")->text(), QString("text 1803"));
     }
@@ -106,12 +121,12 @@ private slots:
         for (const auto& c : cases) {
             Env env;
             auto d = env.Open();
-            d->Grid()->setCurrentCell(7, c.column);
+            Enter(*d, 7, c.column);
             QVERIFY(d->Editor()->isVisibleTo(d.get()));
             QCOMPARE(d->Editor()->maxLength(), c.column == 1 ? 5 : 7);
             d->Editor()->setText(c.typed);
             QCOMPARE(d->WorkBook()[7].Number.str(), std::string("\0    ", 5));  // not yet
-            d->Grid()->setCurrentCell(8, c.column);  // entering another cell commits
+            Enter(*d, 8, c.column);  // entering another cell commits
             QCOMPARE(d->WorkBook()[7].Number.str(), c.number);
             QCOMPARE(d->WorkBook()[7].BookName.str(), c.name);
             QCOMPARE(Cell(*d, 7, c.column), c.shown);
@@ -120,8 +135,8 @@ private slots:
         // The position column has no editor.
         Env env;
         auto d = env.Open();
-        d->Grid()->setCurrentCell(2, 0);
-        QVERIFY(d->Editor()->isHidden());
+        Enter(*d, 2, 0);
+        QVERIFY(NoEditor(*d));
     }
 
     // What a radio or a file brought comes back unchanged when its cell is
@@ -134,7 +149,7 @@ private slots:
         auto d = env.Open();
         QCOMPARE(Cell(*d, 0, 2), QString("ABCDEFG"));
         for (auto [row, column] : {std::pair{0, 2}, {1, 1}, {1, 2}, {0, 1}}) {
-            d->Grid()->setCurrentCell(row, column);
+            Enter(*d, row, column);
             QCOMPARE(d->Editor()->text(), Cell(*d, row, column));
         }
         d->accept();
@@ -148,11 +163,11 @@ private slots:
         auto d = env.Open();
         d->show();
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
-        d->Grid()->setCurrentCell(0, 1);
+        Enter(*d, 0, 1);
         QTRY_VERIFY(d->Editor()->hasFocus());
         QTest::keyClicks(d->Editor(), "1a 2-3.456789");
         QCOMPARE(d->Editor()->text(), QString("12345"));
-        d->Grid()->setCurrentCell(0, 2);
+        Enter(*d, 0, 2);
         QTRY_VERIFY(d->Editor()->hasFocus());
         d->Editor()->clear();
         QTest::keyClicks(d->Editor(), "ab\\~-c 9z#xyz");
@@ -168,7 +183,7 @@ private slots:
             const CommuBook before = env.book;
             auto d = env.Open();
             Edit(*d, 0, 1, "77");
-            d->Grid()->setCurrentCell(1, 2);
+            Enter(*d, 1, 2);
             d->Editor()->setText("PENDING");  // still in the editor
             QVERIFY(env.book == before);
             ok ? d->accept() : d->reject();
@@ -228,7 +243,7 @@ private slots:
             if (c.chosen) env.files.answers.push_back(path);
             auto d = env.Open();
             Edit(*d, 0, 2, "OLD");
-            d->Grid()->setCurrentCell(2, 1);  // a pending edit
+            Enter(*d, 2, 1);  // a pending edit
             d->CommandInput_Click();
             QVERIFY2(env.files.calls.size() == 1 && !env.files.calls[0].save, c.what);
             QCOMPARE(env.files.calls[0].preset, std::string("new.cb"));
@@ -240,7 +255,7 @@ private slots:
                 QVERIFY(d->WorkBook() == sample);
                 QCOMPARE(Cell(*d, 0, 2), QString("TAXI"));
                 QCOMPARE(Cell(*d, 5, 1), QString());
-                QVERIFY(d->Editor()->isHidden());
+                QVERIFY(NoEditor(*d));
             } else {
                 QVERIFY2(env.prompter.texts() ==
                              (c.chosen ? std::vector<std::string>{kFileError} : std::vector<std::string>{}),
@@ -281,7 +296,7 @@ private slots:
             if (c.chosen) env.files.answers.push_back(env.folder.Path("book.cb"));
             env.prompter.answers.assign(c.answers.begin(), c.answers.end());
             auto d = env.Open();
-            d->Grid()->setCurrentCell(4, 2);
+            Enter(*d, 4, 2);
             d->Editor()->setText("PEND");  // committed by the export
             d->CommandOutput_Click();
             QVERIFY2(env.files.calls.size() == 1 && env.files.calls[0].save, c.what);
@@ -302,6 +317,38 @@ private slots:
         QCOMPARE(env.prompter.texts(), std::vector<std::string>{kFileError});
         QCOMPARE(env.fileName, env.folder.Path("nofolder/book.cb"));
         d->accept();
+    }
+
+    // The grid shows at least 32 rows; the position column takes no input and
+    // looks it; Enter in the box moves on to the next cell (number, name,
+    // the next row's number) and never presses OK.
+    void gridRowsReadOnlyLookAndEnter() {
+        Env env;
+        auto d = env.Open();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QTableView* grid = d->Grid();
+        QVERIFY(grid->rowAt(grid->viewport()->height() - 1) >= 31);
+        const QModelIndex position = grid->model()->index(3, 0);
+        QVERIFY(!(grid->model()->flags(position) & Qt::ItemIsEditable));
+        QCOMPARE(position.data(Qt::BackgroundRole).value<QBrush>().color(),
+                 d->palette().color(QPalette::Window));
+        QVERIFY(!grid->model()->index(3, 1).data(Qt::BackgroundRole).isValid());
+
+        Enter(*d, 3, 1);
+        QTRY_VERIFY(d->Editor() && d->Editor()->hasFocus());
+        QTest::keyClicks(d->Editor(), "42");
+        QTest::keyClick(d->Editor(), Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(3, 2));
+        QCOMPARE(CutAtNul(d->WorkBook()[3].Number.str()), std::string("42"));
+        QTRY_VERIFY(d->Editor() && d->Editor()->hasFocus());
+        QTest::keyClicks(d->Editor(), "taxi");
+        QTest::keyClick(d->Editor(), Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(4, 1));
+        QCOMPARE(CutAtNul(d->WorkBook()[3].BookName.str()), std::string("TAXI"));
+        QVERIFY(d->isVisible());
+        QVERIFY(d->result() != QDialog::Accepted);
+        QVERIFY(env.book[3].Number.str() != d->WorkBook()[3].Number.str());  // only OK puts it in place
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QtTest>
 
 #include "PtyRadio.h"
@@ -63,9 +64,11 @@ private slots:
         {
             std::string bookFile = "new.cb";
             FrmCommuBook d(ws.data.book, texts, prompter, files, bookFile);
-            d.Grid()->setCurrentCell(0, 1);
+            d.show();  // a grid the user sees opens its cell boxes
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            d.Grid()->setCurrentIndex(d.Grid()->model()->index(0, 1));
             d.Editor()->setText("12");
-            d.Grid()->setCurrentCell(0, 2);
+            d.Grid()->setCurrentIndex(d.Grid()->model()->index(0, 2));
             d.Editor()->setText("TAXI");
             d.accept();
         }

@@ -342,8 +342,10 @@ void Frm2Tone::ShowEntry(int entry) {
     grid_->item(entry, kColName)->setText(shown ? Q(GbkToUtf8(CutAtNul(e.Name.str()))) : QString());
     for (int c = kColTone1; c <= kColName; ++c) {
         QTableWidgetItem* item = grid_->item(entry, c);
-        item->setFlags(CellEditable(entry, c) ? item->flags() | Qt::ItemIsEditable
-                                              : item->flags() & ~Qt::ItemIsEditable);
+        const bool editable = CellEditable(entry, c);
+        item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+        // A cell that takes no input looks it (the fixed tones of entries 0..19).
+        item->setBackground(editable ? QBrush() : palette().brush(QPalette::Window));
     }
     QTableWidgetItem* number = grid_->item(entry, kColNumber);
     number->setFlags(number->flags() & ~Qt::ItemIsEditable);

@@ -1,11 +1,17 @@
 #include "ui/signalling/FrmCommuBook.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -35,9 +41,9 @@ constexpr int kColumnTwips[kColumns] = {500, 1000, 1500};
 constexpr int kTwipsPerPixel = 15;
 constexpr int kNumberDigits = 5;
 constexpr int kNameCharacters = 7;
-constexpr int kRowsShown = 16;
+// Twice the rows the book once showed: a quarter of the book at a glance.
+constexpr int kRowsShown = 32;
 
-const QString kWidest[kColumns] = {QStringLiteral("888"), QStringLiteral("88888"), QStringLiteral("MMMMMMM")};
 const QColor kHeadingColour(0, 0, 155);
 const QColor kPositionColour(0, 0, 255);
 
@@ -49,57 +55,179 @@ KeyAlphabet EditorAlphabet(int column) {
     return a;
 }
 
-QTableWidgetItem* NewCell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
 }  // namespace
+
+// The working copy as the grid shows it: one row per entry; the position
+// takes no input.
+class BookModel : public QAbstractTableModel {
+public:
+    BookModel(CommuBook& book, const Texts& texts, QObject* parent)
+        : QAbstractTableModel(parent),
+          book_(book),
+          headings_{LangQText(texts, kTextPosition), LangQText(texts, kTextCallId, "Call ID"),
+                    LangQText(texts, kTextName)} {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(kCommuBookEntries);
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const BookEntry& e = book_[static_cast<std::size_t>(index.row())];
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                switch (index.column()) {
+                    case kColumnPosition:
+                        return QString::number(index.row());
+                    case kColumnNumber:
+                        return ByteText(CutAtNul(e.Number.str()));
+                    default:
+                        return ByteText(CutAtNul(e.BookName.str()));
+                }
+            case Qt::TextAlignmentRole:
+                return int(Qt::AlignCenter);
+            case Qt::ForegroundRole:
+                return index.column() == kColumnPosition ? QVariant(kPositionColour) : QVariant();
+            case Qt::BackgroundRole:
+                // The position takes no input and looks it, as a heading does.
+                return index.column() == kColumnPosition
+                           ? QVariant(QApplication::palette().brush(QPalette::Window))
+                           : QVariant();
+            default:
+                return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+        if (role == Qt::DisplayRole) return headings_[section];
+        if (role == Qt::ForegroundRole) return kHeadingColour;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return index.column() == kColumnPosition ? base : base | Qt::ItemIsEditable;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !index.isValid() || index.column() == kColumnPosition) return false;
+        BookEntry& e = book_[static_cast<std::size_t>(index.row())];
+        const std::string text = TextBytes(value.toString());
+        if (index.column() == kColumnNumber)
+            StoreBookNumber(e, text);
+        else
+            StoreBookName(e, text);
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumns - 1));
+        return true;
+    }
+
+    // The whole copy drawn again.
+    void ShowAll() { emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1)); }
+    QString Heading(int column) const { return headings_[column]; }
+
+private:
+    CommuBook& book_;
+    QString headings_[kColumns];
+};
+
+// The box "Text1" over a number or name cell, with the key filter of its
+// column. Enter commits and moves on to the next cell that takes input.
+class BookCellEditor : public QStyledItemDelegate {
+public:
+    BookCellEditor(QObject* parent, std::function<void()> moveOn)
+        : QStyledItemDelegate(parent), moveOn_(std::move(moveOn)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        auto* box = new QLineEdit(parent);
+        box->setObjectName(QStringLiteral("Text1"));
+        box->setAlignment(Qt::AlignCenter);
+        InstallKeyFilter(box, EditorAlphabet(index.column()));
+        open_ = box;
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = static_cast<QLineEdit*>(editor);
+        // What the program puts in the box is never cut: a name read from a
+        // radio or a file may use all seven characters.
+        const QString text = index.data(Qt::EditRole).toString();
+        const int limit = index.column() == kColumnNumber ? kNumberDigits : kNameCharacters;
+        box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+        box->setText(text);
+        box->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == open_) open_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    QLineEdit* Open() const { return open_; }
+    // The open box committed and closed; drop: closed without committing.
+    void Close(bool commit) {
+        if (!open_) return;
+        QLineEdit* editor = open_;
+        if (commit) emit commitData(editor);
+        emit closeEditor(editor, NoHint);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<QLineEdit*>(watched) && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                moveOn_();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> moveOn_;
+    mutable QPointer<QLineEdit> open_;
+};
 
 FrmCommuBook::FrmCommuBook(CommuBook& book, const Texts& texts, Prompter& prompter, FileChooser& files,
                            std::string& fileName, QWidget* parent)
     : QDialog(parent), book_(book), texts_(texts), prompter_(prompter), files_(files), fileName_(fileName) {
     setObjectName(QStringLiteral("FrmCommuBook"));
     setWindowTitle(LangQText(texts, kTextCaption));
+    GetBookData();
 
-    grid_ = new QTableWidget(static_cast<int>(kCommuBookEntries), kColumns, this);
+    model_ = new BookModel(work_, texts, this);
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid_->setModel(model_);
+    editors_ = new BookCellEditor(this, [this] { MoveOn(); });
+    grid_->setItemDelegate(editors_);
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const QString headings[kColumns] = {LangQText(texts, kTextPosition),
-                                        LangQText(texts, kTextCallId, "Call ID"),
-                                        LangQText(texts, kTextName)};
+    grid_->setTabKeyNavigation(true);
+    QHeaderView* header = grid_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setHighlightSections(false);
     int width = 0;
     for (int c = 0; c < kColumns; ++c) {
-        auto* heading = new QTableWidgetItem(headings[c]);
-        heading->setForeground(kHeadingColour);
-        grid_->setHorizontalHeaderItem(c, heading);
-        const int pixels =
-            std::max(kColumnTwips[c] / kTwipsPerPixel,
-                     grid_->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c]) + 12);
+        const int pixels = std::max(kColumnTwips[c] / kTwipsPerPixel,
+                                    header->fontMetrics().horizontalAdvance(model_->Heading(c)) + 12);
         grid_->setColumnWidth(c, pixels);
         width += pixels;
     }
-    for (int r = 0; r < grid_->rowCount(); ++r) {
-        QTableWidgetItem* position = NewCell(QString::number(r));
-        position->setForeground(kPositionColour);
-        grid_->setItem(r, kColumnPosition, position);
-        grid_->setItem(r, kColumnNumber, NewCell(QString()));
-        grid_->setItem(r, kColumnName, NewCell(QString()));
-    }
+    const int rowHeight = fontMetrics().height() + 6;
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
     grid_->setFixedSize(width + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth(),
-                        grid_->horizontalHeader()->sizeHint().height() + kRowsShown * grid_->rowHeight(0) +
-                            2 * grid_->frameWidth());
-
-    editor_ = new QLineEdit(grid_->viewport());
-    editor_->setObjectName(QStringLiteral("Text1"));
-    editor_->setAlignment(Qt::AlignCenter);
-    editor_->hide();
+                        header->sizeHint().height() + kRowsShown * rowHeight + 2 * grid_->frameWidth());
+    // Enter on the position column (no box there) moves on, never to OK.
+    KeepEnterInGrid(grid_, [this] { MoveOn(); });
 
     auto* input = new QPushButton(LangQText(texts, kTextImport), this);
     input->setObjectName(QStringLiteral("CommandInput"));
@@ -121,27 +249,13 @@ FrmCommuBook::FrmCommuBook(CommuBook& book, const Texts& texts, Prompter& prompt
     layout->addLayout(files_row);
     layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    GetBookData();
-    ShowBookData();
-    connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { EnterCell(row, column); });
-    connect(grid_, &QTableWidget::cellClicked, this, &FrmCommuBook::EnterCell);
-    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceEditor(); });
-    InstallEnterMovesOn(this);
-    // Enter on a cell without the box (the position column) moves on to the
-    // next cell as Enter in the box does, never to the OK button.
-    KeepEnterInGrid(grid_, [this] {
-        const int row = std::max(grid_->currentRow(), 0);
-        const int column = grid_->currentColumn();
-        if (column >= kColumnName)
-            grid_->setCurrentCell((row + 1) % grid_->rowCount(), kColumnNumber);
-        else
-            grid_->setCurrentCell(row, column + 1);
-    });
 }
 
 FrmCommuBook::~FrmCommuBook() = default;
+
+QLineEdit* FrmCommuBook::Editor() const {
+    return editors_->Open();
+}
 
 void FrmCommuBook::GetBookData() {
     work_ = book_;
@@ -152,65 +266,23 @@ void FrmCommuBook::SetBookData() {
 }
 
 void FrmCommuBook::ShowBookData() {
-    for (int r = 0; r < grid_->rowCount(); ++r) ShowRow(r);
+    model_->ShowAll();
 }
 
-void FrmCommuBook::ShowRow(int row) {
-    const BookEntry& e = work_[static_cast<std::size_t>(row)];
-    grid_->item(row, kColumnNumber)->setText(ByteText(CutAtNul(e.Number.str())));
-    grid_->item(row, kColumnName)->setText(ByteText(CutAtNul(e.BookName.str())));
-}
-
-void FrmCommuBook::EnterCell(int row, int column) {
-    if (row == editRow_ && column == editColumn_) return;
-    CommitEdit();
-    editRow_ = row;
-    editColumn_ = column;
-    if (row < 0 || (column != kColumnNumber && column != kColumnName)) {
-        HideEditor();
-        return;
-    }
-    delete editorFilter_;
-    editorFilter_ = InstallKeyFilter(editor_, EditorAlphabet(column));
-    // What the program puts in the box is never cut: a name read from a
-    // radio or a file may use all seven characters.
-    const QString text = grid_->item(row, column)->text();
-    const int limit = column == kColumnNumber ? kNumberDigits : kNameCharacters;
-    editor_->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    editor_->setText(text);
-    PlaceEditor();
-    editor_->show();
-    editor_->setFocus();
-    editor_->selectAll();
-}
-
-void FrmCommuBook::PlaceEditor() {
-    if (editRow_ < 0 || editColumn_ < kColumnNumber) return;
-    editor_->setGeometry(grid_->visualItemRect(grid_->item(editRow_, editColumn_)));
+void FrmCommuBook::MoveOn() {
+    const QModelIndex at = grid_->currentIndex();
+    const int row = std::max(at.row(), 0);
+    const bool lastColumn = at.column() >= kColumnName;
+    const int next = lastColumn ? (row + 1) % model_->rowCount() : row;
+    grid_->setCurrentIndex(model_->index(next, lastColumn ? kColumnNumber : at.column() + 1));
 }
 
 void FrmCommuBook::CommitEdit() {
-    if (editRow_ < 0 || (editColumn_ != kColumnNumber && editColumn_ != kColumnName)) return;
-    BookEntry& e = work_[static_cast<std::size_t>(editRow_)];
-    const std::string text = TextBytes(editor_->text());
-    if (editColumn_ == kColumnNumber)
-        StoreBookNumber(e, text);
-    else
-        StoreBookName(e, text);
-    ShowRow(editRow_);
-}
-
-void FrmCommuBook::HideEditor() {
-    // A focused box that is hidden hands the focus on as Tab would, and the
-    // grid would take that as a move to its next cell.
-    if (editor_->hasFocus()) grid_->setFocus(Qt::OtherFocusReason);
-    editor_->hide();
+    editors_->Close(true);
 }
 
 void FrmCommuBook::StopEditing() {
-    HideEditor();
-    editRow_ = -1;
-    editColumn_ = -1;
+    editors_->Close(false);
 }
 
 std::string FrmCommuBook::BookFileFilter() const {

@@ -1,22 +1,24 @@
 #pragma once
 // FrmCommuBook: the communication book in a grid "MSFlexGrid1" of 128 rows
-// (position, call number, name). A cell of the number or name column is
-// edited in the box "Text1" placed over it; the edit is committed when another
-// cell is entered, on OK and before an export. The dialog works on a copy of
-// the book that OK puts in place; Cancel changes nothing. "CommandInput"
-// imports a ".cb" book file into the copy, "CommandOutput" exports the copy.
+// (position, call number, name) over a thin model of the working copy. A cell
+// of the number or name column is edited in the box "Text1" the grid opens
+// over it; the edit is committed when another cell is entered, on OK and
+// before an export. The dialog works on a copy of the book that OK puts in
+// place; Cancel changes nothing. "CommandInput" imports a ".cb" book file
+// into the copy, "CommandOutput" exports the copy.
 #include <QDialog>
 #include <string>
 
 #include "signalling/CommuBook.h"
 
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace zephil {
 
+class BookCellEditor;
+class BookModel;
 class FileChooser;
-class KeyFilter;
 class Prompter;
 class Texts;
 
@@ -30,8 +32,9 @@ public:
     ~FrmCommuBook() override;
 
     const CommuBook& WorkBook() const { return work_; }
-    QTableWidget* Grid() const { return grid_; }
-    QLineEdit* Editor() const { return editor_; }
+    QTableView* Grid() const { return grid_; }
+    // The box of the cell being edited; nullptr when no cell is edited.
+    QLineEdit* Editor() const;
 
     // Live book to the working copy; working copy to the live book; working
     // copy to the grid.
@@ -50,12 +53,11 @@ public:
     void accept() override;
 
 private:
-    void EnterCell(int row, int column);
-    void PlaceEditor();
     void CommitEdit();
-    void HideEditor();
     void StopEditing();
-    void ShowRow(int row);
+    // Enter: the next cell that takes input (the number after the position,
+    // the name after the number, the next row's number after the name).
+    void MoveOn();
     std::string BookFileFilter() const;
 
     CommuBook& book_;
@@ -64,12 +66,9 @@ private:
     Prompter& prompter_;
     FileChooser& files_;
     std::string& fileName_;
-    QTableWidget* grid_ = nullptr;
-    QLineEdit* editor_ = nullptr;
-    KeyFilter* editorFilter_ = nullptr;
-    // The cell being edited; -1: none.
-    int editRow_ = -1;
-    int editColumn_ = -1;
+    BookModel* model_ = nullptr;
+    BookCellEditor* editors_ = nullptr;
+    QTableView* grid_ = nullptr;
 };
 
 }  // namespace zephil
