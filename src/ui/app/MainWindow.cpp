@@ -317,6 +317,8 @@ void frmMain::BuildMenus() {
     QMenu* pro = menu("mnuPro", "1040");
     AddEntry(pro, "mnuProRead", "1041");
     AddEntry(pro, "MnuProWrite", "1042");
+    AddEntry(pro, "mnuProFleet", "7400");
+    AddEntry(pro, "mnuProCompare", "7440");
 
     QMenu* view = menu("MnuView", "1020");
     MnuViewToolBar_ = view->addAction(QStringLiteral("1026"));
