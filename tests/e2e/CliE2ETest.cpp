@@ -1422,11 +1422,6 @@ TEST(CliFiles, InputsFromPipesAndOddFiles) {
 }
 
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 // ---- a fleet: several radios at once -----------------------------------------
 
@@ -1518,14 +1513,17 @@ TEST(CliFleet, ThreeRadiosAtOnceEachWithItsOwnIdentities) {
     const std::vector<std::string> rows = Lines(std::string(log.begin(), log.end()));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], "time,port,device,band set,DTMF identity,5-Tone identity,result,verify\r");
+    // A row per radio as it ends, whatever the order.
     for (int i = 0; i < 3; ++i) {
-        const std::string& row = rows[std::size_t(i + 1)];
         const std::string device = radios[i].pty.SlavePath();
-        EXPECT_TRUE(Contains(row, "," + device + "," + device + ",\"band set 0 (")) << row;
-        EXPECT_TRUE(Contains(row, "," + std::to_string(107 + i) + "," + std::to_string(20001 + i) +
-                                      ",\"written, verified\",verified\r"))
-            << row;
-        EXPECT_EQ(row.substr(0, 2), "20") << row;  // ISO 8601 time first
+        const std::string expected = "," + device + "," + device + ",\"band set 0 (Band 1: UHF 430-440 MHz, " +
+                                     "VHF 144-148 MHz)\"," + std::to_string(107 + i) + "," +
+                                     std::to_string(20001 + i) + ",\"written, verified\",verified\r";
+        const auto row = std::find_if(rows.begin() + 1, rows.end(),
+                                      [&](const std::string& r) { return Contains(r, expected); });
+        ASSERT_NE(row, rows.end()) << expected;
+        EXPECT_EQ(row->substr(0, 2), "20") << *row;  // ISO 8601 time first
+        EXPECT_EQ(row->find(','), 25u) << *row;
     }
     // A second fleet appends, without a second header.
     const Outcome again = home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--log", "fleet.csv",
@@ -1547,7 +1545,7 @@ TEST(CliFleet, ARadioThatFailsDoesNotStopTheOthers) {
     const std::vector<std::string> out = Lines(w.out);
     ASSERT_EQ(out.size(), 4u) << w.out;
     EXPECT_EQ(out[0], radios[0].pty.SlavePath() + ": written");
-    EXPECT_TRUE(out[1].starts_with(radios[1].pty.SlavePath() + ": failed: ")) << out[1];
+    EXPECT_EQ(out[1], radios[1].pty.SlavePath() + ": failed: Band Error!");
     EXPECT_EQ(out[2], radios[2].pty.SlavePath() + ": written");
     EXPECT_EQ(out[3], "next: --dtmf-id-from 8");
     // The message of the failing radio is named by its port.
@@ -1561,7 +1559,7 @@ TEST(CliFleet, ARadioThatFailsDoesNotStopTheOthers) {
     ASSERT_EQ(rows.size(), 4u);
     int failed = 0;
     for (const std::string& row : rows)
-        if (Contains(row, radios[1].pty.SlavePath() + ",") && Contains(row, ",006,,\"failed: ")) ++failed;
+        if (Contains(row, radios[1].pty.SlavePath() + ",") && Contains(row, ",006,,failed: Band Error!,\r")) ++failed;
     EXPECT_EQ(failed, 1) << std::string(log.begin(), log.end());
 }
 
@@ -1650,3 +1648,9 @@ TEST(CliE2E, DiffWithTheRadioListsWhatTheRadioHoldsOtherwise) {
 
 }  // namespace
 }  // namespace zephil::test
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -19,9 +19,13 @@ using namespace zephil::test;
 
 namespace {
 
+template <std::size_t N>
+void SetCode(FixedText<N>& code, std::int16_t& length, const std::string& text) {
+    code = DTMFTextToCode(text);
+    length = static_cast<std::int16_t>(text.size());
+}
 void SetCode(DTMFCode& c, const std::string& text) {
-    c.Code = DTMFTextToCode(text);
-    c.Length = static_cast<std::int16_t>(text.size());
+    SetCode(c.Code, c.Length, text);
 }
 
 // The DTMF dialog confirmed, with typed put into the identity box first
@@ -81,9 +85,9 @@ private slots:
                  SetCode(d.Codes[1], "*456");
                  SetCode(d.Codes[2], "12*456");
                  SetCode(d.Codes[15], "999*456");
-                 SetCode(d.PTTIDBegin, "555*456");
-                 SetCode(d.PTTIDEnd, "*456");
-                 SetCode(d.KillCode, "123*456");
+                 SetCode(d.PTTIDBegin, d.PTTIDBeginLen, "555*456");
+                 SetCode(d.PTTIDEnd, d.PTTIDEndLen, "*456");
+                 SetCode(d.KillCode, d.KillCodeLen, "123*456");
              },
              "107"},
             {"separator #, a code with another separator stays",
@@ -102,7 +106,7 @@ private slots:
              "042"},
             {"two digits padded, five kept",
              [](DTMFData& d) { SetCode(d.Codes[7], "100*000"); }, "12"},
-            {"five digits", [](DTMFData& d) { SetCode(d.PTTIDEnd, "*000"); }, "12345"},
+            {"five digits", [](DTMFData& d) { SetCode(d.PTTIDEnd, d.PTTIDEndLen, "*000"); }, "12345"},
         };
         for (const Case& c : cases) {
             DTMFData start;
@@ -167,7 +171,7 @@ private slots:
         QVERIFY(fleet.signalling.DTMF == expected.signalling.DTMF);
         QVERIFY(fleet.signalling.Tone5 == expected.signalling.Tone5);
         QCOMPARE(CutAtNul(fleet.signalling.DTMF.Codes[0].Code.str()), std::string("123E107"));
-        QCOMPARE(Digits(fleet.signalling.Tone5.List[0]), std::string("1E1E1B20001"));
+        QCOMPARE(Digits(fleet.signalling.Tone5.List[0]), std::string("1E1E1B20E01"));  // repeat tones of an ANI code
         // Nothing given: nothing changes.
         RadioData same = env.data;
         ApplyFleetIdentity(same, {});

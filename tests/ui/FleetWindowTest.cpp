@@ -111,9 +111,11 @@ private slots:
         QVERIFY(ws_->data.signalling.DTMF == before.signalling.DTMF);
         QFile f(log);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        QCOMPARE(lines.size(), 4);  // header, two rows, the end of the last
-        QVERIFY(lines[1].contains(",041,,\"written, verified\",verified"));
+        const QByteArray text = f.readAll();
+        QCOMPARE(text.count('\n'), 3);  // the header and a row per radio, in the order they ended
+        for (const char* row : {"COM7,", "COM8,"}) QVERIFY(text.contains(row));
+        for (const char* row : {",041,,\"written, verified\",verified\r\n", ",042,,\"written, verified\",verified\r\n"})
+            QVERIFY2(text.contains(row), text.constData());
     }
 
     void compareWithTheRadioThroughTheWindow() {

@@ -74,6 +74,8 @@ void FrmFleetWrite::Build() {
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the boxes below; the arrow keys move inside it.
+    grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
     QStringList headings;
     for (int c = 0; c < kColumns; ++c) headings << (c == kColProgress ? QString() : T(kHeadings[c]));

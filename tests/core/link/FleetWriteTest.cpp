@@ -36,7 +36,9 @@ TEST(FleetWrite, IdentitiesInARowMustFitTheirDigits) {
     for (const auto& c : cases) {
         int first = 0;
         EXPECT_EQ(CheckIdentityFrom(c.text, c.kind, c.count, first), c.error) << c.text;
-        if (c.error != IdentityError::NotANumber) EXPECT_EQ(first, c.first) << c.text;
+        if (c.error != IdentityError::NotANumber) {
+            EXPECT_EQ(first, c.first) << c.text;
+        }
     }
     const std::vector<FleetIdentity> ids = FleetIdentities(7, 20001, 3);
     EXPECT_EQ(ids, (std::vector<FleetIdentity>{{"007", "20001"}, {"008", "20002"}, {"009", "20003"}}));
