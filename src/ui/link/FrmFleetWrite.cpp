@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,10 +81,11 @@ void FrmFleetWrite::Build() {
     QStringList headings;
     for (int c = 0; c < kColumns; ++c) headings << (c == kColProgress ? QString() : T(kHeadings[c]));
     grid_->setHorizontalHeaderLabels(headings);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setSectionResizeMode(kColStatus, QHeaderView::Stretch);
-    grid_->setColumnWidth(kColProgress, 120);
-    grid_->horizontalHeader()->setSectionResizeMode(kColProgress, QHeaderView::Fixed);
+    QHeaderView* header = grid_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kColStatus, QHeaderView::Stretch);
+    header->setSectionResizeMode(kColProgress, QHeaderView::Fixed);
+    header->resizeSection(kColProgress, 120);
 
     auto* form = new QGridLayout;
     auto label = [&](const char* name, int text, QWidget* buddy, int row) {
@@ -238,6 +240,10 @@ bool FrmFleetWrite::StartWriting() {
         from[b] = first;
     }
     const std::string log = S(log_->text().trimmed());
+    // The documents folder of the default log may not have been made yet.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!log.empty() && !documents.isEmpty() && QFileInfo(Q(log)).absolutePath() == QDir(documents).absolutePath())
+        QDir().mkpath(documents);
     std::string error;
     if (!log.empty() && !CheckFleetLog(log, error)) {
         prompter_.message(S(Arg(T(7428), Q(error))), Icon::Warning);
