@@ -174,6 +174,8 @@ private slots:
             {"MnuSetInit", "&Initialize", {}, true},
             {"mnuProRead", "&Read from Radio", {}, false},
             {"MnuProWrite", "&Write to Radio", {}, false},
+            {"mnuProFleet", "Write to &Several Radios...", {}, false},
+            {"mnuProCompare", "&Compare with Radio...", {}, false},
             {"MnuHelpAbout", "&About...", {}, true},
             {"MnuHelpAutoTest", "&Production Export...", {}, false},  // hidden
         };
