@@ -292,7 +292,7 @@ private slots:
             QCOMPARE(combo->currentData().toInt(), kRadioCom);
             d->reject();
         });
-        QCOMPARE(commands_.size(), std::size_t(4));
+        QCOMPARE(commands_.size(), std::size_t(6));  // with the fleet write and the compare
         QVERIFY(!link_->showPortDialog());
         QCOMPARE(link_->ComPort(), kRadioCom);
         QCOMPARE(IniFile::Load(ini_.toStdString()).Get("language", "comPort"), std::string("9"));

@@ -174,6 +174,8 @@ private slots:
             {"MnuSetInit", "&Initialize", {}, true},
             {"mnuProRead", "&Read from Radio...", QKeySequence("Ctrl+R"), false},
             {"MnuProWrite", "&Write to Radio...", QKeySequence("Ctrl+W"), false},
+            {"mnuProFleet", "Write to &Several Radios...", {}, false},
+            {"mnuProCompare", "&Compare with Radio...", {}, false},
             {"MnuHelpAbout", "&About...", {}, true},
             {"MnuHelpAutoTest", "&Production Export...", {}, false},  // hidden
         };

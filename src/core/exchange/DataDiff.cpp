@@ -14,12 +14,13 @@ std::string Shown(const std::string& value) {
     return value.empty() ? "none" : value;
 }
 
+using Kind = DataDifference::Kind;
+
 void DiffFields(const std::string& label, const std::vector<FieldLine>& a, const std::vector<FieldLine>& b,
-                std::vector<std::string>& out) {
+                std::vector<DataDifference>& out) {
     // Both lists come from the same record type: the same paths in the same order.
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i].value != b[i].value)
-            out.push_back(label + " " + a[i].path + ": " + Shown(a[i].value) + " -> " + Shown(b[i].value));
+        if (a[i].value != b[i].value) out.push_back({Kind::Changed, label + " " + a[i].path, a[i].value, b[i].value});
 }
 
 std::map<int, const FreData*> ChannelsByNumber(const DataFileRecords& r, std::vector<int>& order) {
@@ -40,9 +41,31 @@ std::string JoinNumbers(const std::vector<int>& numbers) {
 
 }  // namespace
 
+std::string DifferenceLine(const DataDifference& d) {
+    switch (d.kind) {
+        case Kind::Added:
+            return d.field + " added (" + Shown(d.b) + ")";
+        case Kind::Removed:
+            return d.field + " removed (" + Shown(d.a) + ")";
+        case Kind::Unused:
+            return d.field + ": " + d.a + " differ";
+        case Kind::Order:
+        case Kind::Changed:
+            break;
+    }
+    return d.field + ": " + Shown(d.a) + " -> " + Shown(d.b);
+}
+
 std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b,
                                        DiffOptions options) {
-    std::vector<std::string> out;
+    std::vector<std::string> lines;
+    for (const DataDifference& d : DataDifferences(a, b, options)) lines.push_back(DifferenceLine(d));
+    return lines;
+}
+
+std::vector<DataDifference> DataDifferences(const DataFileRecords& a, const DataFileRecords& b,
+                                            DiffOptions options) {
+    std::vector<DataDifference> out;
     const std::vector<HeaderSection> ha = FlattenHeader(a);
     const std::vector<HeaderSection> hb = FlattenHeader(b);
     DiffFields("header", ha.front().fields, hb.front().fields, out);
@@ -60,9 +83,9 @@ std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileR
         const auto ia = ca.find(n);
         const auto ib = cb.find(n);
         if (ib == cb.end()) {
-            out.push_back(label + " removed (" + Shown(FreqFieldDisplay(ia->second->RxFreq)) + ")");
+            out.push_back({Kind::Removed, label, FreqFieldDisplay(ia->second->RxFreq), {}});
         } else if (ia == ca.end()) {
-            out.push_back(label + " added (" + Shown(FreqFieldDisplay(ib->second->RxFreq)) + ")");
+            out.push_back({Kind::Added, label, {}, FreqFieldDisplay(ib->second->RxFreq)});
         } else {
             DiffFields(label, FlattenChannel(*ia->second), FlattenChannel(*ib->second), out);
         }
@@ -74,7 +97,7 @@ std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileR
     for (const int n : orderB)
         if (ca.contains(n)) commonB.push_back(n);
     if (commonA != commonB)
-        out.push_back("channel order: " + JoinNumbers(commonA) + " -> " + JoinNumbers(commonB));
+        out.push_back({Kind::Order, "channel order", JoinNumbers(commonA), JoinNumbers(commonB)});
 
     for (std::size_t s = 1; s < ha.size() && s < hb.size(); ++s)
         DiffFields(ha[s].name, ha[s].fields, hb[s].fields, out);
@@ -85,7 +108,7 @@ std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileR
     for (int k = firstUnused; k < kChannelListSize; ++k)
         unusedDiffer += a.Records[static_cast<std::size_t>(k)] != b.Records[static_cast<std::size_t>(k)];
     if (unusedDiffer > 0)
-        out.push_back("unused channel records: " + std::to_string(unusedDiffer) + " differ");
+        out.push_back({Kind::Unused, "unused channel records", std::to_string(unusedDiffer), {}});
     return out;
 }
 

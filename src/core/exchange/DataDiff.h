@@ -20,6 +20,27 @@ struct DiffOptions {
     bool unusedRecords = false;
 };
 
+// One difference, as a list in a window shows it (field, value in a, value
+// in b) and as a line of DiffDataFiles.
+struct DataDifference {
+    enum class Kind {
+        Changed,  // field: "channel 12 RxFreq"; a and b its values ("" none)
+        Added,    // field: "channel 7"; b its receive frequency
+        Removed,  // field: "channel 7"; a its receive frequency
+        Order,    // field: "channel order"; a and b the channel numbers in order
+        Unused,   // field: "unused channel records"; a the number that differ
+    };
+    Kind kind = Kind::Changed;
+    std::string field;
+    std::string a;
+    std::string b;
+};
+
+std::vector<DataDifference> DataDifferences(const DataFileRecords& a, const DataFileRecords& b,
+                                            DiffOptions options = {});
+// The line of a difference: "channel 12 RxFreq: 435.01250 -> 435.02500".
+std::string DifferenceLine(const DataDifference& d);
+
 std::vector<std::string> DiffDataFiles(const DataFileRecords& a, const DataFileRecords& b,
                                        DiffOptions options = {});
 

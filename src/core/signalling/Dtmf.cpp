@@ -177,4 +177,76 @@ void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf) {
     dtmf = d;
 }
 
+// --- The own identity ------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kCarriedDigits = 3;
+constexpr std::size_t kIdMin = 3;
+constexpr std::size_t kIdMax = 5;
+// M1..M16, then PTT ID begin and end: the codes a special call goes into.
+constexpr std::size_t kSpecialCallCodes = 18;
+
+bool Numeric(std::string_view s) {
+    return AllDigits(s);
+}
+
+// Code field i of the special-call codes: its text and length.
+struct CodeRef {
+    FixedText<24>& code;
+    std::int16_t& length;
+};
+CodeRef SpecialCallCode(DTMFData& d, std::size_t i) {
+    if (i < d.Codes.size()) return {d.Codes[i].Code, d.Codes[i].Length};
+    if (i == d.Codes.size()) return {d.PTTIDBegin, d.PTTIDBeginLen};
+    return {d.PTTIDEnd, d.PTTIDEndLen};
+}
+
+}  // namespace
+
+std::string DTMFCodeForIdentity(std::string_view code, std::string_view separator, std::string_view identity) {
+    const std::size_t n = kCarriedDigits;
+    if (code.size() == 7 && Numeric(code.substr(0, n)) && Numeric(code.substr(4)) && code.substr(3, 1) == separator)
+        return std::string(code.substr(0, 4)) + std::string(identity);
+    if (code.size() == 4 && Numeric(code.substr(1)) && code.substr(0, 1) == separator)
+        return std::string(code.substr(0, 1)) + std::string(identity);
+    return std::string(code);
+}
+
+std::string DTMFCodeForSeparator(std::string_view code, std::string_view separator, std::string_view identity) {
+    if (code.size() == 7 && Numeric(code.substr(0, 3)) && Numeric(code.substr(4)) && code.substr(4) == identity &&
+        !Numeric(code.substr(3, 1)))
+        return std::string(code.substr(0, 3)) + std::string(separator) + std::string(code.substr(4));
+    if (code.size() == 4 && Numeric(code.substr(1)) && code.substr(1) == identity && !Numeric(code.substr(0, 1)))
+        return std::string(separator) + std::string(code.substr(1));
+    return std::string(code);
+}
+
+std::string DTMFSeparatorShown(const DTMFData& dtmf) {
+    static constexpr const char* kNames[] = {"A", "B", "C", "D", "*", "#"};
+    const int s = dtmf.Separator >= 10 && dtmf.Separator <= 15 ? dtmf.Separator : 14;
+    return kNames[s - 10];
+}
+
+void SetDTMFOwnIdentity(DTMFData& dtmf, std::string_view typed) {
+    const std::size_t n = typed.size() < kIdMin || typed.size() > kIdMax ? kIdMin : typed.size();
+    std::string id(typed.substr(0, std::min(n, typed.size())));
+    id.resize(n, '0');
+    dtmf.IDLength = static_cast<std::int16_t>(n);
+    dtmf.ID = id + std::string(1, '\0');
+    const std::string separator = DTMFSeparatorShown(dtmf);
+    for (std::size_t i = 0; i < kSpecialCallCodes; ++i) {
+        CodeRef c = SpecialCallCode(dtmf, i);
+        // The code as its box shows it: its first Length digits.
+        const std::string stored = CutAtNul(c.code.str());
+        const auto shownLength = std::min<std::size_t>(
+            static_cast<std::size_t>(std::clamp<int>(c.length, 0, static_cast<int>(kCodeBytes))), stored.size());
+        const std::string shown = DTMFCodeToText(stored.substr(0, shownLength));
+        const std::string carried = DTMFCodeForIdentity(shown, separator, id);
+        if (carried == shown) continue;
+        c.code = DTMFTextToCode(carried);
+        c.length = static_cast<std::int16_t>(carried.size());
+    }
+}
+
 }  // namespace zephil

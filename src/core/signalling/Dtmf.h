@@ -125,6 +125,27 @@ bool SetCommDataByDTMF(const DTMFData& dtmf, CommImage& image);
 // function settings), ANI and PTTIDMode keep their values.
 void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf);
 
+// --- The own identity and the codes that carry it ------------------------------
+
+// The special-call rules on code texts as the dialog shows them ("*" and "#",
+// separator one of "A".."D", "*", "#"). A code "123*456" or "*456" carries
+// the own identity after the separator: it follows a new identity ...
+std::string DTMFCodeForIdentity(std::string_view code, std::string_view separator, std::string_view identity);
+// ... and a new separator (its last three digits being the identity).
+std::string DTMFCodeForSeparator(std::string_view code, std::string_view separator, std::string_view identity);
+
+// The separator as the dialog shows it: "A".."D", "*", "#"; a value outside
+// 10..15 shows "*".
+std::string DTMFSeparatorShown(const DTMFData& dtmf);
+
+// The own identity typed into the dialog and left: 3 to 5 digits, fewer
+// padded on the right with "0" to 3; IDLength and ID follow it, and every
+// code memory and PTT ID code that carries the identity after the separator
+// (DTMFCodeForIdentity) carries the new one. What the DTMF dialog does when
+// the user types a new identity, and what a fleet write gives each radio.
+// typed must hold decimal digits only.
+void SetDTMFOwnIdentity(DTMFData& dtmf, std::string_view typed);
+
 // The data file's stored form (kDTMFDataStoredSize bytes at the writer's or
 // reader's position).
 inline void WriteDTMFData(ByteWriter& out, const DTMFData& dtmf) {

@@ -317,6 +317,34 @@ std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId
     return s;
 }
 
+std::vector<std::size_t> SetTone5OwnIdentity(Tone5Data& tone5, std::string_view id) {
+    const std::string oldId = CutAtNul(tone5.ID.str());
+    const std::string newId(id);
+    tone5.ID = newId;
+    tone5.IDLength = static_cast<std::uint8_t>(newId.size());
+    std::vector<std::size_t> changed;
+    for (std::size_t k = 0; k < kTone5ListCount; ++k) {
+        Tone5Code& e = tone5.List[k];
+        const std::string before = TrimBlanks(CutAtNul(e.Digits.str()));
+        std::string after = Tone5RestampIdentity(before, oldId, newId);
+        if (before.size() <= 1 || after == before) continue;
+        // Stored as the dialog stores an entry it changed.
+        if (after.size() > 2) after = Tone5Normalize(Tone5RestampIdentity(after, newId, newId), newId);
+        e.Digits = after;
+        e.Count = static_cast<std::uint8_t>(std::min<std::size_t>(after.size(), 40));
+        e.ToneLength = static_cast<std::uint8_t>(ToneLengthOr70(e.ToneLength));
+        changed.push_back(k);
+    }
+    for (Tone5Code* code : {&tone5.PTTIDBegin, &tone5.PTTIDEnd}) {
+        const std::string before = Tone5DigitsShown(*code);
+        const std::string after = Tone5Normalize(Tone5RestampIdentity(before, oldId, newId), newId);
+        if (Tone5RestampIdentity(before, oldId, newId) == before) continue;
+        code->Digits = after;
+        code->Count = static_cast<std::uint8_t>(std::min<std::size_t>(after.size(), 40));
+    }
+    return changed;
+}
+
 // --- List entries as the dialogs show and take them ------------------------------
 
 std::string Tone5DigitsShown(const Tone5Code& code) {

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Bytes.h"
 #include "base/FixedText.h"
@@ -214,6 +215,14 @@ std::string Tone5AniCallCode(std::string_view called, char separator, Tone5CallT
 // A code after the own identity changed from oldId to newId: "E2" and "E6"
 // codes and ANI codes of the old identity carry the new one.
 std::string Tone5RestampIdentity(std::string_view digits, std::string_view oldId, std::string_view newId);
+
+// The own identity (5 decimal digits) changed as the 5-Tone dialog changes it
+// when the user types a new one: ID and IDLength, and every code that carries
+// the identity ("E2" and "E6" codes, ANI codes of the old identity, in the
+// list and in the PTT ID codes) re-stamped with the new one, repeat tones
+// inserted as the dialog stores them. What a fleet write gives each radio.
+// Answers the list entries it changed.
+std::vector<std::size_t> SetTone5OwnIdentity(Tone5Data& tone5, std::string_view id);
 
 // --- List entries as the dialogs show and take them ----------------------------
 

@@ -7,6 +7,7 @@
 //   zephil ports
 //   zephil read --port PORT --output FILE.dat [--image FILE.bin] [--password TEXT] [--force]
 //   zephil write --port PORT (FILE.dat | --image FILE.bin --band N) [--verify] [--password TEXT]
+//   zephil write --port PORT --port PORT ... FILE.dat [--dtmf-id-from N] [--5tone-id-from N] [--log FILE.csv]
 //   zephil info --port PORT [--json]
 //   zephil new [--band 0|1|2] --output FILE.dat [--force]
 //   zephil show FILE.dat|FILE.bin [--band N] [--json]
@@ -17,6 +18,7 @@
 //   zephil export-pdf FILE.dat --output FILE.pdf [--lang en|zh] [--force]
 //   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
 //   zephil diff A B [--band N] [--all]
+//   zephil diff FILE.dat --port PORT [--password TEXT]
 //   zephil dealer read [--port PORT] [--json]
 //   zephil dealer write [--port PORT] --set FIELD=VALUE ...
 //   zephil dealer multi-write [--port PORT] --count N --set FIELD=VALUE ...

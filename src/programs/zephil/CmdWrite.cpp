@@ -3,38 +3,25 @@
 #include <cstdio>
 
 #include "image/Identity.h"
-#include "link/AddressPlan.h"
+#include "link/FleetWrite.h"
 #include "programs/zephil/RadioSession.h"
 
 namespace zephil::cli {
 
-namespace {
+// Several radios at once (CmdWriteFleet.cpp).
+int RunFleetWrite(const Args& args, CliContext& ctx);
+extern const OptionDef kFleetPortOption;
+extern const OptionDef kDtmfIdFromOption;
+extern const OptionDef kFiveToneIdFromOption;
+extern const OptionDef kFleetLogOption;
+extern const OptionDef kImageOption;
+extern const OptionDef kVerifyOption;
 
 // The options of this command, named once for its table and its run.
 const OptionDef kImageOption{"--image", 0, "FILE.bin", "write this saved 12960-byte memory image instead of a data file"};
 const OptionDef kVerifyOption{"--verify", 0, nullptr, "read the written blocks back and compare them"};
 
-// The first address, among the blocks the write sent, at which the radio's
-// image differs from what was sent; -1 when none does. The channel maps come
-// first, as the read fetches them first: a slot the radio's map leaves out is
-// not read back, and its difference only follows from the map's.
-int FirstDifference(const CommImage& sent, const CommImage& read, const std::set<int>& channels) {
-    for (const bool maps : {true, false}) {
-        AddressPlan plan;
-        BuildWritePlan(plan, channels);
-        const ImageRange range = plan.model->ChannelMaps;
-        plan.EndAddress = plan.model->TransferEndAddress;
-        plan.CurAddress = -WriteBlockSize;
-        while (AdvanceWriteBlock(plan))
-            for (int i = 0; i < WriteBlockSize; ++i) {
-                const int address = plan.CurAddress + i;
-                const auto at = static_cast<std::size_t>(address);
-                if ((address >= range.start && address <= range.end) != maps) continue;
-                if (at < kCommDataSize && sent.CommData[at] != read.CommData[at]) return address;
-            }
-    }
-    return -1;
-}
+namespace {
 
 // Reads the radio back with the read command's own exchange and compares.
 int Verify(RadioSession& s, CliContext& ctx, const Args& args) {
@@ -44,7 +31,7 @@ int Verify(RadioSession& s, CliContext& ctx, const Args& args) {
     s.Prompter().HideSuccess();
     if (s.Run(LinkOperation::Read) != LinkResult::Succeeded)
         return Fail(ctx, kExitRadio, "the write could not be verified: the radio was not read back");
-    const int at = FirstDifference(sent, s.Image(), channels);
+    const int at = FirstWriteDifference(sent, s.Image(), channels);
     if (at >= 0) {
         char address[16];
         std::snprintf(address, sizeof address, "0x%04X", static_cast<unsigned>(at));
@@ -58,6 +45,9 @@ int Verify(RadioSession& s, CliContext& ctx, const Args& args) {
 }
 
 int Run(const Args& args, CliContext& ctx) {
+    if (args.All(kPortOption).size() > 1 || args.Has(kDtmfIdFromOption) || args.Has(kFiveToneIdFromOption) ||
+        args.Has(kFleetLogOption))
+        return RunFleetWrite(args, ctx);
     const bool image = args.Has(kImageOption);
     if (image == !args.files.empty())
         return Usage(
@@ -111,18 +101,27 @@ const CommandDef& WriteCommand() {
         "With --image the memory image that 'zephil read --image' saved is written back byte for byte\n"
         "instead; it holds no band set, so --band names it, and the radio must have that band set.\n"
         "With --verify the written blocks are read back and compared: the first address that differs\n"
-        "is reported and the exit code is 1.\n",
-        {kPortOption,
+        "is reported and the exit code is 1.\n"
+        "With --port given several times the radios are written at the same time, each with every\n"
+        "check of a single write; a result line per port follows on standard output, and the exit\n"
+        "code is 0 only when every radio succeeded. --dtmf-id-from N and --5tone-id-from N give the\n"
+        "radios, in the order of their --port, the own identities N, N+1, ... (DTMF three digits,\n"
+        "5-Tone five), with the codes that carry the identity changed as the DTMF and 5-Tone dialogs\n"
+        "change them; the last line names the number to go on from. --log appends a row per radio.\n",
+        {kFleetPortOption,
+         kDtmfIdFromOption,
+         kFiveToneIdFromOption,
+         kFleetLogOption,
          kImageOption,
          kBandOption,
          kVerifyOption,
          kPasswordOption,
          kTraceOption,
          kQuietOption},
-        {&kPortOption},
+        {&kFleetPortOption},
         0,
         1,
-        "zephil write --port COM3 --image radio.bin --band 0 --verify",
+        "zephil write --port COM3 --port COM4 --dtmf-id-from 101 --log fleet.csv fleet.dat",
         Run};
     return command;
 }

@@ -335,6 +335,8 @@ void frmMain::BuildMenus() {
     QMenu* pro = menu("mnuPro", "1040");
     AddEntry(pro, "mnuProRead", "1041")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     AddEntry(pro, "MnuProWrite", "1042")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    AddEntry(pro, "mnuProFleet", "7400");
+    AddEntry(pro, "mnuProCompare", "7440");
 
     QMenu* view = menu("MnuView", "1020");
     MnuViewToolBar_ = view->addAction(QStringLiteral("1026"));

@@ -2,9 +2,13 @@
 
 #include <QWidget>
 
+#include "datafile/DataFileRecords.h"
+#include "qt/FleetDriver.h"
 #include "qt/PortList.h"
 #include "ui/link/FrmComSet.h"
+#include "ui/link/FrmCompare.h"
 #include "ui/link/FrmEMG.h"
+#include "ui/link/FrmFleetWrite.h"
 
 namespace zephil {
 
@@ -55,6 +59,65 @@ bool LinkController::showPortDialog() {
     return dialog.exec() == QDialog::Accepted;
 }
 
+void LinkController::writeFleet() {
+    if (Running()) return;
+    FrmFleetWrite dialog(Ws().data, Ws().ApplicationFolder(), texts_, Io().prompter, mySetupFile_,
+                         driver_->Exchange().ProgramPassword, window_);
+    dialog.exec();
+}
+
+namespace {
+
+// The read of a compare tells its result in the compare window, not in a
+// success message before it.
+class NoSuccessMessage : public Prompter {
+public:
+    explicit NoSuccessMessage(Prompter& to) : to_(to) {}
+    Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override {
+        if (buttons == Buttons::Ok && icon == Icon::Information) return Answer::Ok;
+        return to_.ask(text, buttons, icon, title);
+    }
+
+private:
+    Prompter& to_;
+};
+
+}  // namespace
+
+bool LinkController::compareWithRadio() {
+    if (Running()) return false;
+    comparing_ = true;
+    NoSuccessMessage prompter(Io().prompter);
+    const UserIo io{prompter, texts_};
+    Workspace radio(Ws().ApplicationFolder());
+    OwnWorkspaceHost host(radio, io);
+    CommImage image;
+    ExchangeDriver driver(image, io, progress_, password_, host);
+    const QString device = comPort_ > 0 ? PortList(mySetupFile_).DevicePathOf(comPort_) : QString();
+    driver.SetDevice(device, comPort_);
+    driver.Port().SetLangIndex(texts_.LangIndex());
+    driver.Exchange().ProgramPassword = driver_->Exchange().ProgramPassword;
+    const LinkResult result = driver.Run(LinkOperation::Read);
+    // A password typed for the compare serves the next write too.
+    driver_->Exchange().ProgramPassword = driver.Exchange().ProgramPassword;
+    comparing_ = false;
+    if (result != LinkResult::Succeeded) return false;
+    // The working data as the radio would hold them: what never reaches a
+    // radio is no difference.
+    const std::optional<Bytes> working = DataAsReadBack(Ws().data, Ws().ApplicationFolder(), io);
+    if (!working) return false;
+    radio.TakeSnapshot();
+    const std::vector<DataDifference> differences =
+        DataDifferences(DecodeDataFile(*working), DecodeDataFile(radio.FileBuffer()));
+    if (compareViewer_) {
+        compareViewer_(differences);
+        return true;
+    }
+    FrmCompare view(differences, texts_, window_);
+    view.exec();
+    return true;
+}
+
 void LinkController::DataChanged() {
     if (showListByData_) showListByData_();
 }
@@ -73,6 +136,8 @@ void InstallLinkCommands(LinkController& link,
                          const std::function<void(const QString&, std::function<void()>)>& setCommand) {
     setCommand(QStringLiteral("mnuProRead"), [&link] { link.readRadio(); });
     setCommand(QStringLiteral("MnuProWrite"), [&link] { link.writeRadio(); });
+    setCommand(QStringLiteral("mnuProFleet"), [&link] { link.writeFleet(); });
+    setCommand(QStringLiteral("mnuProCompare"), [&link] { link.compareWithRadio(); });
     setCommand(QStringLiteral("MnuEMg"), [&link] { link.readEmbeddedInfo(); });
     setCommand(QStringLiteral("MnuSetCom"), [&link] { link.showPortDialog(); });
 }

@@ -22,6 +22,7 @@
 #include "datafile/FileCommands.h"
 #include "datafile/Workspace.h"
 #include "dealer/EmbeddedInfo.h"
+#include "exchange/DataDiff.h"
 #include "image/CommData.h"
 #include "link/LinkIo.h"
 #include "link/WorkspaceLinkHost.h"
@@ -56,7 +57,13 @@ public:
         viewer_ = std::move(viewer);
     }
 
-    bool Running() const { return driver_->Exchange().Running(); }
+    // Replaces the window of "Compare with Radio" (tests); by default FrmCompare
+    // is shown modally.
+    void SetCompareViewer(std::function<void(const std::vector<DataDifference>&)> viewer) {
+        compareViewer_ = std::move(viewer);
+    }
+
+    bool Running() const { return driver_->Exchange().Running() || comparing_; }
     CommImage& Image() { return image_; }
     ExchangeDriver& Driver() { return *driver_; }
     ProgressWindow& Progress() { return progress_; }
@@ -71,6 +78,12 @@ public slots:
     bool readEmbeddedInfo();
     // The port dialog, modal; true when closed with OK.
     bool showPortDialog();
+    // "Write to Several Radios": the fleet dialog, modal, on the working data.
+    void writeFleet();
+    // "Compare with Radio": reads the radio of the port into data of its own
+    // (the working data stay as they are) and shows the differences; false
+    // when the radio was not read.
+    bool compareWithRadio();
 
 signals:
     void exchangeFinished(bool success);
@@ -91,6 +104,8 @@ private:
     QPointer<QWidget> window_;
     std::function<void()> showListByData_;
     std::function<void(const EmbeddedInfo&)> viewer_;
+    std::function<void(const std::vector<DataDifference>&)> compareViewer_;
+    bool comparing_ = false;
 
     CommImage image_;
     EmbeddedInfo embedded_;
@@ -100,8 +115,9 @@ private:
 };
 
 // The menu entries of the link and their commands: "mnuProRead" (read),
-// "MnuProWrite" (write), "MnuEMg" (embedded information; its tree node and
-// ReadRMGDataFromRadio) and "MnuSetCom" (port dialog). setCommand is the main
+// "MnuProWrite" (write), "mnuProFleet" (write to several radios),
+// "mnuProCompare" (compare with the radio), "MnuEMg" (embedded information;
+// its tree node and ReadRMGDataFromRadio) and "MnuSetCom" (port dialog). setCommand is the main
 // window's SetCommand.
 void InstallLinkCommands(LinkController& link,
                          const std::function<void(const QString&, std::function<void()>)>& setCommand);

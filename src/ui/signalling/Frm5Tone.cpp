@@ -735,28 +735,21 @@ void Frm5Tone::Text2_LostFocus() {
     if (id == oldId) return;
     CommitCell();
     HideCellEditors();
-    // The codes of the old identity are re-stamped before anything is stored,
-    // so that an ANI code keeps its separator: checked against the new
-    // identity it would be taken for a plain code and given repeat tones.
-    RestampIdentity(oldId, id);
+    // The PTT ID codes as typed so far go into the copy as they are: the
+    // identity rule (shared with the fleet write) re-stamps the codes of the
+    // old identity before anything is stored, so that an ANI code keeps its
+    // separator; checked against the new identity it would be taken for a
+    // plain code and given repeat tones.
+    for (int i = 0; i < 2; ++i) {
+        Tone5Code& code = i == 0 ? scratch_.Tone5.PTTIDBegin : scratch_.Tone5.PTTIDEnd;
+        const std::string typed = AsciiBytes(PTTIDBox(i)->text());
+        code.Digits = typed;
+        code.Count = static_cast<std::uint8_t>(std::min<std::size_t>(typed.size(), kListCodeLength));
+    }
+    for (const std::size_t k : SetTone5OwnIdentity(scratch_.Tone5, id)) edited_.set(k);
+    for (int i = 0; i < 2; ++i) binding_->ShowAgain(PTTIDBox(i)->objectName());
     StoreAllControls();
     ShowScratch();
-}
-
-void Frm5Tone::RestampIdentity(const std::string& oldId, const std::string& newId) {
-    for (std::size_t k = 0; k < kTone5ListCount; ++k) {
-        Tone5Code& e = scratch_.Tone5.List[k];
-        const std::string before = TrimBlanks(CutAtNul(e.Digits.str()));
-        const std::string after = Tone5RestampIdentity(before, oldId, newId);
-        if (before.size() <= 1 || after == before) continue;
-        e.Digits = after;
-        e.Count = static_cast<std::uint8_t>(after.size());
-        edited_.set(k);
-    }
-    for (int i = 0; i < 2; ++i) {
-        QLineEdit* box = PTTIDBox(i);
-        box->setText(Latin(Tone5RestampIdentity(AsciiBytes(box->text()), oldId, newId)));
-    }
 }
 
 void Frm5Tone::Text4_LostFocus(int i) {

@@ -92,7 +92,6 @@ private:
     void ApplyInfoFunction();
     void ShowToneTable(const QString& name);
     void SelectStandard(QComboBox* standard, QComboBox* toneLength);
-    void RestampIdentity(const std::string& oldId, const std::string& newId);
     void StoreListEntries();
     void PlaceEditor(QWidget* editor, int row, int col);
     void MoveToCell(int row, int col);

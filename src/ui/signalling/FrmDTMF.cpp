@@ -116,20 +116,11 @@ QStringList Steps(int first, int last, int step) {
 }  // namespace
 
 QString CodeForIdentity(const QString& code, const QString& separator, const QString& identity) {
-    if (code.size() == 7 && Digits(code.left(3)) && Digits(code.right(3)) && code.mid(3, 1) == separator)
-        return code.left(4) + identity;
-    if (code.size() == 4 && Digits(code.right(3)) && code.left(1) == separator)
-        return code.left(1) + identity;
-    return code;
+    return ByteText(DTMFCodeForIdentity(TextBytes(code), TextBytes(separator), TextBytes(identity)));
 }
 
 QString CodeForSeparator(const QString& code, const QString& separator, const QString& identity) {
-    if (code.size() == 7 && Digits(code.left(3)) && Digits(code.right(3)) && code.right(3) == identity &&
-        !Digits(code.mid(3, 1)))
-        return code.left(3) + separator + code.right(3);
-    if (code.size() == 4 && Digits(code.right(3)) && code.right(3) == identity && !Digits(code.left(1)))
-        return separator + code.right(3);
-    return code;
+    return ByteText(DTMFCodeForSeparator(TextBytes(code), TextBytes(separator), TextBytes(identity)));
 }
 
 FrmDTMF::FrmDTMF(DTMFData& dtmf, const Texts& texts, Prompter& prompter, QWidget* parent)
@@ -286,12 +277,12 @@ QString FrmDTMF::SeparatorShown() const {
 }
 
 void FrmDTMF::IdentityLeft() {
-    QLineEdit* box = IdentityBox();
-    const int n =
-        box->text().size() <= 2 || box->text().size() >= 6 ? kIdMin : static_cast<int>(box->text().size());
-    box->setText(box->text().leftJustified(n, QLatin1Char('0')));
-    for (int i = 0; i < kKillBox; ++i)
-        CodeBox(i)->setText(CodeForIdentity(CodeBox(i)->text(), SeparatorShown(), box->text()));
+    // The boxes into the copy, then the one rule of a new identity (shared
+    // with the fleet write), and the identity and the codes shown again.
+    binding_->Store();
+    SetDTMFOwnIdentity(work_, TextBytes(IdentityBox()->text()));
+    binding_->ShowAgain(QStringLiteral("Text3"));
+    for (int i = 0; i < kKillBox; ++i) binding_->ShowAgain(CodeBoxName(i));
 }
 
 void FrmDTMF::SeparatorChanged() {

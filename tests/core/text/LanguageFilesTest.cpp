@@ -60,6 +60,7 @@ constexpr KeyRange kOtherKeys[] = {
     // a value the write refuses: the word for a channel, the count of further ones
     {7200, 7201},
     {7100, 7101},  // the radio refused a block, or damaged its answers
+    {7400, 7430}, {7440, 7447},  // write to several radios, compare with the radio
 };
 
 // Section "MSG".
