@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include "ui/app/AppInfo.h"
 #include "ui/app/ChannelListPrint.h"
 #include "ui/app/FrmAbout.h"
+#include "ui/app/FrmHelp.h"
 #include "ui/app/FrmLanguage.h"
 #include "ui/app/FrmModel.h"
 #include "ui/app/QtFileChooser.h"
@@ -250,6 +252,7 @@ void frmMain::Build() {
     SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
     SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });
     SetCommand(QStringLiteral("MnuHelpAbout"), [this] { MnuHelpAbout_Click(); });
+    SetCommand(QStringLiteral("MnuHelpContents"), [this] { MnuHelpContents_Click(); });
     SetCommand(QStringLiteral("MnuView2Tone"), [this] {
         // OK corrects the channels that use 2-Tone codes: the grid shows them anew.
         if (Frm2Tone(workspace_.data, texts_, this).exec() == QDialog::Accepted) ShowListByData();
@@ -327,6 +330,7 @@ void frmMain::BuildMenus() {
     MnuViewStatusBar_->setCheckable(true);
 
     QMenu* help = menu("MnuHelp", "1050");
+    AddEntry(help, "MnuHelpContents", "7500")->setShortcut(QKeySequence(Qt::Key_F1));
     AddEntry(help, "MnuHelpAbout", "1052");
     AddEntry(help, "MnuHelpAutoTest", "1053");
 
@@ -384,6 +388,8 @@ void frmMain::BuildCentre() {
         if (grid_->LastChange() == ChannelGrid::Change::Paste) text = kPasteChannelText;
         RecordStep(LangQText(texts_, text) + QLatin1Char(' ') + QString::number(grid_->LastChangedChannel()));
     });
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateMoveEntries(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateMoveEntries(); });
     grid_->SetEditorSetupSource(
         [this] { return ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0); });
 
@@ -459,6 +465,7 @@ QString frmMain::TitleText() const {
 void frmMain::ShowListByData() {
     setWindowTitle(TitleText());
     grid_->ShowListByData();
+    UpdateMoveEntries();
 }
 
 void frmMain::ReShowGrid(int channelNo) {
@@ -571,6 +578,7 @@ void frmMain::SetTestMarkerFound(bool found) {
 
 void frmMain::UpdateCommandStates() {
     for (const auto& [name, action] : actions_) action->setEnabled(HasCommand(name));
+    UpdateMoveEntries();
     for (const auto& [key, action] : toolActions_) action->setEnabled(HasCommand(toolCommands_[key]));
     if (!tvTreeView_) return;
     for (int i = 0; i < tvTreeView_->topLevelItemCount(); ++i) {
@@ -683,6 +691,17 @@ void frmMain::MoveSelectedChannels(int step) {
     grid_->SelectChannels(moved);
 }
 
+// Move Up and Move Down are offered only where they can act: not on the
+// first or the last memory channel, nor on VFO and TRF rows.
+void frmMain::UpdateMoveEntries() {
+    if (!grid_) return;
+    const std::vector<int> selected = grid_->SelectedChannels();
+    for (const auto& [name, step] : {std::pair{"mnuEditMoveUp", -1}, std::pair{"mnuEditMoveDown", +1}}) {
+        QAction* action = Action(QString::fromLatin1(name));
+        if (action) action->setEnabled(HasCommand(action->objectName()) && CanMoveChannels(selected, step));
+    }
+}
+
 void frmMain::MnuModelInfo_Click() {
     FrmModel dialog(
         workspace_, io(), [this] { AfterNewData(); }, this);
@@ -703,6 +722,23 @@ void frmMain::MnuSetLanguage_Click() {
 void frmMain::MnuHelpAbout_Click() {
     frmAbout about(texts_, this);
     about.exec();
+}
+
+void frmMain::MnuHelpContents_Click() {
+    // A guide of another language is replaced by one of the language now in use.
+    if (helpWindow_ && helpWindow_->property("langIndex").toInt() != texts_.LangIndex()) {
+        helpWindow_->close();
+        helpWindow_ = nullptr;
+    }
+    if (!helpWindow_) {
+        auto* help = new FrmHelp(texts_, HelpFolders(QString::fromStdString(texts_.AppFolder())), this);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->setProperty("langIndex", texts_.LangIndex());
+        helpWindow_ = help;
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 // --- Splitter ------------------------------------------------------------------

@@ -55,6 +55,7 @@ constexpr KeyRange kOtherKeys[] = {
     {5028, 5028}, {5052, 5052}, {5804, 5804},
     // function settings dialog: labels, check box, list entries, frames, VOX
     {5100, 5133}, {5200, 5200}, {5300, 5350}, {5400, 5406}, {5500, 5502},
+    {7500, 7507},  // user guide, printing, accessible names
 };
 
 // Section "MSG".
