@@ -71,5 +71,8 @@ void SwapChannels(RadioData& data, int a, int b);
 // listed channels; empty, and nothing changed, when one is not a memory
 // channel or would leave 1..200.
 std::vector<int> MoveChannels(RadioData& data, std::vector<int> channels, int step);
+// Whether MoveChannels would move the listed channels: the Edit menu offers
+// "Move Up" and "Move Down" only then.
+bool CanMoveChannels(const std::vector<int>& channels, int step);
 
 }  // namespace zephil

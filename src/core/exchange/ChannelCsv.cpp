@@ -170,6 +170,22 @@ ToneColumns ToneColumnsOf(const FreData& c) {
     return t;
 }
 
+}  // namespace
+
+std::string ChannelToneMode(const FreData& channel) {
+    return ToneColumnsOf(channel).tone;
+}
+
+std::string ChannelOffsetText(const FreData& channel) {
+    if (channel.TxInhibit == 1) return "off";
+    if (channel.ShiftDir == ShiftDir::Split) return ShiftDisplay(channel.ShiftDir);
+    if (channel.ShiftDir != ShiftDir::Plus && channel.ShiftDir != ShiftDir::Minus) return {};
+    const auto offset = FreqUnitsOf(channel.TxFreq.str());
+    return ShiftDisplay(channel.ShiftDir) + (offset ? FreqUnitsText(*offset) : CutAtNul(channel.TxFreq.str()));
+}
+
+namespace {
+
 // A channel's row. A frequency that is not a number is written as stored,
 // so that the row still names the channel (an import into the file that
 // holds it keeps it as it is).

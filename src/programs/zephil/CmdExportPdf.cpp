@@ -22,6 +22,12 @@ int Run(const Args& args, CliContext& ctx) {
         language.langIndex = LangIndexFromOption(args.Get("--lang"));
         if (!language.langIndex) return Usage(ctx, "--lang takes en or zh", "export-pdf");
     }
+    ListPaper paper = PaperOfEnvironment();
+    if (args.Has("--paper")) {
+        const auto named = PaperFromName(args.Get("--paper"));
+        if (!named) return Usage(ctx, "--paper takes a4 or letter", "export-pdf");
+        paper = *named;
+    }
     if (const int code = CheckOutputs(ctx, {{"--output", output}}, {{"", input}}, args.Has("--force"));
         code != kExitOk)
         return code;
@@ -39,7 +45,7 @@ int Run(const Args& args, CliContext& ctx) {
         ChooseLangIndex(language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     if (!ReadWholeFile(texts.LanguageFile()))
         return Fail(ctx, kExitFile, "the language file " + texts.LanguageFile() + " cannot be read");
-    const QByteArray pdf = ChannelListPdf(ws.data, {input, QDateTime::currentDateTime()}, texts);
+    const QByteArray pdf = ChannelListPdf(ws.data, {input, QDateTime::currentDateTime()}, texts, paper);
     if (pdf.isEmpty()) return Fail(ctx, kExitFile, "the PDF of " + Shown(input) + " cannot be made");
     return WriteOutputs(ctx, {{output, pdf.toStdString()}}) ? kExitOk : kExitFile;
 }
@@ -52,11 +58,14 @@ const CommandDef& ExportPdfCommand() {
         "write the channel list of a data file as PDF",
         "FILE.dat",
         "Writes the channel list as the application prints it: every channel with the columns of\n"
-        "the channel grid, under a heading with the file name, the band set and the date, on A4\n"
-        "pages in landscape. The texts are those of the language chosen with --lang, else of the\n"
-        "locale (Chinese for zh_CN); the fonts are embedded. Needs no display.\n",
+        "the channel grid, the offset and the tone mode, under a heading with the file name, the\n"
+        "band set and the date, in landscape, as many rows on a page as it holds. The paper is\n"
+        "--paper, else that of the locale (Letter in the US and other countries that use it, A4\n"
+        "elsewhere). The texts are those of the language chosen with --lang, else of the locale\n"
+        "(Chinese for zh_CN); the fonts are embedded. Needs no display.\n",
         {{"--output", 'o', "FILE.pdf", "the PDF file to write"},
          {"--lang", 0, "LANG", "en or zh"},
+         {"--paper", 0, "PAPER", "a4 or letter"},
          kForceOption},
         {"--output"},
         1,
