@@ -13,6 +13,7 @@
 #include "image/Formats.h"
 #include "radio/RadioData.h"
 #include "text/CodePage.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/QtText.h"
 
 namespace zephil {
@@ -164,8 +165,7 @@ void ChannelGrid::ApplyColumnLayout() {
     side->setFixedWidth(TwipsToPixels(kLabelColumnTwips));
     side->setSectionsClickable(false);
     side->setHighlightSections(false);
-    side->setSectionResizeMode(QHeaderView::Fixed);
-    side->setDefaultSectionSize(fontMetrics().height() + 6);
+    ApplyGridRowHeight(this);
 }
 
 void ChannelGrid::ShowListByData() {

@@ -14,6 +14,7 @@
 #include "base/Texts.h"
 #include "datafile/FileCommands.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
@@ -92,6 +93,7 @@ FrmCommuBook::FrmCommuBook(CommuBook& book, const Texts& texts, Prompter& prompt
         grid_->setItem(r, kColumnNumber, NewCell(QString()));
         grid_->setItem(r, kColumnName, NewCell(QString()));
     }
+    ApplyGridRowHeight(grid_);
     grid_->setFixedSize(width + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth(),
                         grid_->horizontalHeader()->sizeHint().height() + kRowsShown * grid_->rowHeight(0) +
                             2 * grid_->frameWidth());
