@@ -68,11 +68,16 @@ def main():
                 role = c.getRoleName()
                 name = (c.name or "").strip()
                 # A list is named by its entry; its label comes as a relation.
+                # Its frame is related too: the label beside it comes first.
                 if c.getRole() == pyatspi.ROLE_COMBO_BOX:
                     name = ""
                     for r in c.getRelationSet():
-                        if r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getNTargets() > 0:
-                            name = (r.getTarget(0).name or "").strip()
+                        if r.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+                            continue
+                        for t in range(r.getNTargets()):
+                            target = r.getTarget(t)
+                            if target is not None and target.getRole() == pyatspi.ROLE_LABEL:
+                                name = (target.name or "").strip()
                     name = name or (c.description or "").strip()
                 extra = ""
                 if c.getRole() == pyatspi.ROLE_TABLE:

@@ -57,6 +57,7 @@ constexpr int kEditChannelText = 1074;
 constexpr int kEditChannelsText = 1079;
 constexpr int kDeleteChannelsText = 1080;
 constexpr int kDeleteChannelText = 1089;
+constexpr int kChannelListText = 1092;
 
 // A trailing accelerator as Chinese texts write it: "撤销(&U)".
 const QRegularExpression& TrailingAccelerator() {
@@ -439,7 +440,13 @@ void frmMain::ApplyToolTips() {
         const QString tip = b.tip > 0 ? ToolTipText(LangQText(texts_, b.tip)) : QString();
         action->setText(tip);
         action->setToolTip(tip);
+        // A button without a tip is still named for a screen reader: by its menu entry.
+        if (QWidget* button = tbToolBar_->widgetForAction(action)) {
+            const QAction* entry = Action(QString::fromLatin1(b.command));
+            button->setAccessibleName(tip.isEmpty() && entry ? ToolTipText(entry->text()) : QString());
+        }
     }
+    grid_->setAccessibleName(LangQText(texts_, kChannelListText));
 }
 
 void frmMain::LoadShowTree() {
