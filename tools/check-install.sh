@@ -32,7 +32,11 @@ expected=(bin/ANV_ZEPHIL bin/ANV_ZEPHIL_SetO bin/zephil
           share/anv-zephil/language/mysetup.ini share/anv-zephil/Init/ZEPHIL_0.dat
           share/anv-zephil/StartE.jpg share/anv-zephil/StartC.jpg
           share/applications/anv-zephil.desktop share/applications/anv-zephil-seto.desktop
-          share/man/man1/zephil.1 share/doc/anv-zephil/copyright)
+          share/man/man1/zephil.1.gz share/man/man1/ANV_ZEPHIL.1.gz share/man/man1/ANV_ZEPHIL_SetO.1.gz
+          share/anv-zephil/help/guide.en.html share/anv-zephil/help/guide.zh.html
+          lib/udev/rules.d/60-anv-zephil-cables.rules
+          share/icons/hicolor/scalable/apps/anv-zephil.svg share/icons/hicolor/scalable/apps/anv-zephil-seto.svg
+          share/doc/anv-zephil/copyright)
 for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/anv-zephil.png"
              "share/icons/hicolor/${size}x${size}/apps/anv-zephil-seto.png")
@@ -50,13 +54,18 @@ for entry in "$usr"/share/applications/*.desktop; do
   [ -x "$usr/bin/$exec_name" ] || fail "$(basename "$entry") starts '$exec_name', which is not installed"
 done
 
-step "rendering the manual page"
-page=$tmp/zephil.txt
-warnings=$(MANWIDTH=80 man --warnings -P cat -l "$usr/share/man/man1/zephil.1" 2>&1 >"$page") ||
-  fail "man -l zephil.1 does not render"
-[ -z "$warnings" ] || fail "man -l zephil.1 warns: $warnings"
-for text in "SYNOPSIS" "zephil read" "zephil dealer multi-write" "-o, --output FILE.dat"; do
-  grep -qF -- "$text" "$page" || fail "the manual page lacks \"$text\""
+step "rendering the manual pages"
+for name in zephil ANV_ZEPHIL ANV_ZEPHIL_SetO; do
+  page=$tmp/$name.txt
+  warnings=$(MANWIDTH=80 man --warnings -P cat -l "$usr/share/man/man1/$name.1.gz" 2>&1 >"$page") ||
+    fail "man -l $name.1.gz does not render"
+  [ -z "$warnings" ] || fail "man -l $name.1.gz warns: $warnings"
+  for text in NAME SYNOPSIS "EXIT STATUS" FILES ENVIRONMENT; do
+    grep -qF -- "$text" "$page" || fail "the manual page $name(1) lacks \"$text\""
+  done
+done
+for text in "zephil read" "zephil dealer multi-write" "-o, --output FILE.dat" EXAMPLES "--skip-invalid --renumber"; do
+  grep -qF -- "$text" "$tmp/zephil.txt" || fail "the manual page zephil(1) lacks \"$text\""
 done
 
 # The installed programs run as a user with a temporary home, in a folder in

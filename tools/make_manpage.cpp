@@ -128,6 +128,117 @@ std::string HelpToRoff(const std::vector<std::string>& lines, bool topLevel) {
     return out;
 }
 
+// The sections a help text cannot hold: exit codes in full, the files and the
+// environment the program uses, and worked examples.
+const char kClosingSections[] = R"(.SH "EXIT STATUS"
+.TP
+.B 0
+Success. For
+.BR diff :
+the files hold the same data.
+.TP
+.B 1
+Radio or port failure: the port cannot be opened, the radio does not answer,
+a wrong or missing password, a wrong model or band set. For
+.BR diff :
+the files differ; for
+.BR "write \-\-verify" :
+the radio holds other data than were written.
+.TP
+.B 2
+Usage error: an unknown command or option, a missing or bad value, outputs
+that are the same file as each other or as an input.
+.TP
+.B 3
+File error: an unreadable or damaged input, a bad JSON or CSV file, an output
+that exists (without
+.BR \-\-force )
+or cannot be written.
+.TP
+.B 130
+Interrupted by Ctrl\-C or SIGTERM; the radio was told to leave programming mode.
+.SH FILES
+.TP
+.I ~/.config/ANV_ZEPHIL/language/mysetup.ini
+The port of the programming application (section
+.BR language ,
+key
+.BR comPort )
+and the user's COM numbers of the serial ports (section
+.BR ports ).
+.B \-\-port
+takes these numbers.
+.TP
+.I ~/.config/ANV_ZEPHIL/mysetup.ini
+The port the dealer tool saved; used by
+.B zephil dealer
+without
+.BR \-\-port .
+.TP
+.I /usr/share/anv\-zephil/Init/
+The templates of new data
+.RB ( "zephil new" ).
+.TP
+.I /dev/serial/by\-id/
+Stable names of the USB serial cables; any of them may be given to
+.BR \-\-port .
+.SH ENVIRONMENT
+.TP
+.B ZEPHIL_HOME
+A folder that holds
+.I language/
+and
+.IR Init/ ;
+the programs use it for everything instead of the installed files and
+.IR ~/.config/ANV_ZEPHIL .
+.TP
+.B ZEPHIL_TRACE
+A file that gets a hex trace of every frame on the serial line (as
+.BR \-\-trace ).
+.TP
+.B XDG_CONFIG_HOME
+The folder of the settings of an installed copy (default
+.IR ~/.config ).
+.SH EXAMPLES
+Read a radio into a data file and keep a raw image beside it:
+.PP
+.RS 4
+.nf
+zephil read \-p /dev/ttyUSB0 \-o radio.dat \-\-image radio.bin
+.fi
+.RE
+.PP
+Import a channel list published in the common CSV layout, skipping the rows
+that do not fit and placing the others at free locations, then write it:
+.PP
+.RS 4
+.nf
+zephil import\-csv club.csv \-\-into radio.dat \-\-output new.dat \-\-skip\-invalid \-\-renumber
+zephil diff radio.dat new.dat
+zephil write \-p COM3 new.dat \-\-verify
+.fi
+.RE
+.PP
+Restore a radio from its image:
+.PP
+.RS 4
+.nf
+zephil write \-p COM3 \-\-image radio.bin \-\-band 1 \-\-verify
+.fi
+.RE
+.PP
+Print the channel list on Letter paper:
+.PP
+.RS 4
+.nf
+zephil export\-pdf radio.dat \-\-output radio.pdf \-\-paper letter
+.fi
+.RE
+.SH "SEE ALSO"
+.BR ANV_ZEPHIL (1),
+.BR ANV_ZEPHIL_SetO (1)
+)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +285,7 @@ int main(int argc, char** argv) {
         }
         page += ".SS \"zephil " + Escape(command) + "\"\n" + HelpToRoff(Lines(commandHelp), false);
     }
+    page += kClosingSections;
 
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << page;

@@ -11,8 +11,11 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <span>
 
+#include "exchange/ChannelCsv.h"
 #include "image/ChannelTexts.h"
 #include "radio/RadioData.h"
 
@@ -26,19 +29,25 @@ constexpr int kTextPage = 1094;
 constexpr int kTextFile = 2012;
 constexpr int kTextModel = 2301;
 constexpr int kTextBand = 2302;
+constexpr int kTextToneMode = 7504;
+constexpr int kTextOffset = 7505;
 
 constexpr qreal kBodyPoints = 9;
 constexpr qreal kTitlePoints = 14;
 
-// The grid's visible columns (it hides the step) and their share of the width.
+// The grid's visible columns (it hides the step), with the offset and the
+// tone mode that make the list a card to keep with the radio, and their share
+// of the width.
+constexpr int kColOffset = 100;
+constexpr int kColToneMode = 101;
 struct PrintColumn {
     int column;
     int percent;
 };
 constexpr int kLabelPercent = 6;
-constexpr PrintColumn kColumns[] = {{kColRxFreq, 12},   {kColTxFreq, 12}, {kColName, 11},
-                                    {kColBandwidth, 9}, {kColScan, 8},    {kColPower, 9},
-                                    {kColRxTone, 11},   {kColTxTone, 11}, {kColSignal, 11}};
+constexpr PrintColumn kColumns[] = {{kColRxFreq, 11},   {kColTxFreq, 11}, {kColOffset, 9}, {kColName, 10},
+                                    {kColBandwidth, 8}, {kColScan, 5},    {kColPower, 7},  {kColToneMode, 7},
+                                    {kColRxTone, 9},    {kColTxTone, 9},  {kColSignal, 8}};
 constexpr int kTableColumns = 1 + static_cast<int>(std::size(kColumns));
 
 const QColor kHeadingColor(0, 0, 155);
@@ -64,9 +73,11 @@ QFont ListFont(qreal points) {
 
 // Cells are centred both ways: a cell with Chinese text has taller lines than
 // one with Latin text only, and the row reads level only when both are centred.
-void InsertCentred(QTextTableCell cell, const QString& text, const QTextCharFormat& format) {
+// (A measured page has its cells at the top instead, so that the first
+// cell's text marks where its row begins.)
+void InsertCentred(QTextTableCell cell, const QString& text, const QTextCharFormat& format, bool measured) {
     QTextTableCellFormat middle = cell.format().toTableCellFormat();
-    middle.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    middle.setVerticalAlignment(measured ? QTextCharFormat::AlignTop : QTextCharFormat::AlignMiddle);
     cell.setFormat(middle);
     QTextCursor c = cell.firstCursorPosition();
     QTextBlockFormat centred;
@@ -75,9 +86,22 @@ void InsertCentred(QTextTableCell cell, const QString& text, const QTextCharForm
     c.insertText(text, format);
 }
 
-// One page: the heading, then the table of the channels given.
-void BuildPage(QTextDocument& doc, const RadioData& data, const ChannelListHeading& heading,
-               const Texts& texts, std::span<const int> channels) {
+std::string HeadingOf(int column, const Texts& texts) {
+    if (column == kColOffset) return texts.LangText(kTextOffset);
+    if (column == kColToneMode) return texts.LangText(kTextToneMode);
+    return ChannelColumnHeading(column, texts);
+}
+
+std::string CellOf(const FreData& r, int column, const UserIo& io) {
+    if (column == kColOffset) return ChannelOffsetText(r);
+    if (column == kColToneMode) return ChannelToneMode(r);
+    return ChannelCellText(r, column, io);
+}
+
+// One page: the heading, then the table of the channels given. A measured
+// page has an empty row more, which marks where the last row ends.
+QTextTable* BuildPage(QTextDocument& doc, const RadioData& data, const ChannelListHeading& heading,
+                      const Texts& texts, std::span<const int> channels, bool measured = false) {
     QTextCursor c(&doc);
     c.beginEditBlock();
     QTextCharFormat title;
@@ -114,7 +138,8 @@ void BuildPage(QTextDocument& doc, const RadioData& data, const ChannelListHeadi
     for (const PrintColumn& column : kColumns)
         widths << QTextLength(QTextLength::PercentageLength, column.percent);
     format.setColumnWidthConstraints(widths);
-    QTextTable* table = c.insertTable(static_cast<int>(channels.size()) + 1, kTableColumns, format);
+    QTextTable* table =
+        c.insertTable(static_cast<int>(channels.size()) + (measured ? 2 : 1), kTableColumns, format);
 
     QTextCharFormat head;
     head.setFontWeight(QFont::Bold);
@@ -124,9 +149,9 @@ void BuildPage(QTextDocument& doc, const RadioData& data, const ChannelListHeadi
     for (int col = 0; col < kTableColumns; ++col) {
         QTextTableCell cell = table->cellAt(0, col);
         cell.setFormat(headCell);
-        const std::string text = col == 0 ? texts.LangText(kTextChannelLabelHeading)
-                                          : ChannelColumnHeading(kColumns[col - 1].column, texts);
-        InsertCentred(cell, Q(text), head);
+        const std::string text =
+            col == 0 ? texts.LangText(kTextChannelLabelHeading) : HeadingOf(kColumns[col - 1].column, texts);
+        InsertCentred(cell, Q(text), head, measured);
     }
 
     SilentPrompter silent;
@@ -142,18 +167,88 @@ void BuildPage(QTextDocument& doc, const RadioData& data, const ChannelListHeadi
             QTextTableCell cell = table->cellAt(row, col);
             if (channelNo % 2 == 0) cell.setFormat(evenRow);
             const std::string text =
-                col == 0 ? ChannelRowLabel(channelNo) : ChannelCellText(r, kColumns[col - 1].column, quiet);
-            InsertCentred(cell, Q(text), QTextCharFormat());
+                col == 0 ? ChannelRowLabel(channelNo) : CellOf(r, kColumns[col - 1].column, quiet);
+            InsertCentred(cell, Q(text), QTextCharFormat(), measured);
         }
     }
+    if (measured) InsertCentred(table->cellAt(table->rows() - 1, 0), QStringLiteral("-"), QTextCharFormat(), true);
     c.endEditBlock();
+    return table;
 }
 
-int PagesFor(std::size_t rows) {
-    return std::max(1, static_cast<int>((rows + kChannelListRowsPerPage - 1) / kChannelListRowsPerPage));
+qreal FooterHeight(const QFontMetricsF& metrics) {
+    return metrics.height() * 1.5;
+}
+
+// The rows of each page. The whole list is laid out once with the page's
+// width; each row's height is where the next one begins, and a page takes
+// rows while the heading, the heading row and its rows fit above the footer.
+std::vector<std::vector<int>> PagesOf(const RadioData& data, const ChannelListHeading& heading,
+                                      const Texts& texts, QPagedPaintDevice& device,
+                                      const std::vector<int>& numbers) {
+    if (numbers.empty()) return {{}};
+    const QFont body = ListFont(kBodyPoints);
+    QTextDocument doc;
+    doc.setDefaultFont(body);
+    doc.setDocumentMargin(0);
+    QTextTable* table = BuildPage(doc, data, heading, texts, numbers, true);
+    doc.documentLayout()->setPaintDevice(&device);
+    doc.setTextWidth(device.width());
+    const auto top = [&](int row) {
+        return doc.documentLayout()->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block()).top();
+    };
+    // tops[i]: where data row i begins (1-based), tops[n + 1] where the last ends.
+    const int n = static_cast<int>(numbers.size());
+    std::vector<qreal> tops(static_cast<std::size_t>(n) + 2);
+    for (int row = 1; row <= n + 1; ++row) tops[static_cast<std::size_t>(row)] = top(row);
+    const qreal room = device.height() - FooterHeight(QFontMetricsF(body, &device));
+    const qreal above = tops[1];  // heading and heading row
+
+    std::vector<std::vector<int>> pages;
+    for (int first = 1; first <= n;) {
+        int last = first;
+        while (last < n && above + tops[static_cast<std::size_t>(last) + 2] - tops[static_cast<std::size_t>(first)] <= room)
+            ++last;
+        pages.emplace_back(numbers.begin() + (first - 1), numbers.begin() + last);
+        first = last + 1;
+    }
+    return pages;
+}
+
+// The country of a locale name: "en_US.UTF-8" gives "US".
+std::string TerritoryOf(const std::string& localeName) {
+    const auto underscore = localeName.find('_');
+    if (underscore == std::string::npos) return {};
+    std::string territory;
+    for (std::size_t i = underscore + 1; i < localeName.size() && std::isalpha(static_cast<unsigned char>(localeName[i])); ++i)
+        territory += static_cast<char>(std::toupper(static_cast<unsigned char>(localeName[i])));
+    return territory;
 }
 
 }  // namespace
+
+ListPaper PaperForLocale(const std::string& localeName) {
+    static const char* const kLetterTerritories[] = {"US", "CA", "MX", "PR", "GT", "SV", "HN", "NI", "CR",
+                                                     "PA", "DO", "CO", "VE", "CL", "PH"};
+    const std::string territory = TerritoryOf(localeName);
+    for (const char* t : kLetterTerritories)
+        if (territory == t) return ListPaper::Letter;
+    return ListPaper::A4;
+}
+
+ListPaper PaperOfEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return PaperForLocale(value);
+    return ListPaper::A4;
+}
+
+std::optional<ListPaper> PaperFromName(std::string_view name) {
+    std::string lower;
+    for (char ch : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower == "a4") return ListPaper::A4;
+    if (lower == "letter") return ListPaper::Letter;
+    return std::nullopt;
+}
 
 std::vector<int> PrintedChannelNumbers(const RadioData& data) {
     std::vector<int> numbers;
@@ -165,8 +260,10 @@ std::vector<int> PrintedChannelNumbers(const RadioData& data) {
     return numbers;
 }
 
-int ChannelListPageCount(const RadioData& data) {
-    return PagesFor(PrintedChannelNumbers(data).size());
+std::vector<std::vector<int>> ChannelListPages(const RadioData& data, const ChannelListHeading& heading,
+                                               const Texts& texts, QPagedPaintDevice& device) {
+    const CachedTexts cached(texts);
+    return PagesOf(data, heading, cached, device, PrintedChannelNumbers(data));
 }
 
 bool PrintChannelList(const RadioData& data, const ChannelListHeading& heading, const Texts& texts,
@@ -175,30 +272,27 @@ bool PrintChannelList(const RadioData& data, const ChannelListHeading& heading, 
     if (!painter.begin(&device)) return false;
     // Each text is asked for once per cell; the language file is read once.
     const CachedTexts cached(texts);
-    const std::vector<int> numbers = PrintedChannelNumbers(data);
-    const int pages = PagesFor(numbers.size());
+    const std::vector<std::vector<int>> rows = PagesOf(data, heading, cached, device, PrintedChannelNumbers(data));
+    const int pages = static_cast<int>(rows.size());
     const qreal width = device.width();
     const qreal height = device.height();
     const QFont body = ListFont(kBodyPoints);
     const QFontMetricsF metrics(body, &device);
-    const qreal footer = metrics.height() * 1.5;
+    const qreal footer = FooterHeight(metrics);
 
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !device.newPage()) return false;
-        const std::size_t first = static_cast<std::size_t>(page) * kChannelListRowsPerPage;
-        const std::size_t count = std::min<std::size_t>(kChannelListRowsPerPage, numbers.size() - first);
-
         QTextDocument doc;
         doc.setDefaultFont(body);
         doc.setDocumentMargin(0);
-        BuildPage(doc, data, heading, cached, std::span<const int>(numbers).subspan(first, count));
+        BuildPage(doc, data, heading, cached, rows[static_cast<std::size_t>(page)]);
         // Laid out once, when complete: a table laid out at every cell is slow.
         doc.documentLayout()->setPaintDevice(&device);
         doc.setTextWidth(width);
 
         painter.save();
         // A page never cuts a row off: were the rows taller than the page (a
-        // small paper size), the page is drawn smaller.
+        // tiny paper size, or one row taller than it), the page is drawn smaller.
         const qreal room = height - footer;
         if (doc.size().height() > room) {
             const qreal scale = room / doc.size().height();
@@ -216,12 +310,14 @@ bool PrintChannelList(const RadioData& data, const ChannelListHeading& heading, 
     return painter.end();
 }
 
-QByteArray ChannelListPdf(const RadioData& data, const ChannelListHeading& heading, const Texts& texts) {
+QByteArray ChannelListPdf(const RadioData& data, const ChannelListHeading& heading, const Texts& texts,
+                          ListPaper paper) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+        writer.setPageLayout(QPageLayout(QPageSize(paper == ListPaper::Letter ? QPageSize::Letter : QPageSize::A4),
+                                         QPageLayout::Landscape,
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ANV_ZEPHIL"));

@@ -1229,6 +1229,15 @@ TEST(CliFiles, PdfExportOfTheChannelList) {
     EXPECT_FALSE(home.Exists("zh.pdf"));
     EXPECT_EQ(home.Zephil({"export-pdf", "a.dat", "--output", "x.pdf", "--lang", "fr"}).code, 2);
     EXPECT_EQ(home.Zephil({"export-pdf", "a.dat"}).code, 2);
+
+    // The paper asked for; an unknown one is a usage error.
+    ASSERT_EQ(home.Zephil({"export-pdf", "a.dat", "-o", "letter.pdf", "--lang", "en", "--paper", "letter"}).code, 0);
+    QProcess info;
+    info.start("pdfinfo", {home.Path("letter.pdf")});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(Contains(info.readAllStandardOutput().toStdString(), "792 x 612 pts (letter)"));
+    EXPECT_EQ(home.Zephil({"export-pdf", "a.dat", "-o", "a5.pdf", "--lang", "en", "--paper", "a5"}).code, 2);
+    EXPECT_FALSE(home.Exists("a5.pdf"));
 }
 
 TEST(CliFiles, DiffListsTheChangedFields) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "MainWindowTestEnv.h"
 #include "image/Channel.h"
@@ -26,6 +27,11 @@ using zephil::test::MainEnv;
 namespace {
 
 const QDateTime kDate(QDate(2026, 1, 2), QTime(3, 4));
+// Rows of 9-point text on a landscape A4 page below the heading.
+constexpr int kA4Rows = 32;
+constexpr int kA4RowsChinese = 26;
+// Letter in landscape is a little taller.
+constexpr int kLetterRows = 33;
 
 QString Name(int n) {
     return QStringLiteral("N%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -84,25 +90,28 @@ private slots:
         QTest::addColumn<int>("lang");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<int>("rows");
         const QStringList english{"CH",          "RX Frequency",    "TX Frequency",           "Name",
                                   "Opt. Signal", "File: radio.dat", "Date: 2026-01-02 03:04", "Band: Band 1"};
         const QStringList chinese{"信道",     "接收频率",  "发射频率",         "信道名称",
                                   "可选信令", "radio.dat", "2026-01-02 03:04", "频段: Band 1"};
-        QTest::newRow("5 channels") << 5 << kLangEnglish << 1 << english;
-        QTest::newRow("one full page") << kChannelListRowsPerPage << kLangEnglish << 1 << english;
-        QTest::newRow("one row more") << kChannelListRowsPerPage + 1 << kLangEnglish << 2 << english;
-        QTest::newRow("200 channels") << 200 << kLangEnglish << 8 << english;
-        QTest::newRow("200 channels, Chinese") << 200 << kLangChinese << 8 << chinese;
+        QTest::newRow("5 channels") << 5 << kLangEnglish << 1 << english << kA4Rows;
+        QTest::newRow("one full page") << kA4Rows << kLangEnglish << 1 << english << kA4Rows;
+        QTest::newRow("one row more") << kA4Rows + 1 << kLangEnglish << 2 << english << kA4Rows;
+        QTest::newRow("200 channels") << 200 << kLangEnglish << (200 + kA4Rows - 1) / kA4Rows << english << kA4Rows;
+        // Chinese texts take taller lines, so fewer rows fill a page.
+        QTest::newRow("200 channels, Chinese") << 200 << kLangChinese << (200 + kA4RowsChinese - 1) / kA4RowsChinese
+                                               << chinese << kA4RowsChinese;
     }
     void pagesRepeatTheHeadingAndHoldEveryChannelInOrder() {
         QFETCH(int, channels);
         QFETCH(int, lang);
         QFETCH(int, pages);
         QFETCH(QStringList, headings);
+        QFETCH(int, rows);
         AppFolder app;
         const LanguageTexts texts(app.str(), lang);
         const RadioData data = Channels(channels);
-        QCOMPARE(ChannelListPageCount(data), pages);
         const QByteArray pdf = ChannelListPdf(data, {"radio.dat", kDate}, texts);
         QVERIFY(pdf.startsWith("%PDF"));
         const QString path = app.file(QStringLiteral("list.pdf"));
@@ -114,8 +123,8 @@ private slots:
             for (const QString& h : headings)
                 QVERIFY2(text[p].contains(h), qPrintable(h + " on page " + QString::number(p + 1)));
             // Each page holds its share of the rows, in number order.
-            const int first = p * kChannelListRowsPerPage + 1;
-            const int last = std::min(channels, first + kChannelListRowsPerPage - 1);
+            const int first = p * rows + 1;
+            const int last = std::min(channels, first + rows - 1);
             qsizetype at = 0;
             for (int n = first; n <= last; ++n) {
                 const QRegularExpression row(
@@ -158,11 +167,16 @@ private slots:
         QVERIFY(WriteFile(path, ChannelListPdf(data, {"radio.dat", kDate}, texts)));
         const QString page = PdfPages(path).value(0);
 
+        // The offset follows the transmit frequency, the tone mode the power.
         ChannelGridModel grid(data, texts);
+        const std::map<int, std::pair<QString, QString>> added{{7, {"-7.60000", "Cross"}}, {kChannelVFO1, {}}};
         for (const int n : {7, kChannelVFO1}) {
             QStringList cells{ChannelGridModel::RowLabel(n)};
-            for (int col = 0; col < kChannelGridColumns; ++col)
+            for (int col = 0; col < kChannelGridColumns; ++col) {
                 if (col != kColStep) cells << QRegularExpression::escape(grid.CellText(n, col));
+                if (col == kColTxFreq) cells << QRegularExpression::escape(added.at(n).first);
+                if (col == kColPower) cells << added.at(n).second;
+            }
             const QRegularExpression row(cells.join(QStringLiteral("\\s+")));
             QVERIFY2(row.match(page).hasMatch(), qPrintable(cells.join(' ') + " in\n" + page));
         }
@@ -208,17 +222,21 @@ private slots:
         QCOMPARE(env.main->Action(QStringLiteral("mnuFilePrint"))->text(), QStringLiteral("打印(&P)..."));
         QCOMPARE(env.main->Action(QStringLiteral("mnuFileExportPdf"))->text(),
                  QStringLiteral("导出 PDF(&D)..."));
-        env.workspace.data = Channels(60);
+        // Without a printer the paper is that of the locale.
+        qputenv("LC_ALL", "zh_CN.UTF-8");
+        env.workspace.data = Channels(2 * kA4Rows + 1);
         bool seen = false;
         int pages = 0;
         QTimer::singleShot(0, this, [&] {
             auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             if (!preview) return;
             seen = true;
+            QCOMPARE(preview->windowTitle(), QStringLiteral("打印预览 - new.dat"));
             if (auto* view = preview->findChild<QPrintPreviewWidget*>()) pages = view->pageCount();
             preview->reject();
         });
         env.main->RunCommand(QStringLiteral("mnuFilePrint"));
+        qunsetenv("LC_ALL");
         QVERIFY(seen);
         QCOMPARE(pages, 3);
     }
@@ -227,6 +245,49 @@ private slots:
         QCOMPARE(PdfNameFor("/a/radio.dat"), std::string("/a/radio.pdf"));
         QCOMPARE(PdfNameFor("new.dat"), std::string("new.pdf"));
         QCOMPARE(PdfNameFor("/a.b/plain"), std::string("/a.b/plain.pdf"));
+    }
+
+    // The rows fill the page: as many as the paper's height takes, every page
+    // but the last full, on the paper asked for.
+    void rowsPerPageFollowThePaper_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("pageSize");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("A4") << static_cast<int>(ListPaper::A4) << "842 x 595 pts (A4)" << kA4Rows;
+        QTest::newRow("Letter") << static_cast<int>(ListPaper::Letter) << "792 x 612 pts (letter)" << kLetterRows;
+    }
+    void rowsPerPageFollowThePaper() {
+        QFETCH(int, paper);
+        QFETCH(QString, pageSize);
+        QFETCH(int, rows);
+        AppFolder app;
+        const LanguageTexts texts(app.str(), kLangEnglish);
+        const QString path = app.file(QStringLiteral("paper.pdf"));
+        QVERIFY(WriteFile(path, ChannelListPdf(Channels(200), {"radio.dat", kDate}, texts,
+                                               static_cast<ListPaper>(paper))));
+        QVERIFY2(Run(QStringLiteral("pdfinfo"), {path}).contains(pageSize), qPrintable(pageSize));
+        const QStringList pages = PdfPages(path);
+        QCOMPARE(pages.size(), (200 + rows - 1) / rows);
+        int next = 1;
+        for (int p = 0; p < pages.size(); ++p) {
+            const int last = std::min(200, next + rows - 1);
+            QVERIFY2(pages[p].contains(Name(next)) && pages[p].contains(Name(last)),
+                     qPrintable(QStringLiteral("page %1: %2 to %3").arg(p + 1).arg(Name(next), Name(last))));
+            if (last < 200) QVERIFY(!pages[p].contains(Name(last + 1)));
+            next = last + 1;
+        }
+    }
+
+    void paperFollowsTheLocaleAndItsName() {
+        QCOMPARE(PaperForLocale("en_US.UTF-8"), ListPaper::Letter);
+        QCOMPARE(PaperForLocale("fr_CA"), ListPaper::Letter);
+        QCOMPARE(PaperForLocale("en_GB.UTF-8"), ListPaper::A4);
+        QCOMPARE(PaperForLocale("zh_CN.UTF-8"), ListPaper::A4);
+        QCOMPARE(PaperForLocale("C"), ListPaper::A4);
+        QCOMPARE(PaperForLocale(""), ListPaper::A4);
+        QCOMPARE(PaperFromName("Letter"), std::optional<ListPaper>(ListPaper::Letter));
+        QCOMPARE(PaperFromName("a4"), std::optional<ListPaper>(ListPaper::A4));
+        QCOMPARE(PaperFromName("a5"), std::optional<ListPaper>());
     }
 };
 

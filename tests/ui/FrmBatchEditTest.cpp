@@ -121,7 +121,10 @@ private slots:
             QCOMPARE(SelectedRows(main), (std::vector<int>{1, 2}));
             QCOMPARE(Channel(env.workspace.data, 1).RxFreq.str(), Channel(start, 3).RxFreq.str());
             QCOMPARE(main.undoHistory().UndoCount(), std::size_t(2));
-            QTest::keyClick(grid, Qt::Key_Up, Qt::AltModifier);  // channel 1 cannot go up
+            // Channel 1 cannot go up: the entry says so.
+            QVERIFY(!main.Action(QStringLiteral("mnuEditMoveUp"))->isEnabled());
+            QVERIFY(main.Action(QStringLiteral("mnuEditMoveDown"))->isEnabled());
+            QTest::keyClick(grid, Qt::Key_Up, Qt::AltModifier);
             QCOMPARE(main.undoHistory().UndoCount(), std::size_t(2));
             QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
             QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
@@ -151,6 +154,9 @@ private slots:
             ClickRow(grid, 2);
             ClickRow(grid, 5, Qt::ShiftModifier);
             ClickRow(grid, 201, Qt::ControlModifier);
+            // A VFO row moves neither way.
+            QVERIFY(!main.Action(QStringLiteral("mnuEditMoveUp"))->isEnabled());
+            QVERIFY(!main.Action(QStringLiteral("mnuEditMoveDown"))->isEnabled());
             env.prompter.shown.clear();
             QTest::keyClick(grid, Qt::Key_Delete);
             for (int n : {2, 3, 4, 5}) QVERIFY(!ChannelExists(env.workspace.data.channels, n));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -413,6 +414,20 @@ private slots:
         FrmDTMF e(empty.dtmf, empty.texts, empty.prompter);
         QVERIFY(Confirm(e));
         QVERIFY(empty.prompter.shown.empty());
+    }
+
+    // The special call opens in the middle of the screen, wherever the DTMF dialog is.
+    void specialCallIsCentredOnTheScreen() {
+        test::NumberTexts texts;
+        QWidget owner;
+        owner.setGeometry(10, 10, 200, 150);
+        owner.show();
+        FrmDTMFSpecial s(texts, "#", "4567", &owner);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        const QPoint centre = s.screen()->availableGeometry().center();
+        QVERIFY2((s.frameGeometry().center() - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(s.frameGeometry().center().x()).arg(s.frameGeometry().center().y())));
     }
 };
 

@@ -263,13 +263,16 @@ std::vector<int> SortChannels(RadioData& data, std::vector<int> channels, Channe
     RenumberChannels(data, renumber);
     std::sort(moved.begin(), moved.end());
     return moved;
+bool CanMoveChannels(const std::vector<int>& channels, int step) {
+    if (channels.empty() || (step != -1 && step != 1)) return false;
+    for (int n : channels)
+        if (!IsMemoryChannel(n) || !IsMemoryChannel(n + step)) return false;
+    return true;
 }
 
 std::vector<int> MoveChannels(RadioData& data, std::vector<int> channels, int step) {
     channels = Sorted(std::move(channels));
-    if (channels.empty() || (step != -1 && step != 1)) return {};
-    for (int n : channels)
-        if (!IsMemoryChannel(n) || !IsMemoryChannel(n + step)) return {};
+    if (!CanMoveChannels(channels, step)) return {};
     // The channel nearest the end it moves to goes first, so that a block
     // moves as one.
     if (step > 0) std::reverse(channels.begin(), channels.end());

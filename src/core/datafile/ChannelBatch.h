@@ -93,5 +93,8 @@ std::vector<int> SortChannels(RadioData& data, std::vector<int> channels, Channe
 // listed channels; empty, and nothing changed, when one is not a memory
 // channel or would leave 1..200.
 std::vector<int> MoveChannels(RadioData& data, std::vector<int> channels, int step);
+// Whether MoveChannels would move the listed channels: the Edit menu offers
+// "Move Up" and "Move Down" only then.
+bool CanMoveChannels(const std::vector<int>& channels, int step);
 
 }  // namespace zephil

@@ -24,6 +24,9 @@ public:
     // True when the save dialog itself asks before an existing file is chosen,
     // so the caller need not ask again.
     virtual bool ConfirmsOverwrite() const { return false; }
+    // The caption of the next dialog only ("Export PDF"); the others keep the
+    // toolkit's own.
+    virtual void SetNextCaption(const std::string& caption) { (void)caption; }
 };
 
 // "Data File (*.dat)|*.dat" in the current language.

@@ -162,6 +162,13 @@ struct CsvPaste {
 CsvPaste PasteChannelCsv(RadioData& data, int from, std::string_view csv);
 // The listed channels of data as the export writes them (memory channels only).
 std::string ChannelCsvOf(const RadioData& data, const std::vector<int>& channels);
+// The channel's tone mode as the Tone column writes it: "" (none), "Tone",
+// "TSQL", "DTCS" or "Cross".
+std::string ChannelToneMode(const FreData& channel);
+// Direction and offset as a printed list shows them: "+0.60000" and
+// "-7.60000" (MHz), "split" for a transmit frequency of its own, "off" when
+// the channel does not transmit, "" without a shift.
+std::string ChannelOffsetText(const FreData& channel);
 
 // Nominal transmit power of the levels, for Power columns written in watts.
 inline constexpr double kHighPowerWatts = 5.0;

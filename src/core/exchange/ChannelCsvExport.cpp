@@ -100,6 +100,18 @@ std::vector<std::string> ChannelCsvCells(const FreData& c) {
 
 }  // namespace csv
 
+std::string ChannelToneMode(const FreData& channel) {
+    return csv::ToneColumnsOf(channel).tone;
+}
+
+std::string ChannelOffsetText(const FreData& channel) {
+    if (channel.TxInhibit == 1) return "off";
+    if (channel.ShiftDir == ShiftDir::Split) return ShiftDisplay(channel.ShiftDir);
+    if (channel.ShiftDir != ShiftDir::Plus && channel.ShiftDir != ShiftDir::Minus) return {};
+    const auto offset = FreqUnitsOf(channel.TxFreq.str());
+    return ShiftDisplay(channel.ShiftDir) + (offset ? FreqUnitsText(*offset) : CutAtNul(channel.TxFreq.str()));
+}
+
 CsvExport ExportChannelCsv(const DataFileRecords& records) {
     CsvExport result;
     result.text = std::string(kChannelCsvHeader) + "\r\n";

@@ -7,6 +7,7 @@
 #include "text/AppFolders.h"
 #include "text/Startup.h"
 #include "ui/common/CommandLine.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/RadioIcon.h"
 #include "qt/DealerDriver.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ANV_ZEPHIL_SetO"));
     QApplication::setWindowIcon(zephil::RadioIcon(zephil::IconKind::Dealer));
+    // Screen readers read each field by its label.
+    zephil::InstallControlNaming(app);
     // Qt has taken its own options (-platform ...) out of the arguments.
     std::vector<std::string> args;
     for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());

@@ -17,6 +17,7 @@ namespace {
 // The options of this command, named once for its table and its run.
 const OptionDef kOutputOption{"--output", 'o', "FILE.pdf", "the PDF file to write"};
 const OptionDef kLangOption{"--lang", 0, "LANG", "en or zh"};
+const OptionDef kPaperOption{"--paper", 0, "PAPER", "a4 or letter"};
 
 int Run(const Args& args, CliContext& ctx) {
     const std::string& input = args.files[0];
@@ -25,6 +26,12 @@ int Run(const Args& args, CliContext& ctx) {
     if (args.Has(kLangOption)) {
         language.langIndex = LangIndexFromOption(args.Get(kLangOption));
         if (!language.langIndex) return Usage(ctx, "--lang takes en or zh", "export-pdf");
+    }
+    ListPaper paper = PaperOfEnvironment();
+    if (args.Has(kPaperOption)) {
+        const auto named = PaperFromName(args.Get(kPaperOption));
+        if (!named) return Usage(ctx, "--paper takes a4 or letter", "export-pdf");
+        paper = *named;
     }
     if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
         code != kExitOk)
@@ -43,7 +50,7 @@ int Run(const Args& args, CliContext& ctx) {
         ChooseLangIndex(language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     if (!ReadWholeFile(texts.LanguageFile()))
         return Fail(ctx, kExitFile, "the language file " + texts.LanguageFile() + " cannot be read");
-    const QByteArray pdf = ChannelListPdf(ws.data, {input, QDateTime::currentDateTime()}, texts);
+    const QByteArray pdf = ChannelListPdf(ws.data, {input, QDateTime::currentDateTime()}, texts, paper);
     if (pdf.isEmpty()) return Fail(ctx, kExitFile, "the PDF of " + Shown(input) + " cannot be made");
     return WriteOutputs(ctx, {{output, pdf.toStdString()}}) ? kExitOk : kExitFile;
 }
@@ -56,11 +63,14 @@ const CommandDef& ExportPdfCommand() {
         "write the channel list of a data file as PDF",
         "FILE.dat",
         "Writes the channel list as the application prints it: every channel with the columns of\n"
-        "the channel grid, under a heading with the file name, the band set and the date, on A4\n"
-        "pages in landscape. The texts are those of the language chosen with --lang, else of the\n"
-        "locale (Chinese for zh_CN); the fonts are embedded. Needs no display.\n",
+        "the channel grid, the offset and the tone mode, under a heading with the file name, the\n"
+        "band set and the date, in landscape, as many rows on a page as it holds. The paper is\n"
+        "--paper, else that of the locale (Letter in the US and other countries that use it, A4\n"
+        "elsewhere). The texts are those of the language chosen with --lang, else of the locale\n"
+        "(Chinese for zh_CN); the fonts are embedded. Needs no display.\n",
         {kOutputOption,
          kLangOption,
+         kPaperOption,
          kForceOption},
         {&kOutputOption},
         1,

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "datafile/Workspace.h"
 #include "qt/ChannelListDocument.h"
@@ -15,7 +16,8 @@ namespace zephil {
 namespace {
 
 constexpr int kTextPdfFile = 1095;
-constexpr int kTextPrint = 1090;
+constexpr int kTextPreviewCaption = 7506;
+constexpr int kTextExportCaption = 7507;
 
 ChannelListHeading HeadingOf(const Workspace& ws) {
     return {ws.DataFileName(), QDateTime::currentDateTime()};
@@ -38,13 +40,15 @@ std::string PdfNameFor(const std::string& dataFileName) {
 
 void PrintChannelListWithPreview(const Workspace& ws, const Texts& texts, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
+    // The printer's own paper; without a printer, that of the user's locale.
+    if (QPrinterInfo::defaultPrinter().isNull())
+        printer.setPageSize(QPageSize(PaperOfEnvironment() == ListPaper::Letter ? QPageSize::Letter : QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QString::fromStdString(PdfNameFor(ws.DataFileName())));
     QPrintPreviewDialog preview(&printer, parent);
     preview.setObjectName(QStringLiteral("ChannelListPreview"));
-    QString title = QString::fromStdString(texts.LangText(kTextPrint));
-    title.remove(QLatin1Char('&'));
-    preview.setWindowTitle(title);
+    preview.setWindowTitle(QString::fromStdString(texts.LangText(kTextPreviewCaption)) + QStringLiteral(" - ") +
+                           QFileInfo(QString::fromStdString(ws.DataFileName())).fileName());
     const ChannelListHeading heading = HeadingOf(ws);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter* target) { PrintChannelList(ws.data, heading, texts, *target); });
@@ -52,6 +56,7 @@ void PrintChannelListWithPreview(const Workspace& ws, const Texts& texts, QWidge
 }
 
 bool ExportChannelListPdf(const Workspace& ws, const UserIo& io, FileChooser& files) {
+    files.SetNextCaption(io.texts.LangText(kTextExportCaption));
     const auto path = files.ChooseSaveFile(PdfNameFor(ws.DataFileName()), PdfFileFilter(io.texts));
     if (!path) return false;
     if (!files.ConfirmsOverwrite() && QFileInfo::exists(QString::fromStdString(*path))) {
@@ -60,7 +65,7 @@ bool ExportChannelListPdf(const Workspace& ws, const UserIo& io, FileChooser& fi
                                      "\"" + io.texts.BiText(BiTextId::OverwriteQuestion);
         if (io.prompter.ask(question, Buttons::OkCancel, Icon::Question) != Answer::Ok) return false;
     }
-    const QByteArray pdf = ChannelListPdf(ws.data, HeadingOf(ws), io.texts);
+    const QByteArray pdf = ChannelListPdf(ws.data, HeadingOf(ws), io.texts, PaperOfEnvironment());
     if (pdf.isEmpty() ||
         !WriteFileAtomic(*path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())))) {
         io.prompter.message(io.texts.BiText(BiTextId::FileError));

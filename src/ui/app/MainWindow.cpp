@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "ui/app/ChannelListCommands.h"
 #include "ui/app/ChannelListPrint.h"
 #include "ui/app/FrmAbout.h"
+#include "ui/app/FrmHelp.h"
 #include "ui/app/FrmLanguage.h"
 #include "ui/app/FrmModel.h"
 #include "ui/app/QtFileChooser.h"
@@ -58,6 +60,7 @@ constexpr int kDeleteChannelsText = 1080;
 constexpr int kDeleteChannelText = 1089;
 constexpr int kPasteChannelsText = 7340;
 constexpr int kCutChannelsText = 7341;
+constexpr int kChannelListText = 1092;
 
 // A trailing accelerator as Chinese texts write it: "撤销(&U)".
 const QRegularExpression& TrailingAccelerator() {
@@ -253,6 +256,7 @@ void frmMain::Build() {
     SetCommand(QStringLiteral("MnuSetLanguage"), [this] { MnuSetLanguage_Click(); });
     SetCommand(QStringLiteral("MnuSetInit"), [this] { FileCommand(kInitialise); });
     SetCommand(QStringLiteral("MnuHelpAbout"), [this] { MnuHelpAbout_Click(); });
+    SetCommand(QStringLiteral("MnuHelpContents"), [this] { MnuHelpContents_Click(); });
     SetCommand(QStringLiteral("MnuView2Tone"), [this] {
         // OK corrects the channels that use 2-Tone codes: the grid shows them anew.
         if (Frm2Tone(workspace_.data, texts_, this).exec() == QDialog::Accepted) ShowListByData();
@@ -347,6 +351,7 @@ void frmMain::BuildMenus() {
     MnuViewStatusBar_->setCheckable(true);
 
     QMenu* help = menu("MnuHelp", "1050");
+    AddEntry(help, "MnuHelpContents", "7500")->setShortcut(QKeySequence(Qt::Key_F1));
     AddEntry(help, "MnuHelpAbout", "1052");
     AddEntry(help, "MnuHelpAutoTest", "1053");
 
@@ -404,6 +409,8 @@ void frmMain::BuildCentre() {
         if (grid_->LastChange() == ChannelGrid::Change::Paste) text = kPasteChannelText, many = kPasteChannelsText;
         RecordStep(ChannelsStepName(text, many, grid_->LastChangedChannels()));
     });
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateMoveEntries(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateMoveEntries(); });
     grid_->SetEditorSetupSource(
         [this] { return ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0); });
 
@@ -453,7 +460,13 @@ void frmMain::ApplyToolTips() {
         const QString tip = b.tip > 0 ? ToolTipText(LangQText(texts_, b.tip)) : QString();
         action->setText(tip);
         action->setToolTip(tip);
+        // A button without a tip is still named for a screen reader: by its menu entry.
+        if (QWidget* button = tbToolBar_->widgetForAction(action)) {
+            const QAction* entry = Action(QString::fromLatin1(b.command));
+            button->setAccessibleName(tip.isEmpty() && entry ? ToolTipText(entry->text()) : QString());
+        }
     }
+    grid_->setAccessibleName(LangQText(texts_, kChannelListText));
 }
 
 void frmMain::LoadShowTree() {
@@ -479,6 +492,7 @@ QString frmMain::TitleText() const {
 void frmMain::ShowListByData() {
     setWindowTitle(TitleText());
     grid_->ShowListByData();
+    UpdateMoveEntries();
 }
 
 void frmMain::ReShowGrid(int channelNo) {
@@ -587,6 +601,7 @@ void frmMain::SetTestMarkerFound(bool found) {
 
 void frmMain::UpdateCommandStates() {
     for (const auto& [name, action] : actions_) action->setEnabled(HasCommand(name));
+    UpdateMoveEntries();
     for (const auto& [key, action] : toolActions_) action->setEnabled(HasCommand(toolCommands_[key]));
     if (!tvTreeView_) return;
     for (int i = 0; i < tvTreeView_->topLevelItemCount(); ++i) {
@@ -707,6 +722,17 @@ void frmMain::MoveSelectedChannels(int step) {
     grid_->SelectChannels(moved);
 }
 
+// Move Up and Move Down are offered only where they can act: not on the
+// first or the last memory channel, nor on VFO and TRF rows.
+void frmMain::UpdateMoveEntries() {
+    if (!grid_) return;
+    const std::vector<int> selected = grid_->SelectedChannels();
+    for (const auto& [name, step] : {std::pair{"mnuEditMoveUp", -1}, std::pair{"mnuEditMoveDown", +1}}) {
+        QAction* action = Action(QString::fromLatin1(name));
+        if (action) action->setEnabled(HasCommand(action->objectName()) && CanMoveChannels(selected, step));
+    }
+}
+
 void frmMain::MnuModelInfo_Click() {
     FrmModel dialog(
         workspace_, io(), [this] { AfterNewData(); }, this);
@@ -727,6 +753,23 @@ void frmMain::MnuSetLanguage_Click() {
 void frmMain::MnuHelpAbout_Click() {
     frmAbout about(texts_, this);
     about.exec();
+}
+
+void frmMain::MnuHelpContents_Click() {
+    // A guide of another language is replaced by one of the language now in use.
+    if (helpWindow_ && helpWindow_->property("langIndex").toInt() != texts_.LangIndex()) {
+        helpWindow_->close();
+        helpWindow_ = nullptr;
+    }
+    if (!helpWindow_) {
+        auto* help = new FrmHelp(texts_, HelpFolders(QString::fromStdString(texts_.AppFolder())), this);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->setProperty("langIndex", texts_.LangIndex());
+        helpWindow_ = help;
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 // --- Splitter ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // enables them, so later parts of the program plug in without touching the
 // window.
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <functional>
@@ -181,6 +182,8 @@ private:
     void MnuModelInfo_Click();
     void MnuSetLanguage_Click();
     void MnuHelpAbout_Click();
+    void MnuHelpContents_Click();
+    void UpdateMoveEntries();
 
     LanguageTexts& texts_;
     SettingsStore& store_;
@@ -192,6 +195,8 @@ private:
     PrompterRelay relay_;
     FileChooser* files_ = nullptr;
     bool unloaded_ = false;
+    // The user guide stays open beside the main window; one at a time.
+    QPointer<QWidget> helpWindow_;
     bool splitterMoving_ = false;
 
     UndoHistory undo_;

@@ -1,5 +1,7 @@
 #include "ui/app/QtFileChooser.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,6 +45,7 @@ std::optional<std::string> QtFileChooser::ChooseSaveFile(const std::string& pres
 std::optional<std::string> QtFileChooser::Choose(bool save, const std::string& presetName,
                                                  const std::string& filter) {
     QFileDialog dialog(parent_);
+    if (!nextCaption_.isEmpty()) dialog.setWindowTitle(std::exchange(nextCaption_, QString()));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QtNameFilter(filter));

@@ -21,6 +21,7 @@ public:
                                               const std::string& filter) override;
     // QFileDialog asks before it returns an existing file to save to.
     bool ConfirmsOverwrite() const override { return true; }
+    void SetNextCaption(const std::string& caption) override { nextCaption_ = QString::fromStdString(caption); }
 
     const QString& LastFolder() const { return lastFolder_; }
     void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
@@ -30,6 +31,7 @@ private:
 
     QPointer<QWidget> parent_;
     QString lastFolder_;
+    QString nextCaption_;
 };
 
 // "Data File (*.dat)|*.dat" as a QFileDialog name filter: "Data File (*.dat)".

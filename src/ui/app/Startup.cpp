@@ -21,6 +21,7 @@
 #include "ui/app/FrmSplash.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/QtFileChooser.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Dialogs.h"
 
 namespace zephil {
@@ -81,6 +82,8 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     QApplication::setWindowIcon(ApplicationIcon());
     ChooseIconTheme();
+    // Screen readers read each control by its label, in every window.
+    InstallControlNaming(app);
 
     std::vector<std::string> args;
     const QStringList qargs = app.arguments();

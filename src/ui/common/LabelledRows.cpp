@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QList>
+#include <algorithm>
 
 namespace zephil {
 
@@ -35,7 +37,11 @@ QLabel* NewRowLabel(QWidget* parent, const QString& name, const QString& text) {
 void AddRow(QGroupBox* frame, QLabel* label, QWidget* control) {
     QGridLayout* grid = Grid(frame);
     const int row = grid->rowCount();
-    if (label) grid->addWidget(label, row, 0);
+    if (label) {
+        grid->addWidget(label, row, 0);
+        // The label names the control for a screen reader and takes its Alt key.
+        label->setBuddy(control);
+    }
     grid->addWidget(control, row, 1);
 }
 
@@ -49,6 +55,16 @@ void AddRow(QGroupBox* frame, QLabel* label, QLayout* controls) {
 void AddWideRow(QGroupBox* frame, QWidget* control) {
     QGridLayout* grid = Grid(frame);
     grid->addWidget(control, grid->rowCount(), 0, 1, 2);
+}
+
+void ShareLabelColumn(const QList<QGroupBox*>& frames) {
+    int width = 0;
+    for (QGroupBox* frame : frames)
+        for (int row = 0; row < Grid(frame)->rowCount(); ++row)
+            if (QLayoutItem* item = Grid(frame)->itemAtPosition(row, 0); item && item->widget() &&
+                                                                          Grid(frame)->itemAtPosition(row, 1))
+                width = std::max(width, item->widget()->sizeHint().width());
+    for (QGroupBox* frame : frames) Grid(frame)->setColumnMinimumWidth(0, width);
 }
 
 }  // namespace zephil

@@ -6,6 +6,8 @@ class QLabel;
 class QLayout;
 class QString;
 class QWidget;
+template <typename T>
+class QList;
 
 namespace zephil {
 
@@ -18,5 +20,8 @@ void AddRow(QGroupBox* frame, QLabel* label, QWidget* control);
 void AddRow(QGroupBox* frame, QLabel* label, QLayout* controls);
 // A control over the whole width of the frame.
 void AddWideRow(QGroupBox* frame, QWidget* control);
+// Frames stacked one above the other share one label column: their labels
+// take the width of the widest, so every field starts at one left edge.
+void ShareLabelColumn(const QList<QGroupBox*>& frames);
 
 }  // namespace zephil

@@ -48,7 +48,8 @@ QImage DrawRadioIcon(int size, IconKind kind) {
 
 QIcon RadioIcon(IconKind kind) {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(DrawRadioIcon(size, kind)));
+    // Twice every size a window asks for, so the icon stays sharp on a 2x display.
+    for (int size : {16, 24, 32, 48, 64, 96, 128, 256}) icon.addPixmap(QPixmap::fromImage(DrawRadioIcon(size, kind)));
     return icon;
 }
 

@@ -15,6 +15,7 @@
 #include "image/Formats.h"
 #include "radio/RadioData.h"
 #include "text/CodePage.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 #include "ui/editors/ChannelClipboard.h"
@@ -179,8 +180,7 @@ void ChannelGrid::ApplyColumnLayout() {
     side->setFixedWidth(TwipsToPixels(kLabelColumnTwips));
     side->setSectionsClickable(false);
     side->setHighlightSections(false);
-    side->setSectionResizeMode(QHeaderView::Fixed);
-    side->setDefaultSectionSize(fontMetrics().height() + 6);
+    ApplyGridRowHeight(this);
 }
 
 void ChannelGrid::ShowListByData() {

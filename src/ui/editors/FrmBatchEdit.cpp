@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "base/Number.h"
@@ -15,6 +16,7 @@
 #include "image/Formats.h"
 #include "radio/RadioData.h"
 #include "text/CodePage.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Binding.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/KeyFilters.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kTextCaption = 1081;
 constexpr int kTextChange = 1082;
+constexpr int kTextOn = 5304;
 constexpr int kTextRefusedHeading = 1083;
 constexpr int kTextOff = 1206;
 constexpr int kTextShiftOff = 1210;
@@ -73,8 +76,8 @@ QString RefusalMessage(const std::vector<ChannelRefused>& refused, const Texts& 
 
 struct FrmBatchEdit::Row {
     QString key;
+    // Carries the field's name: ticked, the row's value is set.
     QCheckBox* change;
-    QLabel* label;
     std::vector<QWidget*> controls;
     // The fields the row sets, as the controls stand.
     std::function<std::vector<std::string>()> fields;
@@ -107,7 +110,9 @@ void FrmBatchEdit::BuildTable() {
         return combo;
     };
     auto check = [&](const char* name, IntField field) -> QWidget* {
-        return b.AddCheck(name, std::move(field));
+        QCheckBox* box = b.AddCheck(name, std::move(field));
+        box->setText(LangQText(t, kTextOn));
+        return box;
     };
     auto fixed = [](std::vector<std::string> fields) { return [fields] { return fields; }; };
     auto label = [&](int text, int second = 0) {
@@ -237,11 +242,21 @@ void FrmBatchEdit::BuildTable() {
 
 void FrmBatchEdit::AddRow(const char* key, const QString& label, std::vector<QWidget*> controls,
                           std::function<std::vector<std::string>()> fields) {
-    Row row{QString::fromLatin1(key), new QCheckBox(LangQText(io_.texts, kTextChange), this),
-            new QLabel(label, this), std::move(controls), std::move(fields)};
+    Row row{QString::fromLatin1(key), new QCheckBox(label, this), std::move(controls), std::move(fields)};
     row.change->setObjectName(QStringLiteral("Change_") + row.key);
-    row.label->setObjectName(QStringLiteral("Label_") + row.key);
-    row.label->setBuddy(row.controls.front());
+    // The row's name names its controls for a screen reader: "Bandwidth",
+    // "RX Tone 2", "Tx Inhibit On".
+    const QString name = LabelName(label);
+    row.change->setAccessibleName(LangQText(io_.texts, kTextChange) + QStringLiteral(": ") + name);
+    for (std::size_t i = 0; i < row.controls.size(); ++i) {
+        QWidget* control = row.controls[i];
+        if (auto* button = qobject_cast<QCheckBox*>(control))
+            control->setAccessibleName(name + QLatin1Char(' ') + LabelName(button->text()));
+        else
+            control->setAccessibleName(i == 0 ? name : name + QLatin1Char(' ') + QString::number(i + 1));
+        // Qt on Linux names a list by its entry: the description carries the row's name.
+        if (qobject_cast<QComboBox*>(control)) control->setAccessibleDescription(control->accessibleName());
+    }
     // Touching a value ticks its row.
     QCheckBox* change = row.change;
     auto tick = [this, change] {
@@ -263,18 +278,34 @@ void FrmBatchEdit::BuildLayout() {
     int at = 0;
     for (const Row& row : rows_) {
         grid->addWidget(row.change, at, 0);
-        grid->addWidget(row.label, at, 1);
         auto* controls = new QHBoxLayout;
         controls->setSpacing(6);
         for (QWidget* control : row.controls) controls->addWidget(control);
         controls->addStretch();
-        grid->addLayout(controls, at, 2);
+        grid->addLayout(controls, at, 1);
         ++at;
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
+    // The first field of every row has one width, the widest list's or a
+    // frequency's; the offset box beside the shift is as wide as a frequency.
     const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000.000000")) + 12;
-    for (const char* name : {"Text1_1", "Text1_2", "Text2"})
-        findChild<QLineEdit*>(QLatin1String(name))->setFixedWidth(numberWidth);
+    int fieldWidth = numberWidth;
+    for (const Row& row : rows_)
+        if (!qobject_cast<QCheckBox*>(row.controls.front()))
+            fieldWidth = std::max(fieldWidth, row.controls.front()->sizeHint().width());
+    for (const Row& row : rows_)
+        if (!qobject_cast<QCheckBox*>(row.controls.front())) row.controls.front()->setFixedWidth(fieldWidth);
+    findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setFixedWidth(numberWidth);
+    // Tab goes down the rows: a row's box, then its fields.
+    QWidget* previous = nullptr;
+    for (const Row& row : rows_) {
+        std::vector<QWidget*> order{row.change};
+        order.insert(order.end(), row.controls.begin(), row.controls.end());
+        for (QWidget* w : order) {
+            if (previous) setTabOrder(previous, w);
+            previous = w;
+        }
+    }
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     SetOKCancelCaptions(this, io_.texts);

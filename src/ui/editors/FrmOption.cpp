@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "base/TextUtil.h"
@@ -63,10 +64,12 @@ struct OptionList {
 };
 
 // Frames in the order they are laid out (and the focus goes through them):
-// the left column, the middle column, the right column.
-constexpr Frame kLeftColumn[] = {kFrameWorkMode, kFrameDisplay, kFrameVolume};
+// the left column, the middle column, the right column. The volume frame
+// stands on the right, under the power frame, so the three columns are of
+// about one height and the dialog has no empty corner.
+constexpr Frame kLeftColumn[] = {kFrameWorkMode, kFrameDisplay};
 constexpr Frame kMiddleColumn[] = {kFrameOther};
-constexpr Frame kRightColumn[] = {kFrameVox, kFrameTail, kFramePower};
+constexpr Frame kRightColumn[] = {kFrameVox, kFrameTail, kFramePower, kFrameVolume};
 
 std::vector<OptionList> OptionLists(const Texts& t, const QStringList& channels) {
     const QString off = LangQText(t, kTextOff);
@@ -199,12 +202,16 @@ void FrmOption::Build(const ChannelList& channels, const Texts& texts) {
         addLists(f);
     };
 
+    // The frames of a column share one label column.
     auto column = [&](const auto& order) {
         auto* v = new QVBoxLayout;
+        QList<QGroupBox*> stacked;
         for (Frame f : order) {
             buildFrame(f);
             v->addWidget(frames[f]);
+            stacked << frames[f];
         }
+        ShareLabelColumn(stacked);
         v->addStretch();
         return v;
     };
@@ -212,6 +219,11 @@ void FrmOption::Build(const ChannelList& channels, const Texts& texts) {
     columns->addLayout(column(kLeftColumn));
     columns->addLayout(column(kMiddleColumn));
     columns->addLayout(column(kRightColumn));
+    // Every list is at least as wide as the widest, so lists of one kind
+    // (off/on, numbers, modes) are one width wherever they stand.
+    int listWidth = 0;
+    for (const QComboBox* list : findChildren<QComboBox*>()) listWidth = std::max(listWidth, list->sizeHint().width());
+    for (QComboBox* list : findChildren<QComboBox*>()) list->setMinimumWidth(listWidth);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     SetOKCancelCaptions(this, texts);

@@ -167,6 +167,7 @@ FrmEMG::FrmEMG(const Texts& texts, const EmbeddedInfo& info, QWidget* parent) : 
     descriptionLabels->setContentsMargins(0, 3, 0, 0);
     service->addLayout(descriptionLabels, 1, 0);
     service->addWidget(text1Description_, 1, 1);
+    label1_[6]->setBuddy(text1Description_);
     service->setColumnStretch(1, 1);
 
     auto* dealer = new QGridLayout(frame_);

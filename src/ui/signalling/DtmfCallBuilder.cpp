@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -68,6 +69,16 @@ FrmDTMFSpecial::FrmDTMFSpecial(const Texts& texts, QString separator, QString id
 
     binding->Show();
     InstallEnterMovesOn(this);
+}
+
+void FrmDTMFSpecial::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred on the screen, not over the DTMF dialog that opens it.
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void FrmDTMFSpecial::accept() {

@@ -23,6 +23,9 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString separator_;
     QString identity_;

@@ -26,6 +26,7 @@
 #include "text/CodePage.h"
 #include "ui/common/Binding.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/LabelledRows.h"
 #include "ui/common/QtText.h"
@@ -259,8 +260,8 @@ void Frm2Tone::Build(const Texts& texts) {
     editors_ = new CellEditors(this);
     grid_->setItemDelegate(editors_);
     // About twelve rows in view.
-    const int rowHeight = fontMetrics().height() + 8;
-    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ApplyGridRowHeight(grid_);
+    const int rowHeight = GridRowHeight(grid_);
     grid_->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 50,
                           header->minimumHeight() + rowHeight * 12 + 4);
     connect(grid_, &QTableWidget::currentCellChanged, this,

@@ -21,8 +21,10 @@
 #include "radio/SignallingFixes.h"
 #include "signalling/FiveToneStandards.h"
 #include "text/CodePage.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Binding.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/LabelledRows.h"
 #include "ui/common/Language.h"
@@ -317,6 +319,10 @@ QGroupBox* Frm5Tone::BuildPTTIDFrame(int i) {
         binding_->AddNamedList(QStringLiteral("Combo5_%1").arg(i), Field(code, &Tone5Code::ToneLength),
                                NumberRange(kToneLengthMin, kToneLengthMax), ToneLengthNaming());
     binding_->OnChange(standard, [this, standard, length] { SelectStandard(standard, length); });
+    // No label stands beside these lists: a screen reader names them by the
+    // frame and by the labels of the same lists above.
+    standard->setAccessibleName(frame->title() + QLatin1Char(' ') + Q(t.LangText(3004)));
+    length->setAccessibleName(frame->title() + QLatin1Char(' ') + LabelName(Q(t.OptionText(60071))));
     auto* special = new QPushButton(Q(t.OptionText(60062)), this);
     special->setObjectName(QStringLiteral("Command%1").arg(i + 2));
     special->setAutoDefault(false);
@@ -359,6 +365,7 @@ void Frm5Tone::BuildGrid() {
             if (c == kColNumber) item->setForeground(QColor(0, 0, 255));
             grid_->setItem(r, c, item);
         }
+    ApplyGridRowHeight(grid_);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
         if (row >= 0 && col >= 0) EnterCell(row + 1, col);
     });

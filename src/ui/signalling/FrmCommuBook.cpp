@@ -20,6 +20,7 @@
 #include "base/Texts.h"
 #include "datafile/FileCommands.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
@@ -221,9 +222,8 @@ FrmCommuBook::FrmCommuBook(CommuBook& book, const Texts& texts, Prompter& prompt
         grid_->setColumnWidth(c, pixels);
         width += pixels;
     }
-    const int rowHeight = fontMetrics().height() + 6;
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ApplyGridRowHeight(grid_);
+    const int rowHeight = GridRowHeight(grid_);
     grid_->setFixedSize(width + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth(),
                         header->sizeHint().height() + kRowsShown * rowHeight + 2 * grid_->frameWidth());
     // Enter on the position column (no box there) moves on, never to OK.

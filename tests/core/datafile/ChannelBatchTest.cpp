@@ -70,6 +70,7 @@ TEST(ChannelBatchTest, MovesKeepEveryReferenceOnItsFrequency) {
         std::vector<std::string> movedRx;
         for (int n : c.channels) movedRx.push_back(RxOf(data, n));
 
+        EXPECT_EQ(CanMoveChannels(c.channels, c.step), !c.moved.empty());
         EXPECT_EQ(MoveChannels(data, c.channels, c.step), c.moved);
         if (c.moved.empty()) {
             EXPECT_EQ(data, before);

@@ -4,6 +4,7 @@
 
 #include "ExchangeFixtures.h"
 #include "exchange/ChannelCsv.h"
+#include "image/ChannelCodes.h"
 #include "exchange/ChannelValues.h"
 #include "base/TextUtil.h"
 #include "datafile/UndoHistory.h"
@@ -541,6 +542,7 @@ TEST(ChannelCsv, DamagedFilesAreRefusedOrReadNeverCrash) {
 namespace zephil::test {
 namespace {
 
+<<<<<<< HEAD
 TEST(ChannelCsv, EveryRowHasItsFateAndRefusalsGroupByKind) {
     // The target holds memory channels 1..5 (new data).
     const DataFileRecords target = NewDataRecords(0);
@@ -624,6 +626,41 @@ TEST(ChannelCsv, PastedTextTakesTheRowsFromTheCurrentChannelOn) {
     const RadioData before = data;
     EXPECT_FALSE(PasteChannelCsv(data, 10, "some words, not channels").recognised);
     EXPECT_EQ(UndoHistory::Encode(data), UndoHistory::Encode(before));
+=======
+// The printed list's tone mode is the Tone column's word; its offset column
+// shows direction and offset, or what stands for them.
+TEST(ChannelCsv, ToneModeAndOffsetTextOfAChannel) {
+    struct Case {
+        const char* name;
+        int shift;
+        const char* tx;
+        int txInhibit;
+        int txTone, rxTone, txCtcss, rxCtcss;
+        const char* mode;
+        const char* offset;
+    };
+    const Case cases[] = {
+        {"simplex", ShiftDir::None, "000000000", 0, ToneType::None, ToneType::None, 0, 0, "", ""},
+        {"repeater", ShiftDir::Minus, "000060000", 0, ToneType::CTCSS, ToneType::None, 8, 0, "Tone", "-0.60000"},
+        {"plus", ShiftDir::Plus, "000760000", 0, ToneType::CTCSS, ToneType::CTCSS, 8, 8, "TSQL", "+7.60000"},
+        {"split", ShiftDir::Split, "043500000", 0, ToneType::CTCSS, ToneType::CTCSS, 8, 9, "Cross", "split"},
+        {"no transmit", ShiftDir::Minus, "000060000", 1, ToneType::DCS, ToneType::DCS, 0, 0, "DTCS", "off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreData ch = Ch(1, "014550000");
+        ch.ShiftDir = static_cast<std::int16_t>(c.shift);
+        ch.TxFreq = c.tx;
+        ch.TxInhibit = static_cast<std::int16_t>(c.txInhibit);
+        ch.TxToneType = static_cast<std::int16_t>(c.txTone);
+        ch.RxToneType = static_cast<std::int16_t>(c.rxTone);
+        ch.TxCTCSS = static_cast<std::int16_t>(c.txCtcss);
+        ch.RxCTCSS = static_cast<std::int16_t>(c.rxCtcss);
+        ch.TxDCS = ch.RxDCS = 19;
+        EXPECT_EQ(ChannelToneMode(ch), c.mode);
+        EXPECT_EQ(ChannelOffsetText(ch), c.offset);
+    }
+>>>>>>> look
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ constexpr KeyRange kOtherKeys[] = {
     {7200, 7201},
     {7100, 7101},  // the radio refused a block, or damaged its answers
     {7400, 7430}, {7440, 7447},  // write to several radios, compare with the radio
+    {7500, 7507},  // user guide, printing, accessible names
 };
 
 // Section "MSG".

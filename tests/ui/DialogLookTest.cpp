@@ -1,0 +1,250 @@
+// Every window read as one program: each control carries a name of its own
+// for a screen reader (the label beside it), the fields of a label column
+// start at one left edge, and the grids share one row height. A table over
+// the windows, in both languages.
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "MainWindowTestEnv.h"
+#include "SampleRadioData.h"
+#include "ScriptedFileChooser.h"
+#include "ScriptedPrompter.h"
+#include "dealer/DealerInfo.h"
+#include "dealer/EmbeddedInfo.h"
+#include "radio/RadioData.h"
+#include "text/Language.h"
+#include "ui/app/FrmAbout.h"
+#include "ui/app/FrmHelp.h"
+#include "ui/app/FrmLanguage.h"
+#include "ui/common/AccessibleNames.h"
+#include "ui/dealer/FrmMain.h"
+#include "ui/editors/FrmBatchEdit.h"
+#include "ui/editors/FrmCHEdit.h"
+#include "ui/editors/FrmKey.h"
+#include "ui/editors/FrmOption.h"
+#include "ui/link/FrmComSet.h"
+#include "ui/link/FrmEMG.h"
+#include "ui/link/FrmPassWord.h"
+#include "ui/production/Frm_AutoTest.h"
+#include "ui/signalling/DtmfCallBuilder.h"
+#include "ui/signalling/Frm2Tone.h"
+#include "ui/signalling/Frm5Tone.h"
+#include "ui/signalling/FrmCommuBook.h"
+#include "ui/signalling/FrmDTMF.h"
+
+using namespace zephil;
+using zephil::test::AppFolder;
+
+namespace {
+
+struct Env {
+    explicit Env(int lang) : texts(app.str(), lang) {}
+    UserIo io() { return {prompter, texts}; }
+
+    AppFolder app;
+    LanguageTexts texts;
+    test::ScriptedPrompter prompter;
+    test::ScriptedFileChooser files;
+    RadioData data = test::SampleRadioData();
+    std::string bookFile;
+    int comPort = 0;
+};
+
+using Make = std::function<std::unique_ptr<QWidget>(Env&)>;
+
+const std::map<QString, Make>& Windows() {
+    static const std::map<QString, Make> windows{
+        {"FrmOption",
+         [](Env& e) {
+             return std::make_unique<FrmOption>(e.data.signalling.Option, e.data.channels, e.texts);
+         }},
+        {"FrmKey", [](Env& e) { return std::make_unique<FrmKey>(e.data.signalling.Option, e.texts); }},
+        {"FrmDTMF", [](Env& e) { return std::make_unique<FrmDTMF>(e.data.signalling.DTMF, e.texts, e.prompter); }},
+        {"FrmDTMFSpecial", [](Env& e) { return std::make_unique<FrmDTMFSpecial>(e.texts, "*", "123"); }},
+        {"Frm2Tone", [](Env& e) { return std::make_unique<Frm2Tone>(e.data, e.texts); }},
+        {"Frm5Tone", [](Env& e) { return std::make_unique<Frm5Tone>(e.data, e.io()); }},
+        {"FrmCommuBook",
+         [](Env& e) {
+             return std::make_unique<FrmCommuBook>(e.data.book, e.texts, e.prompter, e.files, e.bookFile);
+         }},
+        {"FrmCHEdit",
+         [](Env& e) {
+             return std::make_unique<FrmCHEdit>(e.data, 1, e.io(), ChannelEditorSetupFor(e.data, true));
+         }},
+        {"FrmBatchEdit",
+         [](Env& e) {
+             return std::make_unique<FrmBatchEdit>(e.data, std::vector<int>{1, 2}, e.io(),
+                                                   ChannelEditorSetupFor(e.data, true));
+         }},
+        {"FrmComSet",
+         [](Env& e) {
+             return std::make_unique<FrmComSet>(e.texts, e.comPort, e.app.file(QStringLiteral("mysetup.ini")));
+         }},
+        {"FrmEMG", [](Env& e) { return std::make_unique<FrmEMG>(e.texts, EmbeddedInfo{}); }},
+        {"FrmPassWord", [](Env& e) { return std::make_unique<FrmPassWord>(e.texts, "1234"); }},
+        {"FrmLanguage", [](Env& e) { return std::make_unique<FrmLanguage>(e.texts, std::function<void()>{}); }},
+        {"frmAbout", [](Env& e) { return std::make_unique<frmAbout>(e.texts); }},
+        {"FrmHelp", [](Env& e) { return std::make_unique<FrmHelp>(e.texts, QStringList{}); }},
+        {"Frm_AutoTest", [](Env& e) { return std::make_unique<Frm_AutoTest>(e.data, e.io(), e.files); }},
+        {"ANV_ZEPHIL_SetO",
+         [](Env& e) {
+             FrmMain::Options o;
+             o.appFolder = e.app.path();
+             o.langIndex = e.texts.LangIndex();
+             o.prompter = &e.prompter;
+             o.ports = [] { return std::vector<ComPortEntry>{}; };
+             o.initialInfo = [] { return InitDealerInfo({2026, 12, 12}); };
+             return std::make_unique<FrmMain>(o);
+         }},
+    };
+    return windows;
+}
+
+// Shown with its window, or on a tab page that is not the current one.
+bool Shown(const QWidget* control, const QWidget* window) {
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget())) return false;
+    return true;
+}
+
+QList<QWidget*> Controls(QWidget* window) {
+    QList<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (IsNamedControl(w) && w->focusPolicy() != Qt::NoFocus && Shown(w, window)) controls << w;
+    return controls;
+}
+
+// What a screen reader says the control is: its name, else the label it is
+// labelled by (Qt on Linux names a list by its entry and relates the label).
+QString AccessibleName(QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a) return {};
+    for (const auto& [label, relation] : a->relations(QAccessible::Labelled))
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty()) return label->text(QAccessible::Name).trimmed();
+    if (qobject_cast<QComboBox*>(w)) return {};
+    return a->text(QAccessible::Name).trimmed();
+}
+
+std::unique_ptr<QWidget> Open(Env& env, const QString& name) {
+    std::unique_ptr<QWidget> w = Windows().at(name)(env);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    return w;
+}
+
+void AddRows() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("lang");
+    for (const auto& [name, make] : Windows())
+        for (const int lang : {kLangEnglish, kLangChinese})
+            QTest::newRow(qPrintable(name + (lang == kLangEnglish ? " en" : " zh"))) << name << lang;
+}
+
+}  // namespace
+
+class DialogLookTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallControlNaming(*qApp); }
+
+    void controlsHaveNamesOfTheirOwn_data() { AddRows(); }
+    void controlsHaveNamesOfTheirOwn() {
+        QFETCH(QString, window);
+        QFETCH(int, lang);
+        Env env(lang);
+        const std::unique_ptr<QWidget> w = Open(env, window);
+        QVERIFY(w);
+        std::map<QString, QStringList> byName;
+        QStringList unnamed;
+        for (QWidget* c : Controls(w.get())) {
+            const QString name = AccessibleName(c);
+            if (name.isEmpty())
+                unnamed << c->objectName() + QLatin1Char('(') + c->metaObject()->className() + QLatin1Char(')');
+            else
+                byName[name] << c->objectName();
+        }
+        QStringList twice;
+        for (const auto& [name, controls] : byName)
+            if (controls.size() > 1) twice << name + QStringLiteral(": ") + controls.join(QLatin1Char(','));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("without a name: ") + unnamed.join(QLatin1Char(' '))));
+        QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("one name for several: ") + twice.join(QStringLiteral("; "))));
+    }
+
+    // The fields of labels that stand one above the other start at one left edge.
+    void labelColumnsShareTheirFieldsLeftEdge_data() { AddRows(); }
+    void labelColumnsShareTheirFieldsLeftEdge() {
+        QFETCH(QString, window);
+        QFETCH(int, lang);
+        Env env(lang);
+        const std::unique_ptr<QWidget> w = Open(env, window);
+        QVERIFY(w);
+        // A label column: the labels of one frame, or of frames stacked one
+        // above the other in one column of the window.
+        struct Row {
+            QRect label;
+            QWidget* field;
+            int left;
+            const QWidget* frameParent;
+            int frameLeft;
+        };
+        std::vector<Row> rows;
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            QWidget* field = label->buddy();
+            if (!field || !label->isVisibleTo(w.get()) || !field->isVisibleTo(w.get())) continue;
+            const QGroupBox* frame = nullptr;
+            for (QWidget* p = label->parentWidget(); p && !frame; p = p->parentWidget())
+                frame = qobject_cast<const QGroupBox*>(p);
+            if (!frame || !frame->isAncestorOf(field)) continue;
+            const QRect l(label->mapTo(w.get(), QPoint(0, 0)), label->size());
+            const int left = field->mapTo(w.get(), QPoint(0, 0)).x();
+            if (left > l.left())
+                rows.push_back({l, field, left, frame->parentWidget(), frame->mapTo(w.get(), QPoint(0, 0)).x()});
+        }
+        QStringList apart;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = i + 1; j < rows.size(); ++j) {
+                const Row& a = rows[i];
+                const Row& b = rows[j];
+                const bool sameColumn = a.frameParent == b.frameParent && a.frameLeft == b.frameLeft &&
+                                        a.label.right() >= b.label.left() && b.label.right() >= a.label.left();
+                if (sameColumn && std::abs(a.left - b.left) > 1)
+                    apart << QStringLiteral("%1 at %2, %3 at %4")
+                                 .arg(a.field->objectName())
+                                 .arg(a.left)
+                                 .arg(b.field->objectName())
+                                 .arg(b.left);
+            }
+        QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral("; "))));
+    }
+
+    // Every grid has the channel grid's row height.
+    void gridsShareTheRowHeight() {
+        test::MainEnv main;
+        const int height = main.main->gridView()->verticalHeader()->defaultSectionSize();
+        QVERIFY(height > main.main->gridView()->fontMetrics().height());
+        Env env(kLangEnglish);
+        for (const auto& [name, make] : Windows()) {
+            const std::unique_ptr<QWidget> w = make(env);
+            for (QTableView* grid : w->findChildren<QTableView*>())
+                QVERIFY2(grid->verticalHeader()->defaultSectionSize() == height,
+                         qPrintable(QStringLiteral("%1 %2: %3 against %4")
+                                        .arg(name, grid->objectName())
+                                        .arg(grid->verticalHeader()->defaultSectionSize())
+                                        .arg(height)));
+        }
+    }
+};
+
+QTEST_MAIN(DialogLookTest)
+#include "DialogLookTest.moc"
