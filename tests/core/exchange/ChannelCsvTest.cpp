@@ -542,7 +542,6 @@ TEST(ChannelCsv, DamagedFilesAreRefusedOrReadNeverCrash) {
 namespace zephil::test {
 namespace {
 
-<<<<<<< HEAD
 TEST(ChannelCsv, EveryRowHasItsFateAndRefusalsGroupByKind) {
     // The target holds memory channels 1..5 (new data).
     const DataFileRecords target = NewDataRecords(0);
@@ -626,7 +625,6 @@ TEST(ChannelCsv, PastedTextTakesTheRowsFromTheCurrentChannelOn) {
     const RadioData before = data;
     EXPECT_FALSE(PasteChannelCsv(data, 10, "some words, not channels").recognised);
     EXPECT_EQ(UndoHistory::Encode(data), UndoHistory::Encode(before));
-=======
 // The printed list's tone mode is the Tone column's word; its offset column
 // shows direction and offset, or what stands for them.
 TEST(ChannelCsv, ToneModeAndOffsetTextOfAChannel) {
@@ -660,7 +658,6 @@ TEST(ChannelCsv, ToneModeAndOffsetTextOfAChannel) {
         EXPECT_EQ(ChannelToneMode(ch), c.mode);
         EXPECT_EQ(ChannelOffsetText(ch), c.offset);
     }
->>>>>>> look
 }
 
 }  // namespace
