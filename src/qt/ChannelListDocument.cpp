@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <span>
 
+#include "base/ProgramName.h"
 #include "image/ChannelTexts.h"
 #include "radio/RadioData.h"
 
@@ -224,7 +225,7 @@ QByteArray ChannelListPdf(const RadioData& data, const ChannelListHeading& headi
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         writer.setResolution(300);
-        writer.setCreator(QStringLiteral("ANV_ZEPHIL"));
+        writer.setCreator(QString::fromLatin1(kProgramName));
         writer.setTitle(Q(texts.LangText(kTextTitle)) + QStringLiteral(" - ") + Q(heading.fileName));
         if (!PrintChannelList(data, heading, texts, writer)) return {};
     }

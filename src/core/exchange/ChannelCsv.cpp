@@ -20,8 +20,7 @@ namespace {
 
 // ---- values ------------------------------------------------------------------
 
-// Tuning steps of StepIndex 0..8 in hundredths of kHz.
-constexpr std::array<int, 9> kStepHundredths{250, 500, 625, 1000, 1250, 2000, 2500, 3000, 5000};
+constexpr const auto& kStepHundredths = kTuningStepHundredths;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -689,7 +688,7 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
     std::vector<const FreData*> channels;
     for (int k = 0; k < list.UFreDataCount; ++k) {
         const FreData& c = list.UFreData[static_cast<std::size_t>(k)];
-        if (c.ChannelNo >= 1 && c.ChannelNo <= kMemoryChannelCount) channels.push_back(&c);
+        if (IsMemoryChannel(c.ChannelNo)) channels.push_back(&c);
     }
     std::sort(channels.begin(), channels.end(),
               [](const FreData* a, const FreData* b) { return a->ChannelNo < b->ChannelNo; });
@@ -808,7 +807,7 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
     ChannelList list;
     for (int k = 0; k < old.UFreDataCount; ++k) {
         const FreData& c = old.UFreData[static_cast<std::size_t>(k)];
-        const bool memory = c.ChannelNo >= 1 && c.ChannelNo <= kMemoryChannelCount;
+        const bool memory = IsMemoryChannel(c.ChannelNo);
         if (const auto it = imported.find(c.ChannelNo); memory && it != imported.end()) {
             AddChannel(list, it->second);
             imported.erase(it);

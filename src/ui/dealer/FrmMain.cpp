@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "base/TextUtil.h"
+#include "base/Twips.h"
 #include "dealer/DealerSettings.h"
 #include "image/Identity.h"
 #include "qt/DealerDriver.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr char kCaption[] = "ANV_ZEPHIL_SetO";
 // Each label ends this gap left of its field.
-constexpr int kLabelGapPixels = 50 / 15;
+constexpr int kLabelGapPixels = TwipsToPixels(50);
 
 const QStringList& BandEntries() {
     static const QStringList entries{

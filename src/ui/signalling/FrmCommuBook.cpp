@@ -12,6 +12,7 @@
 #include "base/Prompter.h"
 #include "base/TextUtil.h"
 #include "base/Texts.h"
+#include "base/Twips.h"
 #include "datafile/FileCommands.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/KeyFilters.h"
@@ -32,7 +33,6 @@ constexpr int kTextPosition = 3007;
 
 enum Column { kColumnPosition, kColumnNumber, kColumnName, kColumns };
 constexpr int kColumnTwips[kColumns] = {500, 1000, 1500};
-constexpr int kTwipsPerPixel = 15;
 constexpr int kNumberDigits = 5;
 constexpr int kNameCharacters = 7;
 constexpr int kRowsShown = 16;
@@ -80,7 +80,7 @@ FrmCommuBook::FrmCommuBook(CommuBook& book, const Texts& texts, Prompter& prompt
         heading->setForeground(kHeadingColour);
         grid_->setHorizontalHeaderItem(c, heading);
         const int pixels =
-            std::max(kColumnTwips[c] / kTwipsPerPixel,
+            std::max(TwipsToPixels(kColumnTwips[c]),
                      grid_->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c]) + 12);
         grid_->setColumnWidth(c, pixels);
         width += pixels;
