@@ -16,6 +16,7 @@
 #include <span>
 
 #include "exchange/ChannelCsv.h"
+#include "base/ProgramName.h"
 #include "image/ChannelTexts.h"
 #include "radio/RadioData.h"
 
@@ -320,7 +321,7 @@ QByteArray ChannelListPdf(const RadioData& data, const ChannelListHeading& headi
                                          QPageLayout::Landscape,
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         writer.setResolution(300);
-        writer.setCreator(QStringLiteral("ANV_ZEPHIL"));
+        writer.setCreator(QString::fromLatin1(kProgramName));
         writer.setTitle(Q(texts.LangText(kTextTitle)) + QStringLiteral(" - ") + Q(heading.fileName));
         if (!PrintChannelList(data, heading, texts, writer)) return {};
     }

@@ -101,6 +101,24 @@ bool ComPortExists(int number, const QString& settingsFile) {
     return !PortList(settingsFile).DevicePathOf(number).isEmpty();
 }
 
+bool RememberedPortPresent(int number, const QString& settingsFile) {
+    if (number <= 0) return false;
+    const IniFile ini = IniFile::Load(settingsFile.toStdString());
+    const std::string identity = ini.Get(kPortsSection, ComKeyOf(number));
+    const std::string device = identity.empty() ? std::string() : Canonical(identity);
+    if (device.empty()) return false;
+    // The enumeration gives the number to the device's by-id name or its path;
+    // any other name (a link of the user's own) may end under another number.
+    if (identity != device && !identity.starts_with("/dev/serial/by-id/")) return false;
+    for (const std::string& key : ini.Keys(kPortsSection)) {
+        const int other = ComNumberOf(key);
+        if (other <= 0 || other == number) continue;
+        const std::string otherId = ini.Get(kPortsSection, key);
+        if (otherId == identity || (!otherId.empty() && Canonical(otherId) == device)) return false;
+    }
+    return true;
+}
+
 int FirstComPort(const QString& settingsFile) {
     std::vector<ComPortEntry> list;
     return FillComPortList(list, settingsFile);

@@ -36,6 +36,11 @@ private:
 // replaces list and answers the first port's number, 0 when there is none.
 int FillComPortList(std::vector<ComPortEntry>& list, const QString& settingsFile);
 bool ComPortExists(int number, const QString& settingsFile);
+// Whether port number n is present by what the settings file remembers of it,
+// without enumerating the serial devices: its device exists and no other
+// remembered number names the same device. False does not mean absent, only
+// that the enumeration must tell.
+bool RememberedPortPresent(int number, const QString& settingsFile);
 int FirstComPort(const QString& settingsFile);
 
 }  // namespace zephil

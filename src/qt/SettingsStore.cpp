@@ -2,11 +2,13 @@
 
 #include <QSettings>
 
+#include "base/ProgramName.h"
+
 namespace zephil {
 
 namespace {
 
-const QString kName = QStringLiteral("ANV_ZEPHIL");
+const QString kName = QString::fromLatin1(kProgramName);
 const QString kGroup = QStringLiteral("Settings");
 
 }  // namespace

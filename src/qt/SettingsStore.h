@@ -5,15 +5,10 @@
 #include <QString>
 #include <optional>
 
+#include "base/Twips.h"
+
 namespace zephil {
 
-inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int TwipsToPixels(int twips) {
-    return twips / kTwipsPerPixel;
-}
-inline constexpr int PixelsToTwips(int pixels) {
-    return pixels * kTwipsPerPixel;
-}
 
 // Left, top, width and height of a window in twips.
 struct WindowPlacement {

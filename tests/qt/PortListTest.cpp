@@ -77,6 +77,44 @@ private slots:
         QCOMPARE(first, list.empty() ? 0 : list.front().number);
         QCOMPARE(FirstComPort(ini), first);
     }
+    // The start-up's quick answer agrees with the enumeration where it
+    // answers, and leaves the doubtful cases (a device under two numbers, a
+    // name of the user's own, a device gone) to the enumeration.
+    void rememberedPortPresentWithoutEnumerating() {
+        int master = -1, slave = -1;
+        char name[256] = {};
+        QVERIFY(openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        QTemporaryDir dir;
+        const QString link = dir.filePath("radio");
+        QVERIFY(QFile::link(QString::fromLocal8Bit(name), link));
+        const auto settings = [&dir](const QByteArray& ports) {
+            const QString ini = dir.filePath("mysetup.ini");
+            QFile f(ini);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write the settings file");
+            f.write("[ports]\r\n" + ports);
+            return ini;
+        };
+        const QByteArray pty(name);
+
+        QString ini = settings("COM9=" + pty + "\r\nCOM11=/dev/zephil-gone\r\n");
+        QVERIFY(RememberedPortPresent(9, ini));
+        QVERIFY(ComPortExists(9, ini));
+        QVERIFY(!RememberedPortPresent(11, ini));
+        QVERIFY(!RememberedPortPresent(12, ini));  // not remembered at all
+        QVERIFY(!RememberedPortPresent(0, ini));
+
+        ini = settings("COM9=" + pty + "\r\nCOM10=" + pty + "\r\n");
+        QVERIFY(!RememberedPortPresent(9, ini));
+        QVERIFY(!RememberedPortPresent(10, ini));
+
+        ini = settings("COM250=" + link.toLocal8Bit() + "\r\n");
+        QVERIFY(!RememberedPortPresent(250, ini));
+
+        ini = settings("COM9=" + pty + "\r\n");
+        ::close(master);
+        ::close(slave);
+        QVERIFY(!RememberedPortPresent(9, ini));
+    }
 };
 
 QTEST_GUILESS_MAIN(PortListTest)

@@ -14,6 +14,8 @@
 
 #include "ScriptedPrompter.h"
 #include "image/Channel.h"
+#include "image/CommData.h"
+#include "image/Option.h"
 #include "image/OptionCodes.h"
 #include "ui/common/Binding.h"
 #include "ui/editors/FrmOption.h"
@@ -419,6 +421,91 @@ private slots:
         d.accept();
         QCOMPARE(env.option.VoxOn, 2);
         QCOMPARE(env.option.PowerOnPasswordOn, 255);
+    }
+
+    // Every list of the dialog: pick its first and its last entry, OK, and
+    // read the image byte (or bit) the radio gets. The table is written from
+    // the image layout and the lists' entries, not from the dialog's code, so
+    // two fields exchanged, a list one entry short or an index stored as a
+    // number all show. Nothing else of the image may change, except where
+    // the dialog itself ties two lists together.
+    void everyListReachesItsImageByte() {
+        struct Case {
+            int list;
+            int address;
+            int bit;  // -1: the whole byte
+            int first;
+            int last;
+            int also = -1;  // an address the pick changes too
+        };
+        // Memory channels 3, 5 and 12 (Env): the channel lists store number - 1.
+        const Case cases[] = {
+            {0, 0x321B, 4, 0, 1, 0x3202},  // channel lock; locked shows channel numbers
+            {1, 0x3202, -1, 0, 2},         // display mode A
+            {2, 0x3261, -1, 0, 1},         // work mode A
+            {3, 0x3260, -1, 2, 11},        // memory channel A
+            {5, 0x3268, -1, 0, 1},         // work mode B
+            {6, 0x3267, -1, 2, 11},        // memory channel B
+            {7, 0x320D, -1, 1, 3},         // backlight, the number itself
+            {8, 0x3211, -1, 0, 1},         // display direction
+            {9, 0x3212, -1, 0, 31},        // microphone key brightness
+            {10, 0x3200, -1, 0, 5},        // key beep
+            {11, 0x3206, -1, 1, 36},       // speaker volume, the number itself
+            {12, 0x3213, -1, 0, 2},        // speaker switch
+            {13, 0x3219, -1, 0, 2},        // tail elimination frequency
+            {14, 0x3218, -1, 0, 4},        // tail elimination method
+            {15, 0x320A, -1, 0, 1},        // automatic power-on
+            {16, 0x320F, -1, 0, 3},        // automatic power-off
+            {17, 0x321B, 2, 0, 1},         // reset at power-on
+            {18, 0x3204, -1, 0, 9},        // squelch A
+            {19, 0x3205, -1, 0, 9},        // squelch B
+            {20, 0x3208, -1, 0, 2},        // scan mode
+            {21, 0x3209, -1, 0, 2},        // scan resume
+            {22, 0x320B, -1, 0, 1},        // main/sub direction
+            {23, 0x320C, -1, 0, 1},        // channel path
+            {24, 0x320E, -1, 0, 30},       // time-out timer
+            {25, 0x3210, -1, 0, 3},        // pilot tone
+            {26, 0x321B, 3, 0, 1},         // channel storage
+            {27, 0x321B, 5, 0, 1},         // SQL key function
+            {28, 0x3201, -1, 0, 8},        // frequency step
+            {29, 0x321B, 0, 0, 1},         // knob mode
+            {30, 0x321B, 1, 0, 1},         // TRF
+            {32, 0x321E, -1, 0, 8},        // VOX delay, index
+            {33, 0x321D, -1, 0, 8},        // VOX level, index
+        };
+        QCOMPARE(int(std::size(cases)), 32);
+        const auto imageOf = [](const OptionRecord& o) {
+            CommImage image;
+            InitCommData(image);
+            const bool ok = SetCommDataByOption(o, 0, image);
+            if (!ok) qFatal("the option record does not encode");
+            return image.CommData;
+        };
+        for (const Case& c : cases) {
+            for (bool last : {false, true}) {
+                Env env;
+                env.option.VoxOn = 1;  // the VOX lists are open
+                const auto before = imageOf(env.option);
+                FrmOption d(env.option, env.channels, env.texts);
+                QComboBox* list = List(d, c.list);
+                const int pick = last ? list->count() - 1 : 0;
+                list->setCurrentIndex(pick == 0 ? 1 : 0);  // a pick, even of the entry shown
+                list->setCurrentIndex(pick);
+                d.accept();
+                const auto after = imageOf(env.option);
+                const QByteArray what = QStringLiteral("Combo1_%1 entry %2").arg(c.list).arg(pick).toUtf8();
+                const int want = last ? c.last : c.first;
+                const auto at = static_cast<std::size_t>(c.address);
+                const int got = c.bit < 0 ? after[at] : (after[at] >> c.bit) & 1;
+                QVERIFY2(got == want, what + " stores " + QByteArray::number(got) + ", not " + QByteArray::number(want));
+                for (std::size_t a = 0; a < after.size(); ++a) {
+                    if (static_cast<int>(a) == c.also) continue;
+                    const int mask = a == at ? (c.bit < 0 ? 0 : ~(1 << c.bit) & 0xFF) : 0xFF;
+                    QVERIFY2((after[a] & mask) == (before[a] & mask),
+                             what + " changes the byte at " + QByteArray::number(int(a), 16));
+                }
+            }
+        }
     }
 };
 

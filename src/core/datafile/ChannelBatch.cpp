@@ -43,10 +43,6 @@ bool OffsetFits(const FreData& r, const BandLimitTable& limits, const UserIo& io
     return direction == r.ShiftDir && checked == FormatNumber(*value, "#0.00000");
 }
 
-bool IsMemoryChannel(int n) {
-    return n >= 1 && n <= kMemoryChannelCount;
-}
-
 std::vector<int> Sorted(std::vector<int> channels) {
     std::sort(channels.begin(), channels.end());
     channels.erase(std::unique(channels.begin(), channels.end()), channels.end());

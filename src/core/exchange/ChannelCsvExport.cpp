@@ -119,7 +119,7 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
     std::vector<const FreData*> channels;
     for (int k = 0; k < list.UFreDataCount; ++k) {
         const FreData& c = list.UFreData[static_cast<std::size_t>(k)];
-        if (c.ChannelNo >= 1 && c.ChannelNo <= kMemoryChannelCount) channels.push_back(&c);
+        if (IsMemoryChannel(c.ChannelNo)) channels.push_back(&c);
     }
     std::sort(channels.begin(), channels.end(),
               [](const FreData* a, const FreData* b) { return a->ChannelNo < b->ChannelNo; });

@@ -528,7 +528,7 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
     ChannelList list;
     for (int k = 0; k < old.UFreDataCount; ++k) {
         const FreData& c = old.UFreData[static_cast<std::size_t>(k)];
-        const bool memory = c.ChannelNo >= 1 && c.ChannelNo <= kMemoryChannelCount;
+        const bool memory = IsMemoryChannel(c.ChannelNo);
         if (const auto it = imported.find(c.ChannelNo); memory && it != imported.end()) {
             AddChannel(list, it->second);
             imported.erase(it);

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "image/Channel.h"
+#include "image/Formats.h"
 
 namespace zephil::csv {
 
 // Tuning steps of StepIndex 0..8 in hundredths of kHz.
-inline constexpr std::array<int, 9> kStepHundredths{250, 500, 625, 1000, 1250, 2000, 2500, 3000, 5000};
+inline constexpr const auto& kStepHundredths = kTuningStepHundredths;
 
 std::string Lower(std::string_view s);
 // A non-negative decimal number scaled by 10^decimals, exactly; digits beyond

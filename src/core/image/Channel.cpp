@@ -10,9 +10,6 @@ namespace zephil {
 
 namespace {
 
-bool IsMemoryChannel(int n) {
-    return n >= 1 && n <= kMemoryChannelCount;
-}
 bool IsChannelNumber(int n) {
     return n >= 1 && n <= kChannelTRF;
 }

@@ -115,6 +115,11 @@ struct ChannelList {
     bool operator==(const ChannelList&) const = default;
 };
 
+// Channels 1..200: the radio's memory, as against VFO1, VFO2 and TRF.
+constexpr bool IsMemoryChannel(int n) {
+    return n >= 1 && n <= kMemoryChannelCount;
+}
+
 // List position of channel n, or -1.
 int FindChannelIndex(const ChannelList& list, int n);
 bool ChannelExists(const ChannelList& list, int n);

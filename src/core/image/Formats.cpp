@@ -197,8 +197,19 @@ const std::vector<std::string>& DCSNames() {
 }
 
 const std::vector<std::string>& StepNames() {
-    static const std::vector<std::string> names = {"2.5K", "5K",  "6.25K", "10K", "12.5K",
-                                                   "20K",  "25K", "30K",   "50K"};
+    // 250 -> "2.5K", 625 -> "6.25K", 1000 -> "10K".
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int h : kTuningStepHundredths) {
+            std::string text = std::to_string(h / 100);
+            if (h % 100 != 0) {
+                text += "." + std::to_string(h % 100 / 10);
+                if (h % 10 != 0) text += std::to_string(h % 10);
+            }
+            out.push_back(text + "K");
+        }
+        return out;
+    }();
     return names;
 }
 

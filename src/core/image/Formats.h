@@ -4,6 +4,7 @@
 // with zeros: "043501250" and "0435" are 435.0125 and 435 MHz), the displayed
 // MHz text, band checks with their corrections, offsets of split channels, and
 // the CTCSS and DCS tables. Every number is written and read with ".".
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ const std::vector<std::string>& CTCSSNames();
 const std::vector<std::string>& DCSCodes();
 // The same with "N" appended, "000N".."777N" (the main window's hidden list).
 const std::vector<std::string>& DCSNames();
+// The tuning steps of StepIndex and of the function settings' FreqStep 0..8,
+// in hundredths of kHz.
+inline constexpr std::array<int, 9> kTuningStepHundredths{250, 500, 625, 1000, 1250, 2000, 2500, 3000, 5000};
 // Tuning steps "2.5K".."50K" and bandwidths "12.5KHz", "20KHz", "25KHz".
 const std::vector<std::string>& StepNames();
 const std::vector<std::string>& BandwidthNames();

@@ -102,28 +102,41 @@ void AdoptRadioBand(RadioIdentity& identity) {
     ParseBandText(identity);
 }
 
-bool CheckRadioIdentity(const RadioIdentity& identity, RadioUse use, const UserIo& io) {
-    bool ok = true;
-    if (identity.ModelName != kExpectedModelName) {
-        Tell(io, BiTextId::WrongModel);
-        ok = false;
-    } else if (identity.ModelVersion != kExpectedModelVersion) {
-        Tell(io, BiTextId::WrongVersion);
-        ok = false;
-    }
+std::vector<IdentityRefusal> IdentityRefusals(const RadioIdentity& identity, RadioUse use) {
+    std::vector<IdentityRefusal> out;
+    if (identity.ModelName != kExpectedModelName)
+        out.push_back(IdentityRefusal::WrongModel);
+    else if (identity.ModelVersion != kExpectedModelVersion)
+        out.push_back(IdentityRefusal::WrongVersion);
     // The band rule is checked even after a wrong model or version, so its
     // message may follow theirs.
     // A band byte outside the three band sets is refused for a read too: the
     // data would take a band without limits that no data file can hold.
     const bool knownBand = identity.RadioBandIndex >= 0 && identity.RadioBandIndex < kBandSetCount;
-    const bool bandRefused = use == RadioUse::Write  ? identity.RadioBandIndex != identity.BandIndex
-                             : use == RadioUse::Read ? !knownBand
-                                                     : false;
-    if (bandRefused) {
-        Tell(io, BiTextId::BandError);
-        ok = false;
+    if (use == RadioUse::Write && identity.RadioBandIndex != identity.BandIndex)
+        out.push_back(IdentityRefusal::BandMismatch);
+    else if (use == RadioUse::Read && !knownBand)
+        out.push_back(IdentityRefusal::UnknownBand);
+    return out;
+}
+
+bool CheckRadioIdentity(const RadioIdentity& identity, RadioUse use, const UserIo& io) {
+    const std::vector<IdentityRefusal> refusals = IdentityRefusals(identity, use);
+    for (IdentityRefusal why : refusals) {
+        switch (why) {
+            case IdentityRefusal::WrongModel:
+                Tell(io, BiTextId::WrongModel);
+                break;
+            case IdentityRefusal::WrongVersion:
+                Tell(io, BiTextId::WrongVersion);
+                break;
+            case IdentityRefusal::BandMismatch:
+            case IdentityRefusal::UnknownBand:
+                Tell(io, BiTextId::BandError);
+                break;
+        }
     }
-    return ok;
+    return refusals.empty();
 }
 
 }  // namespace zephil

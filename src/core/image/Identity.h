@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "base/Texts.h"
@@ -80,5 +81,12 @@ enum class RadioUse { Read, Write, EmbeddedRead };
 // embedded-information read takes on no band and accepts any band byte (an
 // erased or damaged radio is exactly the one worth inspecting).
 bool CheckRadioIdentity(const RadioIdentity& identity, RadioUse use, const UserIo& io);
+
+// Why the identity rules refuse a radio: a wrong model or else a wrong
+// version, and independently a band set other than the data's (a write) or
+// none of the three (a read).
+enum class IdentityRefusal { WrongModel, WrongVersion, BandMismatch, UnknownBand };
+// The reasons in the order of their messages; empty when the exchange may go on.
+std::vector<IdentityRefusal> IdentityRefusals(const RadioIdentity& identity, RadioUse use);
 
 }  // namespace zephil

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "base/TextUtil.h"
+#include "image/Formats.h"
 
 namespace zephil {
 
@@ -127,9 +128,7 @@ struct Decoder {
 }  // namespace
 
 const std::vector<std::string>& FreqStepNames() {
-    static const std::vector<std::string> names{"2.5K", "5K",  "6.25K", "10K", "12.5K",
-                                                "20K",  "25K", "30K",   "50K"};
-    return names;
+    return StepNames();  // the same steps as a channel's
 }
 
 bool SetCommDataByOption(const OptionRecord& option, std::int16_t sendTime, CommImage& image) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/Channel.h"
 #include "link/Frames.h"
 
 namespace zephil {
@@ -65,8 +66,7 @@ void BuildReadSkipPlan(AddressPlan& plan, const CommImage& image) {
     plan.PlanMode = PlanReadSkip;
     plan.SkipRanges = {model.NeverTransferred};
     for (int n = 1; n <= model.MemoryChannels; ++n) {
-        const Byte map = image.CommData[static_cast<std::size_t>(model.ValidMapAddress + (n - 1) / 8)];
-        if (((map >> ((n - 1) % 8)) & 1) == 0) AddSkipRange(plan, (n - 1) * 32, 32);
+        if (!ChannelMapBit(image, model.ValidMapAddress, n)) AddSkipRange(plan, (n - 1) * 32, 32);
     }
     for (const AddressRange& r : PreReadRangesOf(plan)) AddSkipRange(plan, r.start, r.end - r.start + 1);
     NormalizeSkipRanges(plan);

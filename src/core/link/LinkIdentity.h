@@ -9,6 +9,9 @@ namespace zephil {
 // Takes the model, version and band byte of the reply into identity (with the
 // band-limits text of that band) and runs the identity rules, which show
 // their own messages. True when the exchange may go on.
+// The use of the radio in an exchange, for the identity rules.
+RadioUse RadioUseOf(LinkOperation op);
+
 bool TakeRadioIdentity(RadioIdentity& identity, const RadioIdentityReply& reply, LinkOperation op,
                        const UserIo& io);
 

@@ -1,6 +1,7 @@
 #include "text/Language.h"
 
 #include "base/TextUtil.h"
+#include "text/FileIo.h"
 #include "text/IniFile.h"
 
 namespace zephil {
@@ -35,11 +36,23 @@ LanguageTexts::LanguageTexts(std::string appFolder, int langIndex) : appFolder_(
 void LanguageTexts::SetLangIndex(int langIndex) {
     langIndex_ = langIndex == kLangChinese ? kLangChinese : kLangEnglish;
     langFileName_ = LangFileNameOf(langIndex_);
+    fileRead_ = false;
+    fileText_.reset();
+}
+
+const std::optional<std::string>& LanguageTexts::FileText() const {
+    if (!fileRead_) {
+        fileText_ = ReadWholeFile(LanguageFile());
+        fileRead_ = true;
+    }
+    return fileText_;
 }
 
 std::string LanguageTexts::ReadText(std::string_view section, std::string_view key,
                                     std::size_t bufferSize) const {
-    const std::string raw = ReadProfileString(LanguageFile(), section, key, "", bufferSize);
+    const auto& text = FileText();
+    const auto value = text ? FindProfileValue(*text, section, key) : std::nullopt;
+    const std::string raw = CutToProfileBuffer(value ? *value : std::string_view(), bufferSize);
     return TrimBlanks(std::string_view(raw).substr(0, raw.find('\0')));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The user-interface language and the texts read from its language file
-// (application folder + "/language/" + LangFileName). Nothing is cached: every
-// text is read when it is asked for, so a change of language applies to every
-// window opened afterwards.
+// (application folder + "/language/" + LangFileName). The file is read once
+// per language, at the first text asked for: its texts are fixed while the
+// program runs. A change of language reads the other file, so it applies to
+// every window opened afterwards.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,9 +53,14 @@ public:
     std::string ReadText(std::string_view section, std::string_view key, std::size_t bufferSize) const;
 
 private:
+    // The text of the language file; nothing when it could not be read.
+    const std::optional<std::string>& FileText() const;
+
     std::string appFolder_;
     int langIndex_ = kLangEnglish;
     std::string langFileName_;
+    mutable bool fileRead_ = false;
+    mutable std::optional<std::string> fileText_;
 };
 
 }  // namespace zephil

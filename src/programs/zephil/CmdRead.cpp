@@ -31,7 +31,7 @@ int Run(const Args& args, CliContext& ctx) {
         const ChannelList& list = s.Ws().data.channels;
         for (int k = 0; k < list.UFreDataCount; ++k) {
             const int n = list.UFreData[static_cast<std::size_t>(k)].ChannelNo;
-            memory += n >= 1 && n <= kMemoryChannelCount;
+            memory += IsMemoryChannel(n);
         }
         s.Err().Line("saved " + Shown(output) + ": " + std::to_string(memory) +
                      (memory == 1 ? " channel, " : " channels, ") +

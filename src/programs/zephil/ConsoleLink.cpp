@@ -11,8 +11,10 @@
 #include <memory>
 
 #include "exchange/DataListing.h"
+#include "image/Channel.h"
 #include "image/Identity.h"
 #include "link/ComPorts.h"
+#include "link/LinkIdentity.h"
 #include "link/ProgramExchange.h"
 #include "programs/zephil/Command.h"
 #include "qt/PortList.h"
@@ -162,21 +164,29 @@ std::optional<std::string> OptionPassword::AskPassword(const std::string&) {
 
 // ---- host -------------------------------------------------------------------------
 
+// The reasons are the identity rules' own, so the command line never decides
+// them again.
 void CliLinkHost::IdentityRefusedBy(const RadioIdentity& id, LinkOperation op) {
-    if (id.ModelName != kExpectedModelName) {
-        err_.Line("the radio reports the model \"" + id.ModelName + "\", not " +
-                  std::string(kExpectedModelName));
-    } else if (id.ModelVersion != kExpectedModelVersion) {
-        err_.Line("the radio reports the version \"" + id.ModelVersion + "\", not " +
-                  std::string(kExpectedModelVersion));
-    }
-    if (op == LinkOperation::Write && id.RadioBandIndex != id.BandIndex) {
-        // Named as 'zephil bands' names them; a band set outside 0..2 by its number alone.
-        err_.Line("the radio has " + BandSetName(id.RadioBandIndex) + " but " + dataName_ + " is for " +
-                  BandSetName(id.BandIndex));
-    } else if (op == LinkOperation::Read && (id.RadioBandIndex < 0 || id.RadioBandIndex >= kBandSetCount)) {
-        err_.Line("the radio reports band set " + std::to_string(id.RadioBandIndex) +
-                  ", none of 0, 1 and 2 ('zephil info' shows what it holds)");
+    for (IdentityRefusal why : IdentityRefusals(id, RadioUseOf(op))) {
+        switch (why) {
+            case IdentityRefusal::WrongModel:
+                err_.Line("the radio reports the model \"" + id.ModelName + "\", not " +
+                          std::string(kExpectedModelName));
+                break;
+            case IdentityRefusal::WrongVersion:
+                err_.Line("the radio reports the version \"" + id.ModelVersion + "\", not " +
+                          std::string(kExpectedModelVersion));
+                break;
+            case IdentityRefusal::BandMismatch:
+                // Named as 'zephil bands' names them; a band set outside 0..2 by its number alone.
+                err_.Line("the radio has " + BandSetName(id.RadioBandIndex) + " but " + dataName_ + " is for " +
+                          BandSetName(id.BandIndex));
+                break;
+            case IdentityRefusal::UnknownBand:
+                err_.Line("the radio reports band set " + std::to_string(id.RadioBandIndex) +
+                          ", none of 0, 1 and 2 ('zephil info' shows what it holds)");
+                break;
+        }
     }
 }
 
@@ -191,10 +201,7 @@ std::set<int> CliLinkHost::ChannelNumbers() {
     std::set<int> numbers;
     const ModelProfile& model = kZephilProfile;
     for (int n = 1; n <= model.MemoryChannels; ++n)
-        if ((asIs_->CommData[static_cast<std::size_t>(model.ValidMapAddress + (n - 1) / 8)] >>
-             ((n - 1) % 8)) &
-            1)
-            numbers.insert(n);
+        if (ChannelMapBit(*asIs_, model.ValidMapAddress, n)) numbers.insert(n);
     return numbers;
 }
 

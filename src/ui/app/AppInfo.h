@@ -3,11 +3,13 @@
 #include <QIcon>
 #include <QString>
 
+#include "base/ProgramName.h"
+
 class QStyle;
 
 namespace zephil {
 
-inline constexpr char kProgramTitle[] = "ANV_ZEPHIL";
+inline constexpr const char* kProgramTitle = kProgramName;
 // major.minor.revision, as the About box shows it.
 inline constexpr char kProgramVersion[] = "2.0.0";
 

@@ -77,8 +77,8 @@ bool TakeQuitAfterShow(std::vector<std::string>& args) {
 }
 
 int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extensions) {
-    QCoreApplication::setOrganizationName(QStringLiteral("ANV_ZEPHIL"));
-    QCoreApplication::setApplicationName(QStringLiteral("ANV_ZEPHIL"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kProgramName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     QApplication::setWindowIcon(ApplicationIcon());
     ChooseIconTheme();

@@ -1,4 +1,5 @@
 #include "ui/common/LabelledRows.h"
+#include "base/Twips.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,7 +11,7 @@ namespace zephil {
 
 namespace {
 
-constexpr int kLabelGapPixels = 100 / 15;
+constexpr int kLabelGapPixels = TwipsToPixels(100);
 
 QGridLayout* Grid(QGroupBox* frame) {
     return static_cast<QGridLayout*>(frame->layout());

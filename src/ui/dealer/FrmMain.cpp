@@ -23,6 +23,7 @@
 #include "base/TextUtil.h"
 #include "dealer/DealerInfo.h"
 #include "dealer/DealerLog.h"
+#include "base/Twips.h"
 #include "dealer/DealerSettings.h"
 #include "image/Identity.h"
 #include "qt/DealerDriver.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr char kCaption[] = "ANV_ZEPHIL_SetO";
 // Each label ends this gap left of its field.
-constexpr int kLabelGapPixels = 50 / 15;
+constexpr int kLabelGapPixels = TwipsToPixels(50);
 
 const QStringList& BandEntries() {
     static const QStringList entries{

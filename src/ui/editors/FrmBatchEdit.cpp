@@ -32,7 +32,6 @@ constexpr int kTextCaption = 1081;
 constexpr int kTextChange = 1082;
 constexpr int kTextOn = 5304;
 constexpr int kTextRefusedHeading = 1083;
-constexpr int kTextOff = 1206;
 constexpr int kTextShiftOff = 1210;
 
 int RefusalText(ChannelRefusal reason) {
@@ -120,10 +119,11 @@ void FrmBatchEdit::BuildTable() {
         if (second != 0) caption += QLatin1Char(' ') + LangQText(t, second);
         return caption;
     };
-    const QStringList toneTypes = TextsByNumber(t, {kTextOff}) + QStringList{"CTCSS", "DCS"};
-    const QStringList ctcss = ToQStringList(CTCSSNames()) << QStringLiteral("Define");
-    const QStringList dcs = ToQStringList(DCSCodes());
-    const QStringList pttIds = TextsByNumber(t, {1755, 1765, 1766, 1767});
+    const ChannelEntryLists lists = ChannelEntryListsFor(t, setup_.Show2Tone);
+    const QStringList& toneTypes = lists.toneTypes;
+    const QStringList& ctcss = lists.ctcss;
+    const QStringList& dcs = lists.dcs;
+    const QStringList& pttIds = lists.pttIds;
 
     // Shift: none, "+" or "-" with an offset; a split channel is made in the editor.
     QWidget* shift = list("Combo2", Field(r, &FreData::ShiftDir),
@@ -154,7 +154,7 @@ void FrmBatchEdit::BuildTable() {
            {list("Combo1_1", Field(r, &FreData::Bandwidth), ToQStringList(BandwidthNames()))},
            fixed({"Bandwidth"}));
     AddRow("TxPower", label(1109),
-           {list("Combo1_2", Field(r, &FreData::TxPower), TextsByNumber(t, {1205, 1221, 1204}))},
+           {list("Combo1_2", Field(r, &FreData::TxPower), lists.power)},
            fixed({"TxPower"}));
 
     // A tone row sets the type and the code list the type uses.
@@ -191,11 +191,8 @@ void FrmBatchEdit::BuildTable() {
                                 DigitsAndPointAlphabet(5));
     AddRow("UserCTCSS", label(1160), {user}, fixed({"UserCTCSS"}));
 
-    QStringList signalling = TextsByNumber(t, {kTextOff}) << QStringLiteral("DTMF");
-    if (setup_.Show2Tone) signalling << QStringLiteral("2Tone");
-    signalling << QStringLiteral("5Tone");
-    QStringList memories;
-    for (int m = 1; m <= 16; ++m) memories << QStringLiteral("M%1").arg(m);
+    const QStringList& signalling = lists.signalling;
+    const QStringList& memories = lists.memories;
     QComboBox* signal = b.AddNamedList(QStringLiteral("Combo1_4"), Field(r, &FreData::OptSignal), signalling,
                                        ChannelSignalNaming(), OutsideRule::StoreShown);
     signal->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -15,6 +15,7 @@
 
 #include "base/Number.h"
 #include "base/TextUtil.h"
+#include "base/Twips.h"
 #include "datafile/ChannelBatch.h"
 #include "image/ChannelCodes.h"
 #include "image/Formats.h"
@@ -120,7 +121,7 @@ constexpr const char* kHidden[] = {"Label1_1", "Text1_1",  "Combo2",    "Label2_
                                    "Check5",   "Check3",   "Check7"};
 
 // Labels sit 100 twips left of their control.
-constexpr int kLabelGap = 100 / 15;
+constexpr int kLabelGap = TwipsToPixels(100);
 
 // SquelchMode is the position of the shown squelch text in the full list.
 Naming SquelchNaming(const QComboBox* full) {
@@ -165,6 +166,20 @@ Naming ChannelSignalNaming() {
                        : name == k5Tone ? OptSignal::FiveTone
                                         : OptSignal::None;
             }};
+}
+
+ChannelEntryLists ChannelEntryListsFor(const Texts& t, bool show2Tone) {
+    ChannelEntryLists l;
+    l.toneTypes = TextsByNumber(t, {kTextOff}) + QStringList{"CTCSS", "DCS"};
+    l.ctcss = ToQStringList(CTCSSNames()) << QStringLiteral("Define");
+    l.dcs = ToQStringList(DCSCodes());
+    l.pttIds = TextsByNumber(t, {1755, 1765, 1766, 1767});
+    l.power = TextsByNumber(t, {1205, 1221, 1204});
+    l.signalling = TextsByNumber(t, {kTextOff}) << kDTMF;
+    if (show2Tone) l.signalling << k2Tone;
+    l.signalling << k5Tone;
+    for (int m = 1; m <= 16; ++m) l.memories << QStringLiteral("M%1").arg(m);
+    return l;
 }
 
 ChannelEditorSetup ChannelEditorSetupFor(RadioData& data, bool show2Tone) {
@@ -231,15 +246,13 @@ void FrmCHEdit::BuildTable() {
     auto text = [&](const char* name, TextField field, const KeyAlphabet& alphabet) {
         return b.AddText(name, std::move(field), alphabet, OnFocus::KeepCursor);
     };
-    const QStringList toneTypes = TextsByNumber(t, {kTextOff}) + QStringList{"CTCSS", "DCS"};
-    const QStringList ctcss = ToQStringList(CTCSSNames()) << QStringLiteral("Define");
-    const QStringList dcs = ToQStringList(DCSCodes());
-    const QStringList pttIds = TextsByNumber(t, {1755, 1765, 1766, 1767});
-    QStringList signalling = TextsByNumber(t, {kTextOff}) << kDTMF;
-    if (setup_.Show2Tone) signalling << k2Tone;
-    signalling << k5Tone;
-    QStringList memories;
-    for (int m = 1; m <= 16; ++m) memories << QStringLiteral("M%1").arg(m);
+    const ChannelEntryLists lists = ChannelEntryListsFor(t, setup_.Show2Tone);
+    const QStringList& toneTypes = lists.toneTypes;
+    const QStringList& ctcss = lists.ctcss;
+    const QStringList& dcs = lists.dcs;
+    const QStringList& pttIds = lists.pttIds;
+    const QStringList& signalling = lists.signalling;
+    const QStringList& memories = lists.memories;
     // The full squelch list is the source of the shown one.
     auto* fullSquelch = new QComboBox(this);
     fullSquelch->setObjectName(kFullSquelchList);
@@ -293,7 +306,7 @@ void FrmCHEdit::BuildTable() {
     list(kFiveToneIdList, Field(r, &FreData::FiveToneID), Numbers(setup_.FiveToneIdsInUse), R::Number);
 
     list("Combo1_1", Field(r, &FreData::Bandwidth), ToQStringList(BandwidthNames()));
-    list("Combo1_2", Field(r, &FreData::TxPower), TextsByNumber(t, {1205, 1221, 1204}));
+    list("Combo1_2", Field(r, &FreData::TxPower), lists.power);
     list("Combo1_13", Field(r, &FreData::BusyLock),
          TextsByNumber(t, {kTextBusyOff}) + QStringList{"Repeater", "Busy"});
     list(kDtmfPttIdList, Field(r, &FreData::DTMFPTTID), pttIds);
@@ -482,7 +495,7 @@ void FrmCHEdit::EnableAll() {
             w->setEnabled(true);
     // Memory channels only are scanned; the relay slot and split channels have
     // no talk-around.
-    Check(kScanCheck)->setEnabled(channelNo_ >= 1 && channelNo_ <= kMemoryChannelCount);
+    Check(kScanCheck)->setEnabled(IsMemoryChannel(channelNo_));
     Check(kTalkAroundCheck)
         ->setEnabled(channelNo_ != kChannelTRF && List(kShiftList)->currentIndex() != ShiftDir::Split);
 }
@@ -613,7 +626,7 @@ bool FrmCHEdit::OtherMemoryChannelExists() const {
     const ChannelList& list = data_.channels;
     for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i) {
         const int n = list.UFreData[static_cast<std::size_t>(i)].ChannelNo;
-        if (n != channelNo_ && n >= 1 && n <= kMemoryChannelCount) return true;
+        if (n != channelNo_ && IsMemoryChannel(n)) return true;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 // type, "Check4_1" Talk Around.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -50,6 +51,18 @@ ChannelEditorSetup ChannelEditorSetupFor(RadioData& data, bool show2Tone);
 IntField ChannelDcsCode(std::int16_t& dcs);
 IntField ChannelDcsInverted(std::int16_t& dcs);
 Naming ChannelSignalNaming();
+
+// The entry lists the editor and the bulk edit both offer, built once.
+struct ChannelEntryLists {
+    QStringList toneTypes;  // Off, CTCSS, DCS
+    QStringList ctcss;      // the table and "Define" (the user CTCSS)
+    QStringList dcs;
+    QStringList pttIds;
+    QStringList power;
+    QStringList signalling;  // Off, DTMF, 2Tone (when shown), 5Tone
+    QStringList memories;    // DTMF memories M1..M16
+};
+ChannelEntryLists ChannelEntryListsFor(const Texts& texts, bool show2Tone);
 
 inline constexpr char kVfoNullMessage[] = "VFO can't be null!";
 inline constexpr char kLastChannelMessage[] = "Leave at least one normal channel!";

@@ -9,6 +9,9 @@ int CheckComPort(int configured, const std::vector<ComPortEntry>& ports) {
 }
 
 int CheckComPort(int configured, const QString& settingsFile) {
+    // The configured port still present answers without walking every serial
+    // device of the machine, which is most of the files start-up opens.
+    if (RememberedPortPresent(configured, settingsFile)) return configured;
     // One enumeration answers both questions.
     std::vector<ComPortEntry> ports;
     FillComPortList(ports, settingsFile);

@@ -22,6 +22,7 @@
 #include "base/Number.h"
 #include "base/TextUtil.h"
 #include "base/Texts.h"
+#include "base/Twips.h"
 #include "radio/SignallingFixes.h"
 #include "text/CodePage.h"
 #include "ui/common/Binding.h"
@@ -55,7 +56,6 @@ constexpr char kToneBoxFallback[] = "2000";
 // A header divider of 0 stands for 1843 (the bytes 7, 51).
 constexpr int kHeaderDividerDefault = 1843;
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kNumberColumnTwips = 500;
 constexpr int kHeadingRowTwips = 500;
 
@@ -238,10 +238,10 @@ void Frm2Tone::Build(const Texts& texts) {
     grid_->verticalHeader()->hide();
     QHeaderView* header = grid_->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
-    header->setMinimumHeight(kHeadingRowTwips / kTwipsPerPixel);
+    header->setMinimumHeight(TwipsToPixels(kHeadingRowTwips));
     for (int c = 0; c < 4; ++c) grid_->horizontalHeaderItem(c)->setForeground(QColor(0, 0, 155));
     header->setSectionResizeMode(kColNumber, QHeaderView::Fixed);
-    grid_->setColumnWidth(kColNumber, std::max(kNumberColumnTwips / kTwipsPerPixel,
+    grid_->setColumnWidth(kColNumber, std::max(TwipsToPixels(kNumberColumnTwips),
                                                fontMetrics().horizontalAdvance(headings[0]) + 12));
     for (int c = kColTone1; c <= kColName; ++c) header->setSectionResizeMode(c, QHeaderView::Stretch);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

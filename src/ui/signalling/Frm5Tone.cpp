@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "base/TextUtil.h"
+#include "base/Twips.h"
 #include "radio/RadioData.h"
 #include "radio/SignallingFixes.h"
 #include "signalling/FiveToneStandards.h"
@@ -36,7 +37,6 @@ namespace zephil {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kRows = static_cast<int>(kTone5ListCount);
 constexpr int kIdLength = 5;
 constexpr int kPTTIDLength = 24;
@@ -88,10 +88,6 @@ KeyAlphabet ListNameAlphabet() {
     return a;
 }
 
-int Pixels(int twips) {
-    return twips / kTwipsPerPixel;
-}
-
 }  // namespace
 
 Frm5Tone::Frm5Tone(RadioData& data, UserIo io, QWidget* parent)
@@ -128,7 +124,7 @@ void Frm5Tone::Build() {
     Text1_->setObjectName(QStringLiteral("Text1"));
     Text1_->setReadOnly(true);
     Text1_->setFocusPolicy(Qt::NoFocus);
-    Text1_->setFixedWidth(Pixels(2400));
+    Text1_->setFixedWidth(TwipsToPixels(2400));
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     buttons.CommandOK->setText(Q(io_.texts.OptionText(60024)));
@@ -166,14 +162,14 @@ void Frm5Tone::Build() {
     BuildCellEditors();
 
     setTabOrder(Text2_, binding_->List(ListName(1)));
-    resize(Pixels(13800), Pixels(11400));
+    resize(TwipsToPixels(13800), TwipsToPixels(11400));
 }
 
 QWidget* Frm5Tone::BuildSettings() {
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(Pixels(100));
+    grid->setHorizontalSpacing(TwipsToPixels(100));
     int at = 0;
     // Two label-and-control pairs a row, in the order the focus goes.
     auto add = [&](int labelNo, const QString& labelText, QWidget* control) {
@@ -330,7 +326,7 @@ QGroupBox* Frm5Tone::BuildPTTIDFrame(int i) {
             [this, i] { OpenSpecial(i == 0 ? Tone5CallTarget::PTTIDBegin : Tone5CallTarget::PTTIDEnd); });
 
     auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(Pixels(100));
+    grid->setHorizontalSpacing(TwipsToPixels(100));
     grid->addWidget(NewRowLabel(this, QStringLiteral("Label2_%1").arg(i), Q(t.OptionText(60079))), 0, 0);
     grid->addWidget(box, 0, 1, 1, 3);
     grid->addWidget(standard, 1, 1);
@@ -347,7 +343,7 @@ void Frm5Tone::BuildGrid() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setFixedHeight(Pixels(500));
+    grid_->horizontalHeader()->setFixedHeight(TwipsToPixels(500));
     grid_->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < kColumns; ++c) {
         auto* heading = new QTableWidgetItem(Q(io_.texts.OptionText(kColumnHeading[c])));
@@ -356,7 +352,7 @@ void Frm5Tone::BuildGrid() {
         if (kColumnTwips[c] == 0)
             grid_->setColumnHidden(c, true);
         else
-            grid_->setColumnWidth(c, Pixels(kColumnTwips[c]));
+            grid_->setColumnWidth(c, TwipsToPixels(kColumnTwips[c]));
     }
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {

@@ -18,6 +18,7 @@
 #include "base/Prompter.h"
 #include "base/TextUtil.h"
 #include "base/Texts.h"
+#include "base/Twips.h"
 #include "datafile/FileCommands.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/GridLook.h"
@@ -39,7 +40,6 @@ constexpr int kTextPosition = 3007;
 
 enum Column { kColumnPosition, kColumnNumber, kColumnName, kColumns };
 constexpr int kColumnTwips[kColumns] = {500, 1000, 1500};
-constexpr int kTwipsPerPixel = 15;
 constexpr int kNumberDigits = 5;
 constexpr int kNameCharacters = 7;
 // Twice the rows the book once showed: a quarter of the book at a glance.
@@ -217,7 +217,7 @@ FrmCommuBook::FrmCommuBook(CommuBook& book, const Texts& texts, Prompter& prompt
     header->setHighlightSections(false);
     int width = 0;
     for (int c = 0; c < kColumns; ++c) {
-        const int pixels = std::max(kColumnTwips[c] / kTwipsPerPixel,
+        const int pixels = std::max(TwipsToPixels(kColumnTwips[c]),
                                     header->fontMetrics().horizontalAdvance(model_->Heading(c)) + 12);
         grid_->setColumnWidth(c, pixels);
         width += pixels;

@@ -15,6 +15,7 @@
 #include "base/Prompter.h"
 #include "base/TextUtil.h"
 #include "base/Texts.h"
+#include "base/Twips.h"
 #include "ui/common/Binding.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/KeyFilters.h"
@@ -48,7 +49,7 @@ constexpr int kOKDelayMs = 50;
 constexpr int kIdMin = 3;
 constexpr int kIdMax = 5;
 
-constexpr int kLabelGapPixels = 100 / 15;
+constexpr int kLabelGapPixels = TwipsToPixels(100);
 
 // Wide enough for the longest code the box takes.
 void FitCode(QLineEdit* box, int digits) {

@@ -142,5 +142,34 @@ TEST(Identity, MessagesFollowTheLanguage) {
     EXPECT_EQ(prompter.texts(), std::vector<std::string>{"版本错误。"});
 }
 
+// The reasons the command line words its messages from: one per rule that
+// refuses, in message order, and none for the embedded read's band.
+TEST(Identity, RefusalReasons) {
+    using R = IdentityRefusal;
+    struct Case {
+        const char* model;
+        const char* version;
+        int radioBand;
+        RadioUse use;
+        std::vector<R> reasons;
+    };
+    const Case cases[] = {
+        {"ZEPHILP", "V100", 0, RadioUse::Write, {}},
+        {"ZEPHILX", "V200", 2, RadioUse::Write, {R::WrongModel, R::BandMismatch}},
+        {"ZEPHILP", "V200", 0, RadioUse::Read, {R::WrongVersion}},
+        {"ZEPHILP", "V100", 2, RadioUse::Read, {}},
+        {"ZEPHILP", "V100", 7, RadioUse::Read, {R::UnknownBand}},
+        {"ZEPHILP", "V100", 7, RadioUse::EmbeddedRead, {}},
+        {"ZEPHILP", "V100", 1, RadioUse::Write, {R::BandMismatch}},
+    };
+    for (const Case& c : cases) {
+        RadioIdentity id;
+        id.ModelName = c.model;
+        id.ModelVersion = c.version;
+        id.RadioBandIndex = static_cast<std::int16_t>(c.radioBand);
+        EXPECT_EQ(IdentityRefusals(id, c.use), c.reasons) << c.model << " " << c.version << " " << c.radioBand;
+    }
+}
+
 }  // namespace
 }  // namespace zephil

@@ -62,7 +62,7 @@ TEST(LanguageTexts, BuiltInNumbersAreNeverReadFromTheFile) {
     EXPECT_EQ(t.BiText(BiTextId::CloseCaption), "关闭(&C)");
 }
 
-TEST(LanguageTexts, ReadsTheFileOfTheCurrentLanguageEveryTime) {
+TEST(LanguageTexts, ReadsTheFileOfTheCurrentLanguageOncePerLanguage) {
     TempFolder dir;
     dir.Write("language/english.ini",
               "[OTHER]\n1041=  &Read  \n10000=Ten thousand\n20=Arial\n[MSG]\n9001=Save, \"now\"?\n"
@@ -79,7 +79,11 @@ TEST(LanguageTexts, ReadsTheFileOfTheCurrentLanguageEveryTime) {
     EXPECT_EQ(t.LangText(1041), "读频(&R)");
     EXPECT_EQ(t.OptionText(60024), "") << "missing section";
     dir.Write("language/chinese.ini", "[OTHER]\n1041=changed\n");
-    EXPECT_EQ(t.LangText(1041), "changed") << "nothing is cached";
+    EXPECT_EQ(t.LangText(1041), "读频(&R)") << "read once while the language stays";
+    t.SetLangIndex(1);
+    EXPECT_EQ(t.LangText(1041), "&Read");
+    t.SetLangIndex(2);
+    EXPECT_EQ(t.LangText(1041), "changed") << "a change of language reads the file again";
 }
 
 TEST(LanguageTexts, MissingFileGivesEmptyTexts) {
