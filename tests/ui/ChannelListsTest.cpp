@@ -341,6 +341,7 @@ private slots:
             s.Scan.Priority1First = 5 - 1;  // B
             s.Alert.EmergencyChannel = 3;   // A
             env.main->ShowListByData();
+            env.main->undoHistory().Reset(env.workspace.data);
             env.main->grid()->SelectChannels({3, 5, 9});
             env.main->channelLists()->SetSortDialogRunner([&](FrmSortChannels& d) {
                 const char* order = c.order == ChannelOrder::Name ? "optName"
