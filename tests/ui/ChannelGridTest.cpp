@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -233,6 +235,7 @@ void ChannelGridTest::pasteOfEmptyClipboardDeletes() {
 }
 
 void ChannelGridTest::pasteBeforeAnyCopyDoesNothing() {
+    QGuiApplication::clipboard()->clear();  // nor anything copied by an earlier case
     Env e;
     e.add(7, "435");
     e.data.channels.ChannelClipboard = e.data.channels.UFreData[0];  // left over, not copied in this grid

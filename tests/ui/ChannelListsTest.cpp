@@ -341,6 +341,7 @@ private slots:
             s.Scan.Priority1First = 5 - 1;  // B
             s.Alert.EmergencyChannel = 3;   // A
             env.main->ShowListByData();
+            env.main->undoHistory().Reset(env.workspace.data);
             env.main->grid()->SelectChannels({3, 5, 9});
             env.main->channelLists()->SetSortDialogRunner([&](FrmSortChannels& d) {
                 const char* order = c.order == ChannelOrder::Name ? "optName"
@@ -395,6 +396,43 @@ private slots:
         QCOMPARE(lists.findBar()->findChild<QLabel*>("lblFindStatus")->text(), QStringLiteral("Not found"));
         QTest::keyClick(lists.findBox(), Qt::Key_Escape);
         QVERIFY(!lists.findBar()->isVisible());
+    }
+
+    void exportWritesWhatTheCommandLineWrites() {
+        MainEnv env;
+        TempFolder dir;
+        SetUpFile(env, dir);
+        env.files.answers.push_back(dir.Path("window.csv"));
+        env.main->RunCommand("mnuFileExportCsv");
+        QCOMPARE(env.files.calls.back().preset, dir.Path("a.csv"));
+        QVERIFY(RunCli({"export-csv", dir.Path("a.dat"), "-o", dir.Path("cli.csv")}, env) == 0);
+        QVERIFY(dir.Read("window.csv") == dir.Read("cli.csv"));
+        // An existing file is replaced only when the user agrees.
+        dir.Write("old.csv", "keep");
+        env.files.answers.push_back(dir.Path("old.csv"));
+        env.prompter.answers.push_back(Answer::Cancel);
+        env.main->RunCommand("mnuFileExportCsv");
+        QCOMPARE(dir.Read("old.csv"), std::string("keep"));
+    }
+
+    void enterInThePreviewStaysInTheTable() {
+        MainEnv env;
+        TempFolder dir;
+        SetUpFile(env, dir);
+        dir.Write("list.csv", "Location,Name,Frequency\n8,A,438.1\n9,B,438.2\n");
+        env.main->channelLists()->SetImportDialogRunner([](FrmImportChannels& d) {
+            d.show();
+            QTableWidget* table = d.rowsTable();
+            table->setFocus();
+            table->setCurrentCell(0, 0);
+            QTest::keyClick(table, Qt::Key_Return);
+            [&] {
+                QVERIFY(d.isVisible());
+                QCOMPARE(table->currentRow(), 1);
+            }();
+            return QDialog::Rejected;
+        });
+        env.main->channelLists()->ImportChannelsFrom(QString::fromStdString(dir.Path("list.csv")));
     }
 
     void gridMenuHoldsTheEditCommands() {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <iterator>
 #include <map>
+#include <set>
 #include <optional>
 
 #include "base/Number.h"
@@ -246,16 +248,34 @@ std::vector<int> SortChannels(RadioData& data, std::vector<int> channels, Channe
             return x < y;
         });
     } else {
-        const int first = channels.empty() ? 1 : numbers.front();
-        for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = first + static_cast<int>(k);
+        // The numbers from the first on that no other channel holds.
+        std::set<int> others;
+        for (int i = 0; i < list.UFreDataCount && i < kChannelListSize; ++i) {
+            const int n = list.UFreData[static_cast<std::size_t>(i)].ChannelNo;
+            if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) others.insert(n);
+        }
+        int next = channels.empty() ? 1 : numbers.front();
+        for (int& n : numbers) {
+            while (others.contains(next)) ++next;
+            n = next++;
+        }
     }
     std::map<int, int> renumber;
     std::vector<int> moved;
+    std::set<int> from, to;
     for (std::size_t k = 0; k < sorted.size(); ++k)
         if (sorted[k]->ChannelNo != numbers[k]) {
             renumber[sorted[k]->ChannelNo] = numbers[k];
             moved.push_back(numbers[k]);
+            from.insert(sorted[k]->ChannelNo);
+            to.insert(numbers[k]);
         }
+    // A reference to an empty number that a channel now takes goes to the
+    // number the gap moved to, so that it points at no channel as before.
+    std::vector<int> filled, freed;
+    std::set_difference(to.begin(), to.end(), from.begin(), from.end(), std::back_inserter(filled));
+    std::set_difference(from.begin(), from.end(), to.begin(), to.end(), std::back_inserter(freed));
+    for (std::size_t k = 0; k < filled.size() && k < freed.size(); ++k) renumber[filled[k]] = freed[k];
     RenumberChannels(data, renumber);
     std::sort(moved.begin(), moved.end());
     return moved;

@@ -112,6 +112,7 @@ FrmImportChannels::FrmImportChannels(std::string csv, DataFileRecords target, co
     grdRows_->setTabKeyNavigation(false);
     grdRows_->setWordWrap(false);
     grdRows_->horizontalHeader()->setStretchLastSection(true);
+    grdRows_->verticalHeader()->setDefaultSectionSize(grdRows_->fontMetrics().height() + 6);
     grdRows_->installEventFilter(new TableEnterFilter(grdRows_));
     layout->addWidget(grdRows_, 1);
 
@@ -137,7 +138,7 @@ FrmImportChannels::FrmImportChannels(std::string csv, DataFileRecords target, co
     connect(spnStart_, &QSpinBox::valueChanged, this, [this] { Refresh(); });
     connect(cmdRenumber_, &QPushButton::clicked, this, [this] { chkRenumber_->setChecked(true); });
 
-    resize(760, 480);
+    resize(960, 520);
     Refresh();
 }
 

@@ -11,7 +11,13 @@
 
 namespace zephil {
 
-void PutChannelsOnClipboard(const RadioData& data, const std::vector<int>& channels) {
+namespace {
+
+const QString kOwnerFormat = QStringLiteral("application/x-anv-zephil-owner");
+
+}  // namespace
+
+void PutChannelsOnClipboard(const RadioData& data, const std::vector<int>& channels, const QString& owner) {
     Bytes bytes;
     ByteWriter out(bytes);
     for (int n : channels) {
@@ -25,11 +31,12 @@ void PutChannelsOnClipboard(const RadioData& data, const std::vector<int>& chann
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kChannelClipboardFormat),
                   QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mime->setData(kOwnerFormat, owner.toUtf8());
     mime->setText(QString::fromStdString(ChannelCsvOf(data, channels)));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-ClipboardChannels ChannelsOnClipboard() {
+ClipboardChannels ChannelsOnClipboard(const QString& owner) {
     ClipboardChannels out;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime) return out;
@@ -46,6 +53,7 @@ ClipboardChannels ChannelsOnClipboard() {
             records.push_back(record);
         }
         out.records = std::move(records);
+        out.fromOwner = mime->data(kOwnerFormat) == owner.toUtf8();
         return out;
     }
     if (mime->hasText()) out.csv = mime->text().toStdString();

@@ -1,6 +1,7 @@
 #include "ui/editors/ChannelGrid.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -283,7 +284,7 @@ void ChannelGrid::CopySelection() {
     if (channels.size() <= 1) channels = {channelNo};
     CopyChannel(data_.channels, channelNo);
     clipboardFilled_ = true;
-    PutChannelsOnClipboard(data_, channels);
+    PutChannelsOnClipboard(data_, channels, ClipboardOwner());
 }
 
 void ChannelGrid::CutSelection() {
@@ -291,13 +292,13 @@ void ChannelGrid::CutSelection() {
     if (!ClipboardAllowed(data_) || channelNo == 0) return;
     const std::vector<int> channels = SelectedChannels();
     if (channels.size() <= 1) {
-        PutChannelsOnClipboard(data_, {channelNo});
+        PutChannelsOnClipboard(data_, {channelNo}, ClipboardOwner());
         CutChannel(data_.channels, channelNo);
         clipboardFilled_ = true;
         ReportChange(Change::Cut, channelNo);
         return;
     }
-    PutChannelsOnClipboard(data_, channels);
+    PutChannelsOnClipboard(data_, channels, ClipboardOwner());
     CopyChannel(data_.channels, channelNo);
     clipboardFilled_ = true;
     const BatchResult result = DeleteChannels(data_, channels);
@@ -315,10 +316,11 @@ void ChannelGrid::PasteAtCurrent() {
 }
 
 bool ChannelGrid::PasteFromSystemClipboard(int channelNo) {
-    const ClipboardChannels taken = ChannelsOnClipboard();
+    const ClipboardChannels taken = ChannelsOnClipboard(ClipboardOwner());
     if (taken.records) {
         const std::vector<FreData>& records = *taken.records;
-        if (records.empty()) return false;
+        // This grid's own copy obeys the clipboard flag (new data clear it).
+        if (records.empty() || (taken.fromOwner && !clipboardFilled_)) return false;
         if (records.size() == 1) {
             // One channel keeps the single paste's rules (an empty one deletes).
             data_.channels.ChannelClipboard = records.front();
@@ -348,6 +350,18 @@ bool ChannelGrid::PasteFromSystemClipboard(int channelNo) {
         io_.prompter.message(S(lines.join(QLatin1Char('\n'))));
     }
     return true;
+}
+
+QString ChannelGrid::ClipboardOwner() const {
+    return QStringLiteral("%1:%2").arg(QCoreApplication::applicationPid()).arg(reinterpret_cast<quintptr>(this));
+}
+
+QItemSelectionModel::SelectionFlags ChannelGrid::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    // A current row set by the program, not by the mouse or keys, stands alone.
+    if (!event && selectionMode() == QAbstractItemView::ExtendedSelection)
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return QTableView::selectionCommand(index, event);
 }
 
 void ChannelGrid::ReShowRows(const std::vector<int>& channels) {

@@ -139,6 +139,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -155,6 +157,7 @@ private:
     void ReportChanges(Change change, const std::vector<int>& channels);
     bool PasteFromSystemClipboard(int channelNo);
     void ReShowRows(const std::vector<int>& channels);
+    QString ClipboardOwner() const;
 
     RadioData& data_;
     UserIo io_;

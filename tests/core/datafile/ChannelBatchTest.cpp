@@ -202,5 +202,54 @@ TEST(ChannelBatchTest, DeleteRefusesVfoRowsAndTheLastMemoryChannel) {
     EXPECT_EQ(data.signalling.Option.MemChannelA, 4);  // now channel 5
 }
 
+TEST(ChannelBatchTest, SortsKeepEveryReferenceOnItsFrequency) {
+    struct Case {
+        ChannelOrder order;
+        std::vector<int> channels;     // empty: all
+        std::vector<int> lowestFirst;  // channel numbers in receive frequency order afterwards
+    };
+    // Channel n receives on 440 - n MHz and is named by the letter of 6 - n.
+    const Case cases[] = {
+        {ChannelOrder::RxFrequency, {}, {1, 2, 3, 4, 5}},
+        {ChannelOrder::Name, {}, {1, 2, 3, 4, 5}},
+        {ChannelOrder::RxFrequency, {2, 4}, {5, 2, 3, 4, 1}},
+        {ChannelOrder::CloseGaps, {}, {4, 3, 2, 1}},
+        {ChannelOrder::CloseGaps, {1, 5}, {2, 4, 3, 1}},  // 3 and 4 stay: 5 takes the first free number, 2
+    };
+    for (const Case& c : cases) {
+        RadioData data = FiveChannels();
+        for (int n = 1; n <= 5; ++n) {
+            FreData& r = data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, n))];
+            r = NewChannelRecord(n, std::to_string(440 - n));
+            r.Name = std::string(1, static_cast<char>('A' + 5 - n));
+        }
+        if (c.order == ChannelOrder::CloseGaps) DeleteChannel(data.channels, 2);
+        const auto before = ReferencedFrequencies(data);
+        SortChannels(data, c.channels, c.order);
+        EXPECT_EQ(ReferencedFrequencies(data), before) << static_cast<int>(c.order);
+        std::vector<std::pair<std::string, int>> byFrequency;
+        for (int n = 1; n <= 5; ++n)
+            if (RxOf(data, n) != "none") byFrequency.emplace_back(RxOf(data, n), n);
+        std::sort(byFrequency.begin(), byFrequency.end());
+        std::vector<int> order;
+        for (const auto& [rx, n] : byFrequency) order.push_back(n);
+        EXPECT_EQ(order, c.lowestFirst) << static_cast<int>(c.order);
+    }
+}
+
+TEST(ChannelBatchTest, PasteOfSeveralChannelsRefusesWhatFindsNoPlace) {
+    RadioData data = FiveChannels();
+    std::vector<FreData> channels;
+    for (const char* rx : {"145.5", "146.5", "433.5"}) channels.push_back(NewChannelRecord(1, rx));
+    channels[1].OptSignal = OptSignal::FiveTone;  // an identity not in use here
+    channels[1].FiveToneID = 90;
+    const BatchResult result = PasteChannels(data, 199, channels);
+    EXPECT_EQ(result.changed, (std::vector<int>{199}));
+    EXPECT_EQ(result.refused, (std::vector<ChannelRefused>{{200, ChannelRefusal::CodeNotInUse},
+                                                           {201, ChannelRefusal::NoLocationLeft}}));
+    EXPECT_EQ(RxOf(data, 199), NewChannelRecord(199, "145.5").RxFreq.str());
+    EXPECT_EQ(RxOf(data, 200), "none");
+}
+
 }  // namespace
 }  // namespace zephil
