@@ -279,6 +279,8 @@ std::vector<int> SortChannels(RadioData& data, std::vector<int> channels, Channe
     RenumberChannels(data, renumber);
     std::sort(moved.begin(), moved.end());
     return moved;
+}
+
 bool CanMoveChannels(const std::vector<int>& channels, int step) {
     if (channels.empty() || (step != -1 && step != 1)) return false;
     for (int n : channels)
