@@ -625,6 +625,8 @@ TEST(ChannelCsv, PastedTextTakesTheRowsFromTheCurrentChannelOn) {
     const RadioData before = data;
     EXPECT_FALSE(PasteChannelCsv(data, 10, "some words, not channels").recognised);
     EXPECT_EQ(UndoHistory::Encode(data), UndoHistory::Encode(before));
+}
+
 // The printed list's tone mode is the Tone column's word; its offset column
 // shows direction and offset, or what stands for them.
 TEST(ChannelCsv, ToneModeAndOffsetTextOfAChannel) {
