@@ -123,13 +123,13 @@ bool IdentityFrom(const Args& args, CliContext& ctx, const OptionDef& option, Id
             return true;
         case IdentityError::NotANumber:
             code = Usage(ctx,
-                         std::string(option) + " needs a number of at most " + std::to_string(digits) +
+                         std::string(option.name) + " needs a number of at most " + std::to_string(digits) +
                              " digits, not \"" + Escaped(text) + "\"",
                          "write");
             return false;
         case IdentityError::Overflow:
             code = Usage(ctx,
-                         std::string(option) + " " + text + " gives " + std::to_string(count) +
+                         std::string(option.name) + " " + text + " gives " + std::to_string(count) +
                              " radios the identities " + IdentityText(first, kind) + " to " +
                              std::to_string(first + count - 1) + ": more than " + std::to_string(digits) +
                              " digits; no radio was written",
