@@ -533,6 +533,32 @@ private slots:
         QVERIFY(Box(d, "Text3")->isVisible());
         QCOMPARE(d.CurTone5Row(), 4);
     }
+
+    // A cell takes input exactly where an editor opens, and one that takes
+    // none looks it (no white cell that swallows typing).
+    void cellsWithoutInputLookReadOnly() {
+        Env env;
+        env.Use(0, "12E34");
+        env.Use(1, "1E1E1B12345");  // a special call
+        Frm5Tone d(env.data, env.io);
+        const struct {
+            int row, col;
+            bool input;
+        } cases[] = {
+            {1, 0, false}, {1, 1, false}, {1, 2, true},  {1, 3, true},  {1, 4, true},
+            {2, 2, false}, {2, 3, true},  {3, 2, true},  {3, 3, false}, {3, 4, false},
+        };
+        for (const auto& c : cases) {
+            const QModelIndex at = At(d, c.row, c.col);
+            const QString what = QStringLiteral("row %1 column %2").arg(c.row).arg(c.col);
+            QVERIFY2(at.flags().testFlag(Qt::ItemIsEditable) == c.input, qPrintable(what));
+            QVERIFY2(at.data(Qt::BackgroundRole).isValid() == !c.input, qPrintable(what));
+            d.EnterCell(c.row, c.col);
+            QVERIFY2((d.findChild<QLineEdit*>("Text3") || d.findChild<QComboBox*>("Combo2") ||
+                      d.findChild<QComboBox*>("Combo3")) == c.input,
+                     qPrintable(what));
+        }
+    }
 };
 
 QTEST_MAIN(Frm5ToneTest)
