@@ -155,7 +155,8 @@ class Tone5CellEditors : public QStyledItemDelegate {
 public:
     explicit Tone5CellEditors(Frm5Tone* dialog) : QStyledItemDelegate(dialog), dialog_(dialog) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         QWidget* editor = nullptr;
         switch (index.column()) {
             case kColCode: {
@@ -194,7 +195,8 @@ public:
             default:
                 return nullptr;
         }
-        editor->setAccessibleName(dialog_->model_->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+        editor->setAccessibleName(
+            dialog_->model_->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
         open_ = editor;
         openColumn_ = index.column();
         return editor;
@@ -774,7 +776,8 @@ void Frm5Tone::CommitEditorText(int row, int col, const QString& text, int listI
 
 void Frm5Tone::StandardPicked(int row, const QString& standard) {
     if (const auto length = DefaultToneLength(S(standard))) {
-        scratch_.Tone5.List[static_cast<std::size_t>(row - 1)].ToneLength = static_cast<std::uint8_t>(*length);
+        scratch_.Tone5.List[static_cast<std::size_t>(row - 1)].ToneLength =
+            static_cast<std::uint8_t>(*length);
         model_->CellChanged(row - 1, kColToneLength);
     }
     ShowToneTable(standard);
