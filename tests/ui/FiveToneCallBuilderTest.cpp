@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include "FiveToneTestEnv.h"
@@ -67,7 +67,8 @@ private slots:
         for (const auto& c : cases) {
             Env env(c.id);
             Frm5Tone d(env.data, env.io);
-            d.findChild<QTableWidget*>("MSHFlexGrid1")->setCurrentCell(3, 0);
+            auto* grid = d.findChild<QTableView*>("MSHFlexGrid1");
+            grid->setCurrentIndex(grid->model()->index(3, 0));
             FrmSpecial s(d, c.target);
             QCOMPARE(Get<QComboBox>(s, "Combo1_0")->currentText(), QString("3"));
             QCOMPARE(Get<QComboBox>(s, "Combo1_0")->isHidden(), c.target != T::ListEntry);
@@ -76,12 +77,11 @@ private slots:
             QVERIFY2(env.prompter.shown.empty(), c.what);
             QCOMPARE(s.result(), int(QDialog::Accepted));
             const Tone5Code& entry = d.Scratch().Tone5.List[3];
-            auto* grid = d.findChild<QTableWidget*>("MSHFlexGrid1");
             if (c.target == T::ListEntry) {
                 QCOMPARE(Digits(entry), std::string(c.code));
                 QCOMPARE(entry.Empty, 0);
-                QCOMPARE(grid->item(3, 1)->text(), QString(c.kindCell));
-                QCOMPARE(grid->item(3, 2)->text(), QString(c.codeCell));
+                QCOMPARE(grid->model()->index(3, 1).data().toString(), QString(c.kindCell));
+                QCOMPARE(grid->model()->index(3, 2).data().toString(), QString(c.codeCell));
             } else {
                 QCOMPARE(entry.Empty, 1);
                 const char* box = c.target == T::PTTIDBegin ? "Text4_0" : "Text4_1";

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
@@ -30,8 +30,18 @@ QComboBox* List(QWidget& d, const char* name) {
 QLineEdit* Box(QWidget& d, const char* name) {
     return Get<QLineEdit>(d, QLatin1String(name));
 }
+QTableView* Grid(QWidget& d) {
+    return Get<QTableView>(d, "MSHFlexGrid1");
+}
+QModelIndex At(QWidget& d, int row, int col) {
+    return Grid(d)->model()->index(row - 1, col);
+}
 QString Cell(QWidget& d, int row, int col) {
-    return Get<QTableWidget>(d, "MSHFlexGrid1")->item(row - 1, col)->text();
+    return At(d, row, col).data().toString();
+}
+// The cell editor of that name, while a cell is edited.
+bool Editing(QWidget& d, const char* editor) {
+    return d.findChild<QWidget*>(QLatin1String(editor)) != nullptr;
 }
 }  // namespace
 
@@ -54,7 +64,7 @@ private slots:
         QCOMPARE(Get<QPushButton>(d, "CommandOK")->text(), QString("option 60024"));
         QVERIFY(Box(d, "Text7")->isHidden());
         for (const char* editor : {"Text3", "Combo2", "Combo3", "Text6"})
-            QVERIFY2(d.findChild<QWidget*>(editor)->isHidden(), editor);
+            QVERIFY2(!Editing(d, editor), editor);
 
         const struct {
             const char* list;
@@ -81,9 +91,9 @@ private slots:
             QCOMPARE(l->itemText(0), QString(c.first));
             QCOMPARE(l->itemText(l->count() - 1), QString(c.last));
         }
-        auto* grid = Get<QTableWidget>(d, "MSHFlexGrid1");
-        QCOMPARE(grid->rowCount(), 100);
-        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("option 60079"));
+        QTableView* grid = Grid(d);
+        QCOMPARE(grid->model()->rowCount(), 100);
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QString("option 60079"));
         QVERIFY(grid->isColumnHidden(5));
         QCOMPARE(Cell(d, 100, 0), QString("99"));
     }
@@ -169,15 +179,15 @@ private slots:
         env.Use(6, "12345678", 3, 40);
         env.Entry(6).Count = 5;  // digits and Count disagree
         Frm5Tone d(env.data, env.io);
-        QLineEdit* text3 = Box(d, "Text3");
 
         // Standard cell of an unused row: nothing.
         d.EnterCell(2, 3);
-        QVERIFY(List(d, "Combo2")->isHidden());
+        QVERIFY(!Editing(d, "Combo2"));
         QCOMPARE(d.CurTone5Row(), 0);
 
         // Typing a code into an unused row.
         d.EnterCell(2, 2);
+        QLineEdit* text3 = Box(d, "Text3");
         QVERIFY(!text3->isHidden());
         Type(text3, "12234");
         d.EnterCell(2, 3);
@@ -205,7 +215,7 @@ private slots:
         // An entry used before shows ZVEI1 / 70 and gets exactly that.
         QCOMPARE(Cell(d, 5, 3), QString("ZVEI1"));
         d.EnterCell(5, 2);
-        Type(text3, "77");
+        Type(Box(d, "Text3"), "77");
         d.CommitCell();
         const Tone5Code& e4 = d.Scratch().Tone5.List[4];
         QCOMPARE(Digits(e4), std::string("7E"));
@@ -249,7 +259,7 @@ private slots:
         env.Use(3, "1E1E1B12345");
         Frm5Tone d(env.data, env.io);
         d.EnterCell(4, 2);  // a special call is not typed over
-        QVERIFY(Box(d, "Text3")->isHidden());
+        QVERIFY(!Editing(d, "Text3"));
         d.CellDoubleClicked(4, 2);  // Cancel
         QCOMPARE(Cell(d, 4, 1), QString("ANI"));
         env.prompter.answers = {Answer::Ok};
@@ -420,15 +430,15 @@ private slots:
         Frm5Tone d(env.data, env.io);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        auto* grid = Get<QTableWidget>(d, "MSHFlexGrid1");
-        grid->setCurrentCell(2, 2);  // entry 2, as a click opens it
+        QTableView* grid = Grid(d);
+        grid->setCurrentIndex(At(d, 3, 2));  // entry 2, as a click opens it
         QLineEdit* code = Box(d, "Text3");
         QVERIFY(code->isVisible());
         Type(code, "123");
         QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(Digits(d.Scratch().Tone5.List[2]), std::string("123"));
         QCOMPARE(d.CurrentGridRow(), 3);
-        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->currentIndex().row(), 2);
         QVERIFY(d.isVisible());
     }
 
@@ -510,11 +520,11 @@ private slots:
         id->setFocus();
         QTRY_VERIFY(id->hasFocus());
         Type(id, "12");
-        auto* grid = Get<QTableWidget>(d, "MSHFlexGrid1");
-        const QRect cell = grid->visualItemRect(grid->item(3, 2));
+        QTableView* grid = Grid(d);
+        const QRect cell = grid->visualRect(At(d, 4, 2));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(env.prompter.texts(), std::vector<std::string>{"msg 900C"});
-        QVERIFY(Box(d, "Text3")->isHidden());
+        QVERIFY(!Editing(d, "Text3"));
         QTRY_VERIFY(id->hasFocus());
         QCOMPARE(d.CurTone5Row(), 0);
         // With five digits the cell opens.
@@ -522,6 +532,32 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(Box(d, "Text3")->isVisible());
         QCOMPARE(d.CurTone5Row(), 4);
+    }
+
+    // A cell takes input exactly where an editor opens, and one that takes
+    // none looks it (no white cell that swallows typing).
+    void cellsWithoutInputLookReadOnly() {
+        Env env;
+        env.Use(0, "12E34");
+        env.Use(1, "1E1E1B12345");  // a special call
+        Frm5Tone d(env.data, env.io);
+        const struct {
+            int row, col;
+            bool input;
+        } cases[] = {
+            {1, 0, false}, {1, 1, false}, {1, 2, true},  {1, 3, true},  {1, 4, true},
+            {2, 2, false}, {2, 3, true},  {3, 2, true},  {3, 3, false}, {3, 4, false},
+        };
+        for (const auto& c : cases) {
+            const QModelIndex at = At(d, c.row, c.col);
+            const QString what = QStringLiteral("row %1 column %2").arg(c.row).arg(c.col);
+            QVERIFY2(at.flags().testFlag(Qt::ItemIsEditable) == c.input, qPrintable(what));
+            QVERIFY2(at.data(Qt::BackgroundRole).isValid() == !c.input, qPrintable(what));
+            d.EnterCell(c.row, c.col);
+            QVERIFY2((d.findChild<QLineEdit*>("Text3") || d.findChild<QComboBox*>("Combo2") ||
+                      d.findChild<QComboBox*>("Combo3")) == c.input,
+                     qPrintable(what));
+        }
     }
 };
 

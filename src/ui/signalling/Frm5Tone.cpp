@@ -1,5 +1,7 @@
 #include "ui/signalling/Frm5Tone.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,9 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "base/TextUtil.h"
@@ -90,6 +93,186 @@ KeyAlphabet ListNameAlphabet() {
 
 }  // namespace
 
+// The scratch list as the grid shows it; a cell that takes no input (the
+// number, the kind, a special call's code, the settings of an entry without
+// a code) looks as a heading does.
+class Tone5ListModel : public QAbstractTableModel {
+public:
+    Tone5ListModel(Frm5Tone* dialog, const Texts& texts) : QAbstractTableModel(dialog), dialog_(dialog) {
+        for (int c = 0; c < kColumns; ++c) headings_[c] = Q(texts.OptionText(kColumnHeading[c]));
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kRows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return dialog_->CellText(index.row(), index.column());
+            case Qt::TextAlignmentRole:
+                return int(Qt::AlignCenter);
+            case Qt::ForegroundRole:
+                return index.column() == kColNumber ? QVariant(QColor(0, 0, 255)) : QVariant();
+            case Qt::BackgroundRole:
+                return flags(index).testFlag(Qt::ItemIsEditable)
+                           ? QVariant()
+                           : QVariant(QApplication::palette().brush(QPalette::Window));
+            default:
+                return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+        if (role == Qt::DisplayRole) return headings_[section];
+        if (role == Qt::ForegroundRole) return QColor(0, 0, 155);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return dialog_->CellTakesInput(index.row() + 1, index.column()) ? base | Qt::ItemIsEditable : base;
+    }
+
+    // A row drawn again; the editor open in it shows the stored value again.
+    void RowChanged(int k) { emit dataChanged(index(k, 0), index(k, kColumns - 1)); }
+    // One cell drawn again, leaving an editor open elsewhere in its row as it is.
+    void CellChanged(int k, int col) { emit dataChanged(index(k, col), index(k, col)); }
+    void ShowAll() { emit dataChanged(index(0, 0), index(kRows - 1, kColumns - 1)); }
+
+private:
+    Frm5Tone* dialog_;
+    QString headings_[kColumns];
+};
+
+// The cell editors: "Text3" code, "Combo2" standard, "Combo3" tone length,
+// "Text6" name. An editor left as it was opened commits nothing; Enter hands
+// the move on to the dialog's rules.
+class Tone5CellEditors : public QStyledItemDelegate {
+public:
+    explicit Tone5CellEditors(Frm5Tone* dialog) : QStyledItemDelegate(dialog), dialog_(dialog) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        QWidget* editor = nullptr;
+        switch (index.column()) {
+            case kColCode: {
+                auto* box = new QLineEdit(parent);
+                box->setObjectName(QStringLiteral("Text3"));
+                InstallKeyFilter(box, HexAlphabet(kListCodeLength));
+                editor = box;
+                break;
+            }
+            case kColStandard: {
+                auto* list = new QComboBox(parent);
+                list->setObjectName(QStringLiteral("Combo2"));
+                list->addItems(ToQStringList(Tone5StandardNames()));
+                // A standard picked for a list entry brings its tone length at once.
+                const int row = index.row() + 1;
+                connect(list, &QComboBox::currentIndexChanged, dialog_, [this, list, row] {
+                    if (!filling_) dialog_->StandardPicked(row, list->currentText());
+                });
+                editor = list;
+                break;
+            }
+            case kColToneLength: {
+                auto* list = new QComboBox(parent);
+                list->setObjectName(QStringLiteral("Combo3"));
+                list->addItems(NumberRange(kToneLengthMin, kToneLengthMax));
+                editor = list;
+                break;
+            }
+            case kColName: {
+                auto* box = new QLineEdit(parent);
+                box->setObjectName(QStringLiteral("Text6"));
+                InstallKeyFilter(box, ListNameAlphabet());
+                editor = box;
+                break;
+            }
+            default:
+                return nullptr;
+        }
+        editor->setAccessibleName(
+            dialog_->model_->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+        open_ = editor;
+        openColumn_ = index.column();
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString text = index.data(Qt::EditRole).toString();
+        filling_ = true;
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) {
+            box->setText(text);
+            box->selectAll();
+        } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            if (index.column() == kColStandard) {
+                list->setCurrentIndex(text.isEmpty() ? 0 : std::max(0, list->findText(text)));
+                dialog_->ShowToneTable(list->currentText());
+            } else {
+                list->setCurrentText(text.isEmpty() ? QStringLiteral("70") : text);
+            }
+        }
+        filling_ = false;
+        start_ = Text(editor);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        const QString text = Text(editor);
+        if (text == start_) return;
+        start_ = text;
+        auto* list = qobject_cast<QComboBox*>(editor);
+        dialog_->CommitEditorText(index.row() + 1, index.column(), text, list ? list->currentIndex() : -1);
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        // A closed editor is deleted later: it no longer answers to its name.
+        editor->setObjectName(QString());
+        if (editor == open_) {
+            open_ = nullptr;
+            dialog_->EditorClosed();
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    // The open editor's edit handed to the dialog; the editor stays open.
+    void CommitOpen() {
+        if (open_) emit commitData(open_);
+    }
+    // The open editor closed without committing.
+    void CloseOpen() {
+        if (open_) emit closeEditor(open_, NoHint);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == open_) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                dialog_->EditorEnter(openColumn_, Text(open_));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    static QString Text(QWidget* editor) {
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) return box->text();
+        if (auto* list = qobject_cast<QComboBox*>(editor)) return list->currentText();
+        return {};
+    }
+
+    Frm5Tone* dialog_;
+    mutable QPointer<QWidget> open_;
+    mutable int openColumn_ = 0;
+    mutable QString start_;
+    mutable bool filling_ = false;
+};
+
 Frm5Tone::Frm5Tone(RadioData& data, UserIo io, QWidget* parent)
     : QDialog(parent), data_(data), io_(io), scratch_(data.signalling) {
     setObjectName(QStringLiteral("Frm5Tone"));
@@ -103,7 +286,10 @@ Frm5Tone::Frm5Tone(RadioData& data, UserIo io, QWidget* parent)
     loaded_ = true;
 }
 
-Frm5Tone::~Frm5Tone() = default;
+// The grid goes first: closing its editor reports to this dialog.
+Frm5Tone::~Frm5Tone() {
+    delete grid_;
+}
 
 // --- Building ---------------------------------------------------------------
 
@@ -156,10 +342,12 @@ void Frm5Tone::Build() {
     layout->addLayout(middle, 1);
     layout->addLayout(buttons.layout);
 
-    // Enter moves on in the fields; the in-cell editors handle it themselves,
-    // so their filters come later (a later filter sees the key first).
+    // Enter moves on in the fields; in the grid it opens the current cell.
     InstallEnterMovesOn(this);
-    BuildCellEditors();
+    KeepEnterInGrid(grid_, [this] {
+        const QModelIndex at = grid_->currentIndex();
+        if (at.isValid()) EnterCell(at.row() + 1, at.column());
+    });
 
     setTabOrder(Text2_, binding_->List(ListName(1)));
     resize(TwipsToPixels(13800), TwipsToPixels(11400));
@@ -337,8 +525,13 @@ QGroupBox* Frm5Tone::BuildPTTIDFrame(int i) {
 }
 
 void Frm5Tone::BuildGrid() {
-    grid_ = new QTableWidget(kRows, kColumns, this);
+    model_ = new Tone5ListModel(this, io_.texts);
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    grid_->setModel(model_);
+    editors_ = new Tone5CellEditors(this);
+    grid_->setItemDelegate(editors_);
+    // The dialog's rules open the editors (EnterCell), not the view's triggers.
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -346,68 +539,20 @@ void Frm5Tone::BuildGrid() {
     grid_->horizontalHeader()->setFixedHeight(TwipsToPixels(500));
     grid_->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < kColumns; ++c) {
-        auto* heading = new QTableWidgetItem(Q(io_.texts.OptionText(kColumnHeading[c])));
-        heading->setForeground(QColor(0, 0, 155));
-        grid_->setHorizontalHeaderItem(c, heading);
         if (kColumnTwips[c] == 0)
             grid_->setColumnHidden(c, true);
         else
             grid_->setColumnWidth(c, TwipsToPixels(kColumnTwips[c]));
     }
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            auto* item = new QTableWidgetItem(c == kColNumber ? QString::number(r) : QString());
-            item->setTextAlignment(Qt::AlignCenter);
-            if (c == kColNumber) item->setForeground(QColor(0, 0, 255));
-            grid_->setItem(r, c, item);
-        }
     ApplyGridRowHeight(grid_);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-        if (row >= 0 && col >= 0) EnterCell(row + 1, col);
-    });
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) { EnterCell(row + 1, col); });
-    connect(grid_, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int col) { CellDoubleClicked(row + 1, col); });
-    auto scrolled = [this] {
-        if (scrollingToCell_) return;
-        CommitCell();
-        HideCellEditors();
-    };
-    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
-    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
-}
-
-void Frm5Tone::BuildCellEditors() {
-    QWidget* over = grid_->viewport();
-    Text3_ = new QLineEdit(over);
-    Text3_->setObjectName(QStringLiteral("Text3"));
-    InstallKeyFilter(Text3_, HexAlphabet(kListCodeLength));
-    Combo2_ = new QComboBox(over);
-    Combo2_->setObjectName(QStringLiteral("Combo2"));
-    Combo2_->addItems(ToQStringList(Tone5StandardNames()));
-    Combo3_ = new QComboBox(over);
-    Combo3_->setObjectName(QStringLiteral("Combo3"));
-    Combo3_->addItems(NumberRange(kToneLengthMin, kToneLengthMax));
-    Text6_ = new QLineEdit(over);
-    Text6_->setObjectName(QStringLiteral("Text6"));
-    InstallKeyFilter(Text6_, ListNameAlphabet());
-    for (QWidget* w : {static_cast<QWidget*>(Text3_), static_cast<QWidget*>(Combo2_),
-                       static_cast<QWidget*>(Combo3_), static_cast<QWidget*>(Text6_)}) {
-        w->hide();
-        w->installEventFilter(this);
-    }
-    grid_->installEventFilter(this);
-    // A standard picked for a list entry brings its tone length at once.
-    connect(Combo2_, &QComboBox::currentIndexChanged, this, [this] {
-        if (fillingEditor_ || curTone5Row_ < 1) return;
-        const auto length = DefaultToneLength(S(Combo2_->currentText()));
-        if (length) {
-            scratch_.Tone5.List[static_cast<std::size_t>(curTone5Row_ - 1)].ToneLength =
-                static_cast<std::uint8_t>(*length);
-            grid_->item(curTone5Row_ - 1, kColToneLength)->setText(QString::number(*length));
-        }
-        ShowToneTable(Combo2_->currentText());
-    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& at) {
+                if (at.isValid()) EnterCell(at.row() + 1, at.column());
+            });
+    connect(grid_, &QTableView::clicked, this,
+            [this](const QModelIndex& at) { EnterCell(at.row() + 1, at.column()); });
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& at) { CellDoubleClicked(at.row() + 1, at.column()); });
 }
 
 // --- Showing ------------------------------------------------------------------
@@ -436,19 +581,38 @@ void Frm5Tone::ShowScratch() {
         ChooseInfoCode(0);
     else
         Combo6_->setCurrentIndex(0);
-    for (int k = 0; k < kRows; ++k) ShowListRow(k);
+    model_->ShowAll();
 }
 
 void Frm5Tone::ShowListRow(int k) {
+    model_->RowChanged(k);
+}
+
+QString Frm5Tone::CellText(int k, int col) const {
+    if (col == kColNumber) return QString::number(k);
     const Tone5Code& e = scratch_.Tone5.List[static_cast<std::size_t>(k)];
     const bool used = e.Empty == 0;
-    const Tone5ListCells cells = Tone5ListEntryCells(e, OwnIdentity(), io_.texts);
-    grid_->item(k, kColKind)->setText(Q(cells.kind));
-    grid_->item(k, kColCode)->setText(Q(cells.code));
-    grid_->item(k, kColStandard)->setText(Q(used ? Tone5StandardName(e.Standard) : Tone5StandardName(0)));
-    grid_->item(k, kColToneLength)
-        ->setText(QString::number(used ? ToneLengthOr70(e.ToneLength) : kToneLengthFallback));
-    grid_->item(k, kColName)->setText(used ? Q(GbkToUtf8(CutAtNul(e.Name.str()))) : QString());
+    switch (col) {
+        case kColKind:
+        case kColCode: {
+            const Tone5ListCells cells = Tone5ListEntryCells(e, OwnIdentity(), io_.texts);
+            return Q(col == kColKind ? cells.kind : cells.code);
+        }
+        case kColStandard:
+            return Q(used ? Tone5StandardName(e.Standard) : Tone5StandardName(0));
+        case kColToneLength:
+            return QString::number(used ? ToneLengthOr70(e.ToneLength) : kToneLengthFallback);
+        default:
+            return used ? Q(GbkToUtf8(CutAtNul(e.Name.str()))) : QString();
+    }
+}
+
+bool Frm5Tone::CellTakesInput(int row, int col) const {
+    if (col < kColCode) return false;
+    const QString kind = Cell(row, kColKind);
+    // A special call cannot be typed over; an unused entry gets a code first.
+    if (col == kColCode) return kind.isEmpty();
+    return !Cell(row, kColCode).isEmpty() || kind == QLatin1String("PTTID");
 }
 
 void Frm5Tone::ShowToneTable(const QString& name) {
@@ -536,15 +700,15 @@ void Frm5Tone::ApplyInfoFunction() {
 // --- Grid editing ---------------------------------------------------------------------
 
 QString Frm5Tone::Cell(int row, int col) const {
-    return grid_->item(row - 1, col)->text();
+    return CellText(row - 1, col);
 }
 
 int Frm5Tone::CurrentGridRow() const {
-    return grid_->currentRow() + 1;
+    return grid_->currentIndex().row() + 1;
 }
 
 void Frm5Tone::EnterCell(int row, int col) {
-    if (!loaded_ || row < 1 || row > kRows) return;
+    if (!loaded_ || row < 1 || row > kRows || col < 0 || col >= kColumns) return;
     // The identity box refused to be left: the cell that took the click
     // opens no editor and the focus stays in the box.
     if (identityRefused_) {
@@ -552,109 +716,71 @@ void Frm5Tone::EnterCell(int row, int col) {
         return;
     }
     if (row == curTone5Row_ && col == curTone5Col_) return;
-    // A special call cannot be typed over.
-    if (col == kColCode && !Cell(row, kColKind).isEmpty()) return;
-    CommitCell();
-    // An unused entry gets a code first.
-    if (col > kColCode && Cell(row, kColCode).isEmpty() && Cell(row, kColKind) != QLatin1String("PTTID")) {
-        HideCellEditors();
+    const QModelIndex at = model_->index(row - 1, col);
+    // Moving the current cell commits and closes the open editor (the view
+    // does that) and comes back here.
+    if (grid_->currentIndex() != at) {
+        grid_->setCurrentIndex(at);
         return;
     }
+    // A special call cannot be typed over.
+    if (col == kColCode && !CellTakesInput(row, col)) return;
+    CommitCell();
     HideCellEditors();
+    // An unused entry gets a code first.
+    if (col > kColCode && !CellTakesInput(row, col)) return;
     curTone5Row_ = row;
     curTone5Col_ = col;
-    const QString text = Cell(row, col);
-    fillingEditor_ = true;
-    switch (col) {
-        case kColCode:
-            Text3_->setText(text);
-            PlaceEditor(Text3_, row, col);
-            Text3_->selectAll();
-            break;
-        case kColStandard:
-            Combo2_->setCurrentIndex(text.isEmpty() ? 0 : std::max(0, Combo2_->findText(text)));
-            PlaceEditor(Combo2_, row, col);
-            ShowToneTable(Combo2_->currentText());
-            break;
-        case kColToneLength:
-            Combo3_->setCurrentText(text.isEmpty() ? QStringLiteral("70") : text);
-            PlaceEditor(Combo3_, row, col);
-            break;
-        case kColName:
-            Text6_->setText(text);
-            PlaceEditor(Text6_, row, col);
-            Text6_->selectAll();
-            break;
-        default:
-            break;
-    }
-    fillingEditor_ = false;
-    editorStart_ = EditorText(col);
-}
-
-void Frm5Tone::PlaceEditor(QWidget* editor, int row, int col) {
-    QTableWidgetItem* item = grid_->item(row - 1, col);
-    scrollingToCell_ = true;
-    grid_->scrollToItem(item);
-    scrollingToCell_ = false;
-    editor->setGeometry(grid_->visualItemRect(item));
-    editor->show();
-    editor->raise();
-    editor->setFocus();
+    if (col >= kColCode) grid_->edit(at);
 }
 
 void Frm5Tone::HideCellEditors() {
-    for (QWidget* w : {static_cast<QWidget*>(Text3_), static_cast<QWidget*>(Combo2_),
-                       static_cast<QWidget*>(Combo3_), static_cast<QWidget*>(Text6_)}) {
-        // A focused editor that is hidden hands the focus on as Tab would,
-        // and the grid takes that Tab as a move to its next cell (the
-        // current row would leave the entry just edited).
-        if (w->hasFocus()) grid_->setFocus(Qt::OtherFocusReason);
-        w->hide();
-    }
+    // Closing a focused editor gives the focus to the grid, so the current
+    // row stays on the entry just edited.
+    editors_->CloseOpen();
     curTone5Row_ = 0;
     curTone5Col_ = 0;
 }
 
-QString Frm5Tone::EditorText(int col) const {
-    switch (col) {
-        case kColCode:
-            return Text3_->text();
-        case kColStandard:
-            return Combo2_->currentText();
-        case kColToneLength:
-            return Combo3_->currentText();
-        case kColName:
-            return Text6_->text();
-        default:
-            return {};
-    }
+void Frm5Tone::EditorClosed() {
+    curTone5Row_ = 0;
+    curTone5Col_ = 0;
 }
 
 void Frm5Tone::CommitCell() {
-    const int row = curTone5Row_;
-    const int col = curTone5Col_;
-    if (row < 1 || col < kColCode) return;
-    const QString text = EditorText(col);
-    if (text == editorStart_) return;
-    editorStart_ = text;
+    editors_->CommitOpen();
+}
+
+void Frm5Tone::CommitEditorText(int row, int col, const QString& text, int listIndex) {
+    if (row < 1 || row > kRows) return;
     Tone5Code& e = scratch_.Tone5.List[static_cast<std::size_t>(row - 1)];
     switch (col) {
         case kColCode:
             SetTone5ListDigits(e, Tone5Normalize(AsciiBytes(text), OwnIdentity()));
             break;
         case kColStandard:
-            e.Standard = static_cast<std::uint8_t>(Combo2_->currentIndex());
+            e.Standard = static_cast<std::uint8_t>(std::max(0, listIndex));
             e.ToneLength = static_cast<std::uint8_t>(ToneLengthOr70(e.ToneLength));
             break;
         case kColToneLength:
             e.ToneLength = static_cast<std::uint8_t>(text.toInt());
             break;
-        default:
+        case kColName:
             e.Name = Utf8ToGbkFitting(S(text), kNameLength);
             break;
+        default:
+            return;
     }
     ListEntryChanged(row - 1);
+}
+
+void Frm5Tone::StandardPicked(int row, const QString& standard) {
+    if (const auto length = DefaultToneLength(S(standard))) {
+        scratch_.Tone5.List[static_cast<std::size_t>(row - 1)].ToneLength =
+            static_cast<std::uint8_t>(*length);
+        model_->CellChanged(row - 1, kColToneLength);
+    }
+    ShowToneTable(standard);
 }
 
 void Frm5Tone::ListEntryChanged(int k) {
@@ -669,51 +795,36 @@ void Frm5Tone::CellDoubleClicked(int row, int col) {
     HideCellEditors();
     SetTone5ListDigits(scratch_.Tone5.List[static_cast<std::size_t>(row - 1)], "");
     ListEntryChanged(row - 1);
-    grid_->item(row - 1, kColKind)->setText(QString());
-    grid_->item(row - 1, kColCode)->setText(QString());
     EnterCell(row, kColCode);
 }
 
 void Frm5Tone::MoveToCell(int row, int col) {
     if (row > kRows) row = 1;
-    grid_->setCurrentCell(row - 1, col);
+    grid_->setCurrentIndex(model_->index(row - 1, col));
     if (curTone5Row_ != row || curTone5Col_ != col) EnterCell(row, col);
     if (curTone5Row_ != row || curTone5Col_ != col) grid_->setFocus();
 }
 
-bool Frm5Tone::CellEditorKey(QObject* editor) {
+void Frm5Tone::EditorEnter(int col, const QString& text) {
     const int row = curTone5Row_;
-    if (row < 1) return false;
-    if (editor == Text3_) {
-        if (!Text3_->text().isEmpty())
-            MoveToCell(row, kColStandard);
-        else
+    if (row < 1) return;
+    switch (col) {
+        case kColCode:
+            if (!text.isEmpty())
+                MoveToCell(row, kColStandard);
+            else
+                MoveToCell(row + 1, kColCode);
+            break;
+        case kColStandard:
+            MoveToCell(row, kColToneLength);
+            break;
+        case kColToneLength:
             MoveToCell(row + 1, kColCode);
-    } else if (editor == Combo2_) {
-        MoveToCell(row, kColToneLength);
-    } else if (editor == Combo3_) {
-        MoveToCell(row + 1, kColCode);
-    } else if (editor == Text6_) {
-        MoveToCell(row + 1, kColKind);
-    } else {
-        return false;
+            break;
+        default:
+            MoveToCell(row + 1, kColKind);
+            break;
     }
-    return true;
-}
-
-bool Frm5Tone::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter on the grid opens the current cell's editor, never the OK button.
-            if (watched == grid_) {
-                EnterCell(grid_->currentRow() + 1, grid_->currentColumn());
-                return true;
-            }
-            return CellEditorKey(watched);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // --- Identity and PTT ID boxes ------------------------------------------------------

@@ -3,8 +3,9 @@
 // signalling record: own identity, standard and timing ("Text2",
 // "Combo1_1".."Combo1_10", "Check1"), the eight info codes ("Combo6" chooses,
 // "Frame3" holds "Combo7_0", "Combo7_1", "Text5", "Text7"), the list of 100
-// codes in the grid "MSHFlexGrid1" with its in-cell editors ("Text3" code,
-// "Combo2" standard, "Combo3" tone length, "Text6" name), the PTT ID begin and
+// codes in the grid "MSHFlexGrid1" (a view over the scratch list; the cell
+// editors "Text3" code, "Combo2" standard, "Combo3" tone length, "Text6" name
+// come from its delegate while a cell is edited), the PTT ID begin and
 // end codes ("Text4_i", "Combo4_i", "Combo5_i" in "Frame1_i"), the special-call
 // buttons "Command1".."Command3" and the tone-table panel "Text1". OK puts the
 // copy back in one piece and corrects the channels and the alert that refer
@@ -26,12 +27,14 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
+class QTableView;
 
 namespace zephil {
 
 class Binding;
 struct RadioData;
+class Tone5CellEditors;
+class Tone5ListModel;
 
 class Frm5Tone : public QDialog {
     Q_OBJECT
@@ -79,12 +82,13 @@ public:
     void accept() override;
 
 private:
+    friend class Tone5CellEditors;
+    friend class Tone5ListModel;
     void Build();
     QWidget* BuildSettings();
     QGroupBox* BuildInfoFrame();
     QGroupBox* BuildPTTIDFrame(int i);
     void BuildGrid();
-    void BuildCellEditors();
     void ShowScratch();
     void ShowInfoCode(int n);
     void SaveInfoCode();
@@ -93,13 +97,17 @@ private:
     void ShowToneTable(const QString& name);
     void SelectStandard(QComboBox* standard, QComboBox* toneLength);
     void StoreListEntries();
-    void PlaceEditor(QWidget* editor, int row, int col);
     void MoveToCell(int row, int col);
-    bool CellEditorKey(QObject* editor);
-    // What the in-cell editor of a column holds.
-    QString EditorText(int col) const;
     QString Cell(int row, int col) const;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // What a grid cell shows (row 0..99) and whether it takes input (row 1..100).
+    QString CellText(int k, int col) const;
+    bool CellTakesInput(int row, int col) const;
+    // From the delegate: an edit of a cell committed; a standard picked in
+    // the open list; Enter in an editor holding text; the editor closed.
+    void CommitEditorText(int row, int col, const QString& text, int listIndex);
+    void StandardPicked(int row, const QString& standard);
+    void EditorEnter(int col, const QString& text);
+    void EditorClosed();
 
     RadioData& data_;
     UserIo io_;
@@ -109,11 +117,6 @@ private:
     int curTone5Row_ = 0;
     int curTone5Col_ = 0;
     int curInfoCodeID_ = 0;
-    // The in-cell editor's content when it was opened: an editor left as it
-    // was commits nothing.
-    QString editorStart_;
-    bool fillingEditor_ = false;
-    bool scrollingToCell_ = false;
     // The identity box was left with fewer than 5 digits and took the focus
     // back; until it is left with 5 no grid cell opens its editor.
     bool identityRefused_ = false;
@@ -126,11 +129,9 @@ private:
     QComboBox* Combo7_[2] = {};
     QLineEdit* Text5_ = nullptr;
     QLineEdit* Text7_ = nullptr;
-    QTableWidget* grid_ = nullptr;
-    QLineEdit* Text3_ = nullptr;
-    QComboBox* Combo2_ = nullptr;
-    QComboBox* Combo3_ = nullptr;
-    QLineEdit* Text6_ = nullptr;
+    Tone5ListModel* model_ = nullptr;
+    Tone5CellEditors* editors_ = nullptr;
+    QTableView* grid_ = nullptr;
     QPlainTextEdit* Text1_ = nullptr;
 };
 
