@@ -74,6 +74,7 @@ const CommandDef& DiffCommand() {
          kBandOption,
          kPortOption,
          kPasswordOption,
+         kTraceOption,
          kQuietOption},
         {},
         1,
