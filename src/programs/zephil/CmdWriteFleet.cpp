@@ -16,12 +16,12 @@ extern const OptionDef kImageOption;   // CmdWrite.cpp
 extern const OptionDef kVerifyOption;  // CmdWrite.cpp
 
 // The options only a fleet write has (the write command's table lists them).
-const OptionDef kFleetPortOption{"--port", 'p', "PORT", "COM3, 3 or a device path; several for several radios at once",
+extern const OptionDef kFleetPortOption{"--port", 'p', "PORT", "COM3, 3 or a device path; several for several radios at once",
                                  true};
-const OptionDef kDtmfIdFromOption{"--dtmf-id-from", 0, "N", "own DTMF identities N, N+1, ... for the radios, in port order"};
-const OptionDef kFiveToneIdFromOption{"--5tone-id-from", 0, "N",
+extern const OptionDef kDtmfIdFromOption{"--dtmf-id-from", 0, "N", "own DTMF identities N, N+1, ... for the radios, in port order"};
+extern const OptionDef kFiveToneIdFromOption{"--5tone-id-from", 0, "N",
                                       "own 5-Tone identities N, N+1, ... for the radios, in port order"};
-const OptionDef kFleetLogOption{"--log", 0, "FILE.csv", "append a row per radio: time, port, band set, identities, result"};
+extern const OptionDef kFleetLogOption{"--log", 0, "FILE.csv", "append a row per radio: time, port, band set, identities, result"};
 
 namespace {
 
@@ -123,13 +123,13 @@ bool IdentityFrom(const Args& args, CliContext& ctx, const OptionDef& option, Id
             return true;
         case IdentityError::NotANumber:
             code = Usage(ctx,
-                         std::string(option) + " needs a number of at most " + std::to_string(digits) +
+                         std::string(option.name) + " needs a number of at most " + std::to_string(digits) +
                              " digits, not \"" + Escaped(text) + "\"",
                          "write");
             return false;
         case IdentityError::Overflow:
             code = Usage(ctx,
-                         std::string(option) + " " + text + " gives " + std::to_string(count) +
+                         std::string(option.name) + " " + text + " gives " + std::to_string(count) +
                              " radios the identities " + IdentityText(first, kind) + " to " +
                              std::to_string(first + count - 1) + ": more than " + std::to_string(digits) +
                              " digits; no radio was written",
