@@ -182,26 +182,18 @@ bool DealerExchange::OpenDealerPort() {
 // ---- sending --------------------------------------------------------------
 
 void DealerExchange::Send(const Bytes& frame, int replyLength) {
-    frame_.frame = frame;
-    frame_.replyLength = replyLength;
-    frame_.sends = 0;
-    Resend();
+    frame_.handshakeBuffer.clear();
+    Sent(line_.Put(frame, replyLength, TraceState(conversation_.step)));
 }
 
 void DealerExchange::Resend() {
-    ++frame_.sends;
     frame_.handshakeBuffer.clear();
-    port_.Discard();
-    const bool handshake = conversation_.step == DealerStep::Handshake;
-    port_.SetReceiveThreshold(static_cast<int>(frame_.frame.size()) + frame_.replyLength);
-    // Stray bytes ahead of the echo would keep the answer below the
-    // threshold: what has come once the line is quiet is looked at too.
-    port_.SetDeliverWhenQuiet(handshake);
-    const bool sent = port_.Send(frame_.frame);
-    if (trace_) trace_->Sent(frame_.frame, TraceState(conversation_.step));
-    if (!sent) Note("send failed");
-    // A frame that did not go out simply goes unanswered.
-    timer_.Start();
+    Sent(line_.Resend(TraceState(conversation_.step)));
+}
+
+// A frame that did not go out simply goes unanswered.
+void DealerExchange::Sent(LineSend sent) {
+    if (sent != LineSend::Sent) Note("send failed");
 }
 
 void DealerExchange::SendHandshake() {
@@ -235,7 +227,7 @@ void DealerExchange::BytesArrived(const Bytes& chunk) {
     if (!Running() || conversation_.step == DealerStep::Idle || conversation_.step == DealerStep::PollPause ||
         busy_ > 0)
         return;
-    const std::size_t echo = frame_.frame.size();
+    const std::size_t echo = line_.Echo();
     if (conversation_.step == DealerStep::Handshake) {
         // Only what came since this handshake was sent, at most its last 100 bytes.
         frame_.handshakeBuffer.insert(frame_.handshakeBuffer.end(), chunk.begin(), chunk.end());
@@ -266,7 +258,7 @@ void DealerExchange::BytesArrived(const Bytes& chunk) {
 
 void DealerExchange::Refused() {
     timer_.Stop();
-    if (frame_.sends < kDealerSendsPerFrame) {
+    if (line_.MayResend()) {
         Note("refused, sent again");
         Resend();
         return;

@@ -36,6 +36,7 @@
 #include "base/Bytes.h"
 #include "base/Prompter.h"
 #include "dealer/DealerInfo.h"
+#include "link/FrameOnLine.h"
 #include "link/Frames.h"
 #include "link/LinkIo.h"
 
@@ -44,7 +45,6 @@ namespace zephil {
 constexpr int kDealerWaitTimerInterval = 500;  // ms
 constexpr int kDealerIdleBlockAddress = 0x3AF0;
 constexpr long kMaxMissedPolls = 28800;  // four hours of polls
-constexpr int kDealerSendsPerFrame = 3;
 constexpr std::size_t kDealerHandshakeBufferSize = 100;
 constexpr Byte kRefusal = kRefusalByte;
 
@@ -157,7 +157,10 @@ public:
     DealerExchange(DealerInfo& info, DealerBlock& block, LinkPort& port, LinkTimer& timer, Prompter& prompter,
                    DealerWindow& window, int langIndex);
 
-    void SetTrace(LinkTrace* trace) { trace_ = trace; }
+    void SetTrace(LinkTrace* trace) {
+        trace_ = trace;
+        line_.SetTrace(trace);
+    }
 
     // The Read and Write buttons: start the operation (taking over the port
     // from a running Read or Write). False when it did not start: the port
@@ -196,6 +199,7 @@ private:
     bool OpenDealerPort();
     void Send(const Bytes& frame, int replyLength);
     void Resend();
+    void Sent(LineSend sent);
     void SendHandshake();
     void RequestBlock(DealerStep step, int address);
     void WriteBlock(int address);
@@ -220,7 +224,7 @@ private:
     void EndOperation(DealerResult result);
     void Tell(DealerTextId text, Icon icon);
     void Note(const std::string& text);
-    bool ExpectsOneByte() const { return frame_.replyLength == kAckReplyLength; }
+    bool ExpectsOneByte() const { return line_.ReplyLength() == kAckReplyLength; }
     // False while a multi-write waits for the next radio.
     bool RadioInProgress() const {
         return conversation_.op == DealerOperation::MulWrite && !series_.waitingNext;
@@ -246,11 +250,15 @@ private:
         DealerResult result = DealerResult::None;
     } conversation_;
 
-    // The frame on the line and what has come back for it.
+    // The frame on the line. Stray bytes ahead of the handshake's echo
+    // would keep its answer below the threshold: what has come once the
+    // line is quiet is looked at too.
+    FrameOnLine line_{
+        port_, timer_,
+        LineRules{.handshakeByteByByte = false, .handshakeWhenQuiet = true, .reopenPort = false}};
+
+    // What the frame in flight asks for, and what has come back for it.
     struct FrameInFlight {
-        Bytes frame;
-        int replyLength = 0;
-        int sends = 0;
         int blockAddress = kDealerIdleBlockAddress;  // the block requested or written
         Bytes handshakeBuffer;
     } frame_;
