@@ -80,7 +80,8 @@ std::string DealerText(DealerTextId id, int langIndex) {
         case DealerTextId::Refused:
             return zh ? "对讲机拒绝了地址 {1} 的数据块" : "The radio refused the block at {1}";
         case DealerTextId::SeriesIncomplete:
-            return zh ? "写入多台结束：{2} 台中有 {1} 台未写入。" : "MulWrite ended: {1} of {2} radios not written.";
+            return zh ? "写入多台结束：{2} 台中有 {1} 台未写入。"
+                      : "MulWrite ended: {1} of {2} radios not written.";
     }
     return {};
 }
@@ -106,13 +107,13 @@ bool DealerExchange::Write() {
 }
 
 bool DealerExchange::Start(DealerOperation op) {
-    if (busy_ > 0 || DealerOp_ == DealerOperation::MulWrite) return false;
+    if (busy_ > 0 || conversation_.op == DealerOperation::MulWrite) return false;
     timer_.Stop();
-    DealerOp_ = op;
-    step_ = DealerStep::Idle;
-    result_ = DealerResult::None;
-    blocksAcknowledged_ = 0;
-    waitingNext_ = false;
+    conversation_.op = op;
+    conversation_.step = DealerStep::Idle;
+    conversation_.result = DealerResult::None;
+    conversation_.blocksAcknowledged = 0;
+    series_.waitingNext = false;
     if (!OpenDealerPort()) return false;
     SendHandshake();
     return true;
@@ -120,10 +121,11 @@ bool DealerExchange::Start(DealerOperation op) {
 
 bool DealerExchange::MulWrite(long radioCount, const DealerSeriesOptions& options) {
     if (busy_ > 0) return false;
-    if (DealerOp_ == DealerOperation::MulWrite) {
+    if (conversation_.op == DealerOperation::MulWrite) {
         if (RadioInProgress()) {
-            window_.RadioFinished(RadioNo_, false);
-            const bool partly = step_ == DealerStep::Writing && blocksAcknowledged_ > 0;
+            window_.RadioFinished(series_.radioNo, false);
+            const bool partly =
+                conversation_.step == DealerStep::Writing && conversation_.blocksAcknowledged > 0;
             window_.RadioOutcome(
                 OutcomeOfRadio(partly ? DealerRadioResult::PartlyWritten : DealerRadioResult::Stopped, {}));
         }
@@ -133,26 +135,17 @@ bool DealerExchange::MulWrite(long radioCount, const DealerSeriesOptions& option
     if (radioCount < 1) return false;
     timer_.Stop();
     window_.ShowStartMulWrite(false);
-    series_ = options;
-    series_.firstRadioNo = std::max(1L, series_.firstRadioNo);
-    RadioCount_ = radioCount;
-    RadioNo_ = series_.firstRadioNo;
-    window_.ShowRadioNo(std::to_string(RadioNo_));
-    DealerOp_ = DealerOperation::MulWrite;
-    step_ = DealerStep::Idle;
-    result_ = DealerResult::None;
-    MissedPolls_ = 0;
-    radiosWritten_ = 0;
-    radiosFailed_ = 0;
-    handshakesSent_ = 0;
-    blocksAcknowledged_ = 0;
-    waitingNext_ = false;
-    leaveSent_ = false;
-    seriesSerials_.clear();
-    finishAfterRadio_ = false;
-    bandChoice_ = BandChoice::NotAsked;
-    chosenBand_ = -1;
-    seriesBand_ = kBandNotTaken;
+    // A new series starts from nothing: counts, serial numbers, the band answer.
+    series_ = Series{};
+    series_.options = options;
+    series_.options.firstRadioNo = std::max(1L, series_.options.firstRadioNo);
+    series_.radioCount = radioCount;
+    series_.radioNo = series_.options.firstRadioNo;
+    window_.ShowRadioNo(std::to_string(series_.radioNo));
+    conversation_.op = DealerOperation::MulWrite;
+    conversation_.step = DealerStep::Idle;
+    conversation_.result = DealerResult::None;
+    conversation_.blocksAcknowledged = 0;
     if (!OpenDealerPort()) return false;
     window_.ShowStatus(DealerText(DealerTextId::WritingData, lang_));
     SendHandshake();
@@ -160,11 +153,11 @@ bool DealerExchange::MulWrite(long radioCount, const DealerSeriesOptions& option
 }
 
 void DealerExchange::FinishAfterCurrentRadio() {
-    if (DealerOp_ != DealerOperation::MulWrite) return;
+    if (conversation_.op != DealerOperation::MulWrite) return;
     if (!RadioInProgress())
         EndMulWrite(DealerResult::Stopped);
     else
-        finishAfterRadio_ = true;
+        series_.finishAfterRadio = true;
 }
 
 // Opens the port for the operation just set; when it cannot be opened the
@@ -173,11 +166,11 @@ bool DealerExchange::OpenDealerPort() {
     if (port_.IsOpen()) port_.Close();
     const std::string error = port_.Open();
     if (error.empty()) {
-        BlockAddress_ = kDealerIdleBlockAddress;
+        frame_.blockAddress = kDealerIdleBlockAddress;
         return true;
     }
     Note("port error: " + error);
-    if (DealerOp_ == DealerOperation::MulWrite)
+    if (conversation_.op == DealerOperation::MulWrite)
         EndMulWrite(DealerResult::PortError);
     else
         EndOperation(DealerResult::PortError);
@@ -189,65 +182,60 @@ bool DealerExchange::OpenDealerPort() {
 // ---- sending --------------------------------------------------------------
 
 void DealerExchange::Send(const Bytes& frame, int replyLength) {
-    lastFrame_ = frame;
-    replyLength_ = replyLength;
-    sends_ = 0;
-    Resend();
+    frame_.handshakeBuffer.clear();
+    Sent(line_.Put(frame, replyLength, TraceState(conversation_.step)));
 }
 
 void DealerExchange::Resend() {
-    ++sends_;
-    handshakeBuffer_.clear();
-    port_.Discard();
-    const bool handshake = step_ == DealerStep::Handshake;
-    port_.SetReceiveThreshold(static_cast<int>(lastFrame_.size()) + replyLength_);
-    // Stray bytes ahead of the echo would keep the answer below the
-    // threshold: what has come once the line is quiet is looked at too.
-    port_.SetDeliverWhenQuiet(handshake);
-    const bool sent = port_.Send(lastFrame_);
-    if (trace_) trace_->Sent(lastFrame_, TraceState(step_));
-    if (!sent) Note("send failed");
-    // A frame that did not go out simply goes unanswered.
-    timer_.Start();
+    frame_.handshakeBuffer.clear();
+    Sent(line_.Resend(TraceState(conversation_.step)));
+}
+
+// A frame that did not go out simply goes unanswered.
+void DealerExchange::Sent(LineSend sent) {
+    if (sent != LineSend::Sent) Note("send failed");
 }
 
 void DealerExchange::SendHandshake() {
-    step_ = DealerStep::Handshake;
-    ++handshakesSent_;
+    conversation_.step = DealerStep::Handshake;
+    ++series_.handshakesSent;
     Send(HandshakeFrame(), kHandshakeReplyLength);
 }
 
 void DealerExchange::RequestBlock(DealerStep step, int address) {
-    step_ = step;
-    BlockAddress_ = address;
+    conversation_.step = step;
+    frame_.blockAddress = address;
     Send(ReadRequestFrame(address), kBlockReplyLength);
 }
 
 void DealerExchange::WriteBlock(int address) {
-    step_ = DealerStep::Writing;
-    BlockAddress_ = address;
+    conversation_.step = DealerStep::Writing;
+    frame_.blockAddress = address;
     const std::size_t offset = static_cast<std::size_t>(address - kDealerBlockBase);
     Send(BlockFrame(address, std::span<const Byte>(block_).subspan(offset, WriteBlockSize)), kAckReplyLength);
 }
 
 void DealerExchange::SendEnd(DealerStep step) {
-    step_ = step;
+    conversation_.step = step;
     Send(EndFrame(), kAckReplyLength);
 }
 
 // ---- receiving ------------------------------------------------------------
 
 void DealerExchange::BytesArrived(const Bytes& chunk) {
-    if (trace_) trace_->Received(chunk, TraceState(step_));
-    if (!Running() || step_ == DealerStep::Idle || step_ == DealerStep::PollPause || busy_ > 0) return;
-    const std::size_t echo = lastFrame_.size();
-    if (step_ == DealerStep::Handshake) {
+    if (trace_) trace_->Received(chunk, TraceState(conversation_.step));
+    if (!Running() || conversation_.step == DealerStep::Idle || conversation_.step == DealerStep::PollPause ||
+        busy_ > 0)
+        return;
+    const std::size_t echo = line_.Echo();
+    if (conversation_.step == DealerStep::Handshake) {
         // Only what came since this handshake was sent, at most its last 100 bytes.
-        handshakeBuffer_.insert(handshakeBuffer_.end(), chunk.begin(), chunk.end());
-        if (handshakeBuffer_.size() > kDealerHandshakeBufferSize)
-            handshakeBuffer_.erase(handshakeBuffer_.begin(),
-                                   handshakeBuffer_.end() - std::ptrdiff_t(kDealerHandshakeBufferSize));
-        if (HasHandshakeReply(handshakeBuffer_)) Advance();
+        frame_.handshakeBuffer.insert(frame_.handshakeBuffer.end(), chunk.begin(), chunk.end());
+        if (frame_.handshakeBuffer.size() > kDealerHandshakeBufferSize)
+            frame_.handshakeBuffer.erase(
+                frame_.handshakeBuffer.begin(),
+                frame_.handshakeBuffer.end() - std::ptrdiff_t(kDealerHandshakeBufferSize));
+        if (HasHandshakeReply(frame_.handshakeBuffer)) Advance();
         return;
     }
     if (ExpectsOneByte()) {
@@ -259,9 +247,9 @@ void DealerExchange::BytesArrived(const Bytes& chunk) {
     }
     // A block reply counts only for the block requested: a reply naming
     // another address would put stale or foreign bytes into the block.
-    if (chunk.size() == echo + kBlockReplyLength && IsDataBlockReply(chunk, echo, BlockAddress_)) {
+    if (chunk.size() == echo + kBlockReplyLength && IsDataBlockReply(chunk, echo, frame_.blockAddress)) {
         const auto data = std::span<const Byte>(chunk).subspan(echo + 4, ReadBlockSize);
-        std::copy(data.begin(), data.end(), block_.begin() + (BlockAddress_ - kDealerBlockBase));
+        std::copy(data.begin(), data.end(), block_.begin() + (frame_.blockAddress - kDealerBlockBase));
         Advance();
         return;
     }
@@ -270,19 +258,19 @@ void DealerExchange::BytesArrived(const Bytes& chunk) {
 
 void DealerExchange::Refused() {
     timer_.Stop();
-    if (sends_ < kDealerSendsPerFrame) {
+    if (line_.MayResend()) {
         Note("refused, sent again");
         Resend();
         return;
     }
-    if (step_ == DealerStep::LeaveEnd) {
+    if (conversation_.step == DealerStep::LeaveEnd) {
         // A radio that is not to be written stays as it is; polling goes on.
         SendHandshake();
         return;
     }
-    if (step_ == DealerStep::Writing) {
+    if (conversation_.step == DealerStep::Writing) {
         char address[8];
-        std::snprintf(address, sizeof address, "0x%04X", BlockAddress_);
+        std::snprintf(address, sizeof address, "0x%04X", frame_.blockAddress);
         Fail(DealerResult::CommunicationError, Format(DealerText(DealerTextId::Refused, lang_), address));
         return;
     }
@@ -292,13 +280,13 @@ void DealerExchange::Refused() {
 void DealerExchange::TimerFired() {
     if (!Running() || busy_ > 0) return;
     timer_.Stop();
-    if (!(DealerOp_ == DealerOperation::MulWrite && waitingNext_)) {
+    if (!(conversation_.op == DealerOperation::MulWrite && series_.waitingNext)) {
         Note("no reply");
         Fail(DealerResult::CommunicationError, DealerText(DealerTextId::CommunicationError, lang_));
         return;
     }
     // Waiting for the next radio: a poll every tick.
-    if (step_ == DealerStep::Handshake && ++MissedPolls_ > kMaxMissedPolls) {
+    if (conversation_.step == DealerStep::Handshake && ++series_.missedPolls > kMaxMissedPolls) {
         Fail(DealerResult::CommunicationError, DealerText(DealerTextId::CommunicationError, lang_));
         return;
     }
@@ -309,14 +297,14 @@ void DealerExchange::TimerFired() {
 
 void DealerExchange::Advance() {
     timer_.Stop();
-    if (DealerOp_ == DealerOperation::Read)
+    if (conversation_.op == DealerOperation::Read)
         AdvanceRead();
     else
         AdvanceWrite();
 }
 
 void DealerExchange::AdvanceRead() {
-    switch (step_) {
+    switch (conversation_.step) {
         case DealerStep::Handshake:
             RequestBlock(DealerStep::FirstBlock, kDealerBlockBase);
             break;
@@ -327,10 +315,10 @@ void DealerExchange::AdvanceRead() {
             }
             [[fallthrough]];
         case DealerStep::ReadBlocks:
-            if (BlockAddress_ >= kLastBlockAddress)
+            if (frame_.blockAddress >= kLastBlockAddress)
                 SendEnd(DealerStep::End);
             else
-                RequestBlock(DealerStep::ReadBlocks, BlockAddress_ + ReadBlockSize);
+                RequestBlock(DealerStep::ReadBlocks, frame_.blockAddress + ReadBlockSize);
             break;
         case DealerStep::ModelEnd:
             Fail(DealerResult::ModelError, DealerText(DealerTextId::ModelTypeError, lang_));
@@ -350,29 +338,29 @@ void DealerExchange::AdvanceRead() {
 }
 
 void DealerExchange::AdvanceWrite() {
-    switch (step_) {
+    switch (conversation_.step) {
         case DealerStep::Handshake:
-            if (DealerOp_ == DealerOperation::MulWrite) {
-                if (waitingNext_) {
-                    if (MissedPolls_ < 2) {
+            if (conversation_.op == DealerOperation::MulWrite) {
+                if (series_.waitingNext) {
+                    if (series_.missedPolls < 2) {
                         WrittenRadioAnswered();
                         break;
                     }
-                    waitingNext_ = false;
-                    MissedPolls_ = 0;
+                    series_.waitingNext = false;
+                    series_.missedPolls = 0;
                     window_.ShowStatus(DealerText(DealerTextId::WritingData, lang_));
                 }
                 std::fill(block_.begin(), block_.begin() + kRadioNameBytes, Byte{0});
             }
-            blocksAcknowledged_ = 0;
+            conversation_.blocksAcknowledged = 0;
             RequestBlock(DealerStep::ReadIdentity, kDealerBlockBase);
             break;
         case DealerStep::ReadIdentity:
             RequestBlock(DealerStep::ReadBlocks, kDealerBlockBase + ReadBlockSize);
             break;
         case DealerStep::ReadBlocks:
-            if (DealerOp_ == DealerOperation::MulWrite) {
-                seriesReadIndex_ = 0;
+            if (conversation_.op == DealerOperation::MulWrite) {
+                series_.readIndex = 0;
                 RequestSeriesBlock();
             } else {
                 RequestBlock(DealerStep::ReadTail, kLastBlockAddress);
@@ -385,9 +373,9 @@ void DealerExchange::AdvanceWrite() {
             TestModelAndWrite();
             break;
         case DealerStep::Writing:
-            ++blocksAcknowledged_;
-            if (++writeIndex_ < kWritePlan.size())
-                WriteBlock(kWritePlan[writeIndex_]);
+            ++conversation_.blocksAcknowledged;
+            if (++conversation_.writeIndex < kWritePlan.size())
+                WriteBlock(kWritePlan[conversation_.writeIndex]);
             else
                 SendEnd(DealerStep::End);
             break;
@@ -399,7 +387,7 @@ void DealerExchange::AdvanceWrite() {
             break;
         case DealerStep::LeaveEnd:
             // Out of programming mode; the next poll comes with the timer.
-            step_ = DealerStep::PollPause;
+            conversation_.step = DealerStep::PollPause;
             timer_.Start();
             break;
         default:
@@ -408,8 +396,8 @@ void DealerExchange::AdvanceWrite() {
 }
 
 void DealerExchange::RequestSeriesBlock() {
-    if (seriesReadIndex_ < kSeriesReads.size())
-        RequestBlock(DealerStep::SeriesReads, kSeriesReads[seriesReadIndex_++]);
+    if (series_.readIndex < kSeriesReads.size())
+        RequestBlock(DealerStep::SeriesReads, kSeriesReads[series_.readIndex++]);
     else
         TestModelAndWrite();
 }
@@ -418,13 +406,13 @@ void DealerExchange::RequestSeriesBlock() {
 // radio just written (or one written before), still on the cable. It gets END
 // once, so that it leaves programming mode; polls go on at the timer's pace.
 void DealerExchange::WrittenRadioAnswered() {
-    MissedPolls_ = 0;
-    if (!leaveSent_) {
-        leaveSent_ = true;
+    series_.missedPolls = 0;
+    if (!series_.leaveSent) {
+        series_.leaveSent = true;
         SendEnd(DealerStep::LeaveEnd);
         return;
     }
-    step_ = DealerStep::PollPause;
+    conversation_.step = DealerStep::PollPause;
     timer_.Start();
 }
 
@@ -433,22 +421,22 @@ void DealerExchange::TestModelAndWrite() {
         SendEnd(DealerStep::ModelEnd);
         return;
     }
-    if (DealerOp_ == DealerOperation::MulWrite) {
+    if (conversation_.op == DealerOperation::MulWrite) {
         const std::string serial =
             DecodeTextB(std::span<const Byte>(block_).subspan(kSerialOffset, kSerialWidth));
-        const auto seen = std::find_if(seriesSerials_.begin(), seriesSerials_.end(),
+        const auto seen = std::find_if(series_.serials.begin(), series_.serials.end(),
                                        [&](const auto& s) { return !serial.empty() && s.first == serial; });
-        if (seen != seriesSerials_.end()) {
+        if (seen != series_.serials.end()) {
             // Plugged in again: named, not written, counted neither way.
-            const std::string text = Format(DealerText(DealerTextId::AlreadyWritten, lang_), serial,
-                                            std::to_string(seen->second));
+            const std::string text =
+                Format(DealerText(DealerTextId::AlreadyWritten, lang_), serial, std::to_string(seen->second));
             Note("serial number written already: " + serial);
             DealerRadioOutcome outcome = OutcomeOfRadio(DealerRadioResult::AlreadyWritten, text);
             outcome.radioNo = seen->second;
             window_.RadioOutcome(outcome);
-            waitingNext_ = true;
-            MissedPolls_ = 0;
-            leaveSent_ = true;
+            series_.waitingNext = true;
+            series_.missedPolls = 0;
+            series_.leaveSent = true;
             window_.ShowStatus(text);
             SendEnd(DealerStep::LeaveEnd);
             return;
@@ -456,7 +444,7 @@ void DealerExchange::TestModelAndWrite() {
     }
     DecideBand();
     SetBlockByDealerInfo(block_, info_);
-    writeIndex_ = 0;
+    conversation_.writeIndex = 0;
     WriteBlock(kWritePlan[0]);
 }
 
@@ -471,36 +459,37 @@ void DealerExchange::DecideBand() {
         selected = window_.GetDataByShow(info_);
     }
     info_.BandCode = radioBand;
-    if (DealerOp_ == DealerOperation::MulWrite) {
+    if (conversation_.op == DealerOperation::MulWrite) {
         // The band the list showed when the series started: the window has
         // shown the bands of the radios written since.
-        if (seriesBand_ == kBandNotTaken)
-            seriesBand_ = selected;
+        if (series_.band == Series::kBandNotTaken)
+            series_.band = selected;
         else
-            selected = seriesBand_;
+            selected = series_.band;
     }
     if (selected < 0 || selected >= kDealerBandCount || selected == radioBand) return;
-    if (bandChoice_ == BandChoice::NotAsked || DealerOp_ != DealerOperation::MulWrite) {
+    if (series_.bandChoice == Series::BandChoice::NotAsked || conversation_.op != DealerOperation::MulWrite) {
         Answer a;
         {
             BusyScope busy(busy_);
             a = prompter_.ask(DealerText(DealerTextId::BandQuestion, lang_), Buttons::OkCancel,
                               Icon::Warning);
         }
-        bandChoice_ = a == Answer::Ok ? BandChoice::Overwrite : BandChoice::Keep;
-        chosenBand_ = selected;
+        series_.bandChoice = a == Answer::Ok ? Series::BandChoice::Overwrite : Series::BandChoice::Keep;
+        series_.chosenBand = selected;
     }
-    if (bandChoice_ == BandChoice::Overwrite) {
-        info_.BandCode = chosenBand_;
+    if (series_.bandChoice == Series::BandChoice::Overwrite) {
+        info_.BandCode = series_.chosenBand;
     } else {
         BusyScope busy(busy_);
         window_.ShowByData(info_);
     }
 }
 
-DealerRadioOutcome DealerExchange::OutcomeOfRadio(DealerRadioResult result, const std::string& message) const {
+DealerRadioOutcome DealerExchange::OutcomeOfRadio(DealerRadioResult result,
+                                                  const std::string& message) const {
     DealerRadioOutcome o;
-    o.radioNo = RadioNo_;
+    o.radioNo = series_.radioNo;
     o.model = DealerModelOf(block_);
     o.serialNumber = DecodeTextB(std::span<const Byte>(block_).subspan(kSerialOffset, kSerialWidth));
     o.result = result;
@@ -511,8 +500,8 @@ DealerRadioOutcome DealerExchange::OutcomeOfRadio(DealerRadioResult result, cons
 }
 
 void DealerExchange::WriteComplete() {
-    BlockAddress_ = kDealerIdleBlockAddress;
-    const bool single = DealerOp_ == DealerOperation::Write;
+    frame_.blockAddress = kDealerIdleBlockAddress;
+    const bool single = conversation_.op == DealerOperation::Write;
     if (single) EndOperation(DealerResult::Succeeded);
     DealerRadioOutcome outcome;
     if (!single) outcome = OutcomeOfRadio(DealerRadioResult::Written, {});
@@ -526,13 +515,13 @@ void DealerExchange::WriteComplete() {
         Tell(DealerTextId::WriteComplete, Icon::Information);
         return;
     }
-    if (!outcome.serialNumber.empty()) seriesSerials_.emplace_back(outcome.serialNumber, RadioNo_);
-    ++radiosWritten_;
-    window_.RadioFinished(RadioNo_, true);
+    if (!outcome.serialNumber.empty()) series_.serials.emplace_back(outcome.serialNumber, series_.radioNo);
+    ++series_.radiosWritten;
+    window_.RadioFinished(series_.radioNo, true);
     window_.RadioOutcome(outcome);
-    ++RadioNo_;
-    window_.ShowRadioNo(std::to_string(RadioNo_));
-    if (RadioNo_ > LastRadioNo() || finishAfterRadio_) {
+    ++series_.radioNo;
+    window_.ShowRadioNo(std::to_string(series_.radioNo));
+    if (series_.radioNo > LastRadioNo() || series_.finishAfterRadio) {
         EndSeries();
         return;
     }
@@ -542,9 +531,9 @@ void DealerExchange::WriteComplete() {
 // The written (or failed) radio is still on the cable: poll until it is gone
 // and the next one answers.
 void DealerExchange::WaitForNextRadio() {
-    waitingNext_ = true;
-    leaveSent_ = false;
-    MissedPolls_ = 0;
+    series_.waitingNext = true;
+    series_.leaveSent = false;
+    series_.missedPolls = 0;
     SendHandshake();
     window_.ShowStatus(DealerText(DealerTextId::WaitingNext, lang_));
 }
@@ -552,17 +541,17 @@ void DealerExchange::WaitForNextRadio() {
 // The series has met its last radio (or was asked to finish after one).
 void DealerExchange::EndSeries() {
     window_.ShowStatus({});
-    const bool complete = RadioNo_ > LastRadioNo();
-    const DealerResult result = !complete            ? DealerResult::Stopped
-                                : radiosFailed_ == 0 ? DealerResult::Succeeded
-                                                     : DealerResult::SomeFailed;
+    const bool complete = series_.radioNo > LastRadioNo();
+    const DealerResult result = !complete                   ? DealerResult::Stopped
+                                : series_.radiosFailed == 0 ? DealerResult::Succeeded
+                                                            : DealerResult::SomeFailed;
     EndMulWrite(result);
     if (result == DealerResult::Succeeded) {
         Tell(DealerTextId::MulWriteComplete, Icon::Information);
     } else if (result == DealerResult::SomeFailed) {
         BusyScope busy(busy_);
-        prompter_.ask(Format(DealerText(DealerTextId::SeriesIncomplete, lang_), std::to_string(radiosFailed_),
-                             std::to_string(RadioCount_)),
+        prompter_.ask(Format(DealerText(DealerTextId::SeriesIncomplete, lang_),
+                             std::to_string(series_.radiosFailed), std::to_string(series_.radioCount)),
                       Buttons::Ok, Icon::Warning);
     }
 }
@@ -573,11 +562,12 @@ void DealerExchange::EndSeries() {
 // message is shown. A write the radio has taken in part says so; a
 // multi-write that skips failed radios goes on with the next one.
 void DealerExchange::Fail(DealerResult result, const std::string& message) {
-    const bool partly = (DealerOp_ == DealerOperation::Write || RadioInProgress()) &&
-                        step_ == DealerStep::Writing && blocksAcknowledged_ > 0;
-    const std::string text = partly ? Format(DealerText(DealerTextId::PartlyWritten, lang_), message) : message;
+    const bool partly = (conversation_.op == DealerOperation::Write || RadioInProgress()) &&
+                        conversation_.step == DealerStep::Writing && conversation_.blocksAcknowledged > 0;
+    const std::string text =
+        partly ? Format(DealerText(DealerTextId::PartlyWritten, lang_), message) : message;
     if (partly) result = DealerResult::PartlyWritten;
-    if (DealerOp_ == DealerOperation::MulWrite) {
+    if (conversation_.op == DealerOperation::MulWrite) {
         if (RadioInProgress()) {
             RadioFailed(result, text);
             return;
@@ -596,10 +586,10 @@ void DealerExchange::RadioFailed(DealerResult result, const std::string& message
     const DealerRadioResult radio = result == DealerResult::PartlyWritten ? DealerRadioResult::PartlyWritten
                                     : result == DealerResult::ModelError  ? DealerRadioResult::WrongModel
                                                                           : DealerRadioResult::Failed;
-    ++radiosFailed_;
-    window_.RadioFinished(RadioNo_, false);
+    ++series_.radiosFailed;
+    window_.RadioFinished(series_.radioNo, false);
     window_.RadioOutcome(OutcomeOfRadio(radio, message));
-    if (!series_.skipFailed) {
+    if (!series_.options.skipFailed) {
         EndMulWrite(result);
         BusyScope busy(busy_);
         prompter_.ask(message, Buttons::Ok, Icon::Warning);
@@ -609,11 +599,11 @@ void DealerExchange::RadioFailed(DealerResult result, const std::string& message
         BusyScope busy(busy_);
         prompter_.ask(message, Buttons::Ok, Icon::Warning);
     }
-    if (DealerOp_ != DealerOperation::MulWrite) return;  // stopped while the message was open
-    ++RadioNo_;
-    window_.ShowRadioNo(std::to_string(RadioNo_));
-    BlockAddress_ = kDealerIdleBlockAddress;
-    if (RadioNo_ > LastRadioNo() || finishAfterRadio_) {
+    if (conversation_.op != DealerOperation::MulWrite) return;  // stopped while the message was open
+    ++series_.radioNo;
+    window_.ShowRadioNo(std::to_string(series_.radioNo));
+    frame_.blockAddress = kDealerIdleBlockAddress;
+    if (series_.radioNo > LastRadioNo() || series_.finishAfterRadio) {
         EndSeries();
         return;
     }
@@ -634,12 +624,12 @@ void DealerExchange::EndOperation(DealerResult result) {
     timer_.Stop();
     if (port_.IsOpen()) port_.Close();
     Note(result == DealerResult::Succeeded ? "operation succeeded" : "operation ended");
-    DealerOp_ = DealerOperation::None;
-    step_ = DealerStep::Idle;
-    BlockAddress_ = kDealerIdleBlockAddress;
-    finishAfterRadio_ = false;
-    waitingNext_ = false;
-    result_ = result;
+    conversation_.op = DealerOperation::None;
+    conversation_.step = DealerStep::Idle;
+    frame_.blockAddress = kDealerIdleBlockAddress;
+    series_.finishAfterRadio = false;
+    series_.waitingNext = false;
+    conversation_.result = result;
 }
 
 void DealerExchange::Tell(DealerTextId text, Icon icon) {
@@ -648,7 +638,7 @@ void DealerExchange::Tell(DealerTextId text, Icon icon) {
 }
 
 void DealerExchange::Note(const std::string& text) {
-    if (trace_) trace_->Note(text, TraceState(step_));
+    if (trace_) trace_->Note(text, TraceState(conversation_.step));
 }
 
 }  // namespace zephil

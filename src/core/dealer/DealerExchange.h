@@ -36,6 +36,7 @@
 #include "base/Bytes.h"
 #include "base/Prompter.h"
 #include "dealer/DealerInfo.h"
+#include "link/FrameOnLine.h"
 #include "link/Frames.h"
 #include "link/LinkIo.h"
 
@@ -44,27 +45,28 @@ namespace zephil {
 constexpr int kDealerWaitTimerInterval = 500;  // ms
 constexpr int kDealerIdleBlockAddress = 0x3AF0;
 constexpr long kMaxMissedPolls = 28800;  // four hours of polls
-constexpr int kDealerSendsPerFrame = 3;
 constexpr std::size_t kDealerHandshakeBufferSize = 100;
 constexpr Byte kRefusal = kRefusalByte;
 
 enum class DealerOperation { None = 0, Read = 1, Write = 2, MulWrite = 3 };
 
-// Steps of an operation (the values are the tool's step numbers).
+// Steps of an operation: which frame is out, and so what its answer leads to.
+// Where an operation goes next depends on the operation as well, so a step
+// is named by the frame, not numbered by its place in one of them.
 enum class DealerStep {
-    Idle = 0,
-    Handshake = 1,      // handshake sent (or, between radios, polling)
-    FirstBlock = 3,     // Read: 0x3B00 requested
-    ReadBlocks = 4,     // Read: further blocks; Write: 0x3B10 requested
-    Writing = 5,        // write blocks sent
-    ReadIdentity = 41,  // Write: 0x3B00 requested
-    ReadTail = 42,      // Write: 0x3BF0 requested
-    End = 69,           // END after the last block
-    ModelEnd = 70,      // END after a model mismatch
-    // Steps of a multi-write only, numbered on from the ones above.
-    SeriesReads = 71,   // the rest of the blocks read before a multi-write's write
-    LeaveEnd = 72,      // END to a radio not to be written: the one just written, or one written before
-    PollPause = 73,     // that radio answered: the next poll waits for the timer
+    Idle,
+    Handshake,     // handshake sent (or, between radios, polling)
+    FirstBlock,    // Read: 0x3B00 requested
+    ReadBlocks,    // Read: further blocks; Write: 0x3B10 requested
+    Writing,       // write blocks sent
+    ReadIdentity,  // Write: 0x3B00 requested
+    ReadTail,      // Write: 0x3BF0 requested
+    End,           // END after the last block
+    ModelEnd,      // END after a model mismatch
+    // Steps of a multi-write only.
+    SeriesReads,  // the rest of the blocks read before a multi-write's write
+    LeaveEnd,     // END to a radio not to be written: the one just written, or one written before
+    PollPause,    // that radio answered: the next poll waits for the timer
 };
 
 // PartlyWritten: the radio acknowledged some of the blocks, then failed.
@@ -97,8 +99,8 @@ struct DealerRadioOutcome {
 
 // The options of a multi-write; the defaults are the tool's own series.
 struct DealerSeriesOptions {
-    long firstRadioNo = 1;     // the number of the first radio of the series
-    bool skipFailed = false;   // a failed or wrong-model radio does not end the series
+    long firstRadioNo = 1;    // the number of the first radio of the series
+    bool skipFailed = false;  // a failed or wrong-model radio does not end the series
 };
 
 enum class DealerTextId {
@@ -155,7 +157,10 @@ public:
     DealerExchange(DealerInfo& info, DealerBlock& block, LinkPort& port, LinkTimer& timer, Prompter& prompter,
                    DealerWindow& window, int langIndex);
 
-    void SetTrace(LinkTrace* trace) { trace_ = trace; }
+    void SetTrace(LinkTrace* trace) {
+        trace_ = trace;
+        line_.SetTrace(trace);
+    }
 
     // The Read and Write buttons: start the operation (taking over the port
     // from a running Read or Write). False when it did not start: the port
@@ -174,26 +179,27 @@ public:
     void BytesArrived(const Bytes& chunk);
     void TimerFired();
 
-    bool Running() const { return DealerOp_ != DealerOperation::None; }
-    DealerOperation Operation() const { return DealerOp_; }
-    DealerStep Step() const { return step_; }
-    int BlockAddress() const { return BlockAddress_; }
-    DealerResult LastResult() const { return result_; }
-    long RadioNo() const { return RadioNo_; }
-    long RadioCount() const { return RadioCount_; }
-    long MissedPolls() const { return MissedPolls_; }
+    bool Running() const { return conversation_.op != DealerOperation::None; }
+    DealerOperation Operation() const { return conversation_.op; }
+    DealerStep Step() const { return conversation_.step; }
+    int BlockAddress() const { return frame_.blockAddress; }
+    DealerResult LastResult() const { return conversation_.result; }
+    long RadioNo() const { return series_.radioNo; }
+    long RadioCount() const { return series_.radioCount; }
+    long MissedPolls() const { return series_.missedPolls; }
     // Radios of the last multi-write that were written completely, and those
     // that failed (skipped or the last one).
-    long RadiosWritten() const { return radiosWritten_; }
-    long RadiosFailed() const { return radiosFailed_; }
+    long RadiosWritten() const { return series_.radiosWritten; }
+    long RadiosFailed() const { return series_.radiosFailed; }
     // Handshakes sent since the last multi-write started.
-    long HandshakesSent() const { return handshakesSent_; }
+    long HandshakesSent() const { return series_.handshakesSent; }
 
 private:
     bool Start(DealerOperation op);
     bool OpenDealerPort();
     void Send(const Bytes& frame, int replyLength);
     void Resend();
+    void Sent(LineSend sent);
     void SendHandshake();
     void RequestBlock(DealerStep step, int address);
     void WriteBlock(int address);
@@ -212,16 +218,19 @@ private:
     void WriteComplete();
     void Refused();
     void Fail(DealerResult result, const std::string& message);
-    long LastRadioNo() const { return series_.firstRadioNo + RadioCount_ - 1; }
+    long LastRadioNo() const { return series_.options.firstRadioNo + series_.radioCount - 1; }
     void EndSeries();
     void EndMulWrite(DealerResult result);
     void EndOperation(DealerResult result);
     void Tell(DealerTextId text, Icon icon);
     void Note(const std::string& text);
-    bool ExpectsOneByte() const { return replyLength_ == kAckReplyLength; }
+    bool ExpectsOneByte() const { return line_.ReplyLength() == kAckReplyLength; }
     // False while a multi-write waits for the next radio.
-    bool RadioInProgress() const { return DealerOp_ == DealerOperation::MulWrite && !waitingNext_; }
+    bool RadioInProgress() const {
+        return conversation_.op == DealerOperation::MulWrite && !series_.waitingNext;
+    }
 
+    // What the exchange talks to.
     DealerInfo& info_;
     DealerBlock& block_;
     LinkPort& port_;
@@ -231,37 +240,53 @@ private:
     int lang_;
     LinkTrace* trace_ = nullptr;
 
-    DealerOperation DealerOp_ = DealerOperation::None;
-    DealerStep step_ = DealerStep::Idle;
-    int BlockAddress_ = kDealerIdleBlockAddress;
-    std::size_t writeIndex_ = 0;  // next block of the write plan
-    Bytes lastFrame_;
-    int replyLength_ = 0;
-    int sends_ = 0;
-    Bytes handshakeBuffer_;
-    long RadioCount_ = 0;
-    long RadioNo_ = 0;
-    long MissedPolls_ = 0;
-    long radiosWritten_ = 0;
-    long radiosFailed_ = 0;
-    long handshakesSent_ = 0;
-    bool finishAfterRadio_ = false;
-    DealerSeriesOptions series_;
-    // Between two radios of a multi-write: polling for the next one.
-    bool waitingNext_ = false;
-    // The written radio was sent END after it answered a poll.
-    bool leaveSent_ = false;
-    std::size_t seriesReadIndex_ = 0;
-    // Write blocks the radio in progress acknowledged.
-    int blocksAcknowledged_ = 0;
-    // Serial numbers of the radios written in this series, with their numbers.
-    std::vector<std::pair<std::string, long>> seriesSerials_;
-    // The band question's answer holds for the whole series of a multi-write.
-    enum class BandChoice { NotAsked, Overwrite, Keep } bandChoice_ = BandChoice::NotAsked;
-    int chosenBand_ = -1;
-    static constexpr int kBandNotTaken = -2;  // the first radio of the series has not come yet
-    int seriesBand_ = kBandNotTaken;
-    DealerResult result_ = DealerResult::None;
+    // The conversation: what it does, where it stands, how it ended.
+    struct Conversation {
+        DealerOperation op = DealerOperation::None;
+        DealerStep step = DealerStep::Idle;
+        std::size_t writeIndex = 0;  // next block of the write plan
+        // Write blocks the radio in progress acknowledged.
+        int blocksAcknowledged = 0;
+        DealerResult result = DealerResult::None;
+    } conversation_;
+
+    // The frame on the line. Stray bytes ahead of the handshake's echo
+    // would keep its answer below the threshold: what has come once the
+    // line is quiet is looked at too.
+    FrameOnLine line_{
+        port_, timer_,
+        LineRules{.handshakeByteByByte = false, .handshakeWhenQuiet = true, .reopenPort = false}};
+
+    // What the frame in flight asks for, and what has come back for it.
+    struct FrameInFlight {
+        int blockAddress = kDealerIdleBlockAddress;  // the block requested or written
+        Bytes handshakeBuffer;
+    } frame_;
+
+    // A multi-write: its radios, the one in progress, the waits between them.
+    struct Series {
+        DealerSeriesOptions options;
+        long radioCount = 0;
+        long radioNo = 0;
+        long missedPolls = 0;
+        long radiosWritten = 0;
+        long radiosFailed = 0;
+        long handshakesSent = 0;
+        bool finishAfterRadio = false;
+        // Between two radios: polling for the next one.
+        bool waitingNext = false;
+        // The written radio was sent END after it answered a poll.
+        bool leaveSent = false;
+        std::size_t readIndex = 0;
+        // Serial numbers of the radios written in this series, with their numbers.
+        std::vector<std::pair<std::string, long>> serials;
+        // The band question's answer holds for the whole series.
+        enum class BandChoice { NotAsked, Overwrite, Keep } bandChoice = BandChoice::NotAsked;
+        int chosenBand = -1;
+        static constexpr int kBandNotTaken = -2;  // the first radio of the series has not come yet
+        int band = kBandNotTaken;
+    } series_;
+
     // A question is open: events that arrive through its event loop wait.
     int busy_ = 0;
 };

@@ -8,17 +8,6 @@
 
 namespace zephil {
 
-namespace {
-
-bool IsHandshakeFrame(const Bytes& frame) {
-    return frame == HandshakeFrame();
-}
-
-// A frame goes out three times at most: once and resent twice.
-constexpr int kMaxResends = 2;
-
-}  // namespace
-
 ProgramExchange::ProgramExchange(CommImage& image, LinkPort& port, LinkTimer& timer, UserIo io,
                                  ProgressSink& progress, PasswordAsker& passwordAsker, LinkHost& host)
     : image_(image),
@@ -146,18 +135,15 @@ void ProgramExchange::SendHandshake() {
 }
 
 void ProgramExchange::SendNewFrame(const Bytes& frame, int expectedReply) {
-    frame_.expectedReply = expectedReply;
-    frame_.ResendCount = 0;
-    frame_.lastFrame = frame;
-    frame_.echoLength = frame.size();
     frame_.refused = false;
     frame_.damaged = false;
-    TransmitLastFrame();
+    frame_.receivedCount = 0;
+    AfterSend(line_.Put(frame, expectedReply, LinkState_));
 }
 
 void ProgramExchange::ResendFrame() {
-    ++frame_.ResendCount;
-    TransmitLastFrame();
+    frame_.receivedCount = 0;
+    AfterSend(line_.Resend(LinkState_));
 }
 
 // A port that cannot be reopened ends the exchange with the reason, rather
@@ -166,21 +152,21 @@ bool ProgramExchange::ReopenPort() {
     if (port_.IsOpen()) return true;
     const std::string error = port_.Open();
     if (error.empty()) return true;
-    ShowPortError(error);
-    EndLink(false);
+    EndOnPortError(error);
     return false;
 }
 
-void ProgramExchange::TransmitLastFrame() {
-    if (!ReopenPort()) return;
-    frame_.receivedCount = 0;
-    // The handshake answer may come with noise before it: every byte is looked at.
-    const bool handshake = IsHandshakeFrame(frame_.lastFrame);
-    port_.SetReceiveThreshold(handshake ? 1 : static_cast<int>(frame_.echoLength) + frame_.expectedReply);
-    timer_.Start();
-    const bool sent = port_.Discard() && port_.Send(frame_.lastFrame);
-    if (trace_) trace_->Sent(frame_.lastFrame, LinkState_);
-    if (!sent) {
+void ProgramExchange::EndOnPortError(const std::string& reason) {
+    ShowPortError(reason);
+    EndLink(false);
+}
+
+void ProgramExchange::AfterSend(LineSend sent) {
+    if (sent == LineSend::PortNotOpened) {
+        EndOnPortError(line_.OpenError());
+        return;
+    }
+    if (sent == LineSend::NotSent) {
         // The timer leads to a resend; it must not tick while the message waits.
         timer_.Stop();
         // A device that went away has closed the port: reopening it at once
@@ -225,8 +211,8 @@ void ProgramExchange::BytesArrived(const Bytes& chunk) {
         Abort();
         return;
     }
-    const std::size_t echo = frame_.echoLength;
-    const bool handshakeOut = IsHandshakeFrame(frame_.lastFrame);
+    const std::size_t echo = line_.Echo();
+    const bool handshakeOut = line_.HandshakeOut();
     if (handshakeOut) CollectHandshakeBytes(chunk);
 
     const std::span<const Byte> collected(frame_.HandshakeBuffer.data(),
@@ -250,17 +236,17 @@ void ProgramExchange::BytesArrived(const Bytes& chunk) {
     } else if (IsDataBlockReply(chunk, echo, plan_.CurAddress)) {
         StoreDataBlockReply(image_, chunk, echo);
         LinkStep();
-    } else if (frame_.expectedReply == kAckReplyLength && chunk.size() == echo + 1 &&
+    } else if (line_.ReplyLength() == kAckReplyLength && chunk.size() == echo + 1 &&
                chunk.back() == kRefusalByte) {
         frame_.refused = true;
-    } else if (frame_.expectedReply == kBlockReplyLength && chunk.size() == echo + kBlockReplyLength) {
+    } else if (line_.ReplyLength() == kBlockReplyLength && chunk.size() == echo + kBlockReplyLength) {
         frame_.damaged = true;
     }
     // Anything else is ignored: the timer runs on and brings a resend.
 }
 
 void ProgramExchange::HandlePasswordReply(const Bytes& chunk) {
-    const std::size_t echo = frame_.echoLength;
+    const std::size_t echo = line_.Echo();
     if (CheckProgramPassword(chunk, echo, ProgramPassword)) {
         LinkStep();
         return;
@@ -354,7 +340,7 @@ void ProgramExchange::TimerFired() {
         Abort();
         return;
     }
-    if (frame_.ResendCount < kMaxResends) {
+    if (line_.MayResend()) {
         Note("no reply, resend");
         ResendFrame();
         return;
@@ -396,7 +382,7 @@ void ProgramExchange::Abort() {
     frame_.repeatBlock = false;
     SendEnd();
     // One reply time for the answer to END, no resend.
-    frame_.ResendCount = kMaxResends;
+    line_.NoResend();
 }
 
 void ProgramExchange::EndLink(bool success) {

@@ -10,6 +10,7 @@
 //   0x3B10 for a read or write, then the blocks of the plan) -> Closing (END)
 //   -> Idle. A frame is sent at most three times, 300 ms apart; then the user
 //   chooses Retry (from the handshake) or Cancel.
+#include <algorithm>
 #include <string>
 
 #include "base/Bytes.h"
@@ -17,6 +18,7 @@
 #include "base/Texts.h"
 #include "image/CommData.h"
 #include "link/AddressPlan.h"
+#include "link/FrameOnLine.h"
 #include "link/Frames.h"
 #include "link/LinkIo.h"
 
@@ -43,7 +45,10 @@ public:
     ProgramExchange(CommImage& image, LinkPort& port, LinkTimer& timer, UserIo io, ProgressSink& progress,
                     PasswordAsker& passwordAsker, LinkHost& host);
 
-    void SetTrace(LinkTrace* trace) { trace_ = trace; }
+    void SetTrace(LinkTrace* trace) {
+        trace_ = trace;
+        line_.SetTrace(trace);
+    }
 
     // The three commands. Each answers true when the exchange has started; it
     // then runs on the events below until it ends (Running() false).
@@ -66,7 +71,7 @@ public:
     LinkOperation Operation() const { return LinkOperation_; }
     LinkState State() const { return LinkState_; }
     const AddressPlan& Plan() const { return plan_; }
-    int ResendCount() const { return frame_.ResendCount; }
+    int ResendCount() const { return std::max(0, line_.Sends() - 1); }
     int LastShownPercentage() const { return progressState_.lastShown; }
     // A write block went out in the last exchange: the radio may hold part
     // of the new data.
@@ -84,7 +89,7 @@ private:
     void SendHandshake();
     void SendNewFrame(const Bytes& frame, int expectedReply);
     void ResendFrame();
-    void TransmitLastFrame();
+    void AfterSend(LineSend sent);
     void SendEnd();
     void LinkStep();
     void NextReadRequest();
@@ -99,6 +104,7 @@ private:
     std::string NoReplyText() const;
     void ShowPortError(const std::string& reason);
     bool ReopenPort();
+    void EndOnPortError(const std::string& reason);
     void CloseRadioPort();
     void Note(const std::string& text);
 
@@ -121,12 +127,14 @@ private:
     bool aborting_ = false;
     int writeBlocksSent_ = 0;
 
-    // The frame on the line and the replies collected for it.
+    // The frame on the line; the handshake's answer may come with noise
+    // before it, so every byte is looked at while it is out.
+    FrameOnLine line_{
+        port_, timer_,
+        LineRules{.handshakeByteByByte = true, .handshakeWhenQuiet = false, .reopenPort = true}};
+
+    // The replies collected for the frame in flight.
     struct FrameInFlight {
-        Bytes lastFrame;
-        int expectedReply = 0;
-        std::size_t echoLength = 0;
-        int ResendCount = 0;
         std::size_t receivedCount = 0;
         Bytes HandshakeBuffer = Bytes(kHandshakeBufferSize, 0);
         // A data block (not the password block, not END) is outstanding.

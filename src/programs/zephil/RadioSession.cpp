@@ -26,7 +26,9 @@ bool RadioSession::Prepare(CliContext& ctx, const Args& args, int& code) {
         return false;
     }
     driver_.SetDevice(port.devicePath, port.comNumber);
-    const std::string trace = args.Has(kTraceOption) ? args.Get(kTraceOption) : ctx.tracePath;
+    // diff reads the radio too, but has no --trace of its own.
+    const bool traceGiven = args.Offers(kTraceOption) && args.Has(kTraceOption);
+    const std::string trace = traceGiven ? args.Get(kTraceOption) : ctx.tracePath;
     if (!trace.empty() && !driver_.OpenTrace(trace)) {
         err_.Line("cannot write the trace file " + Escaped(trace));
         code = kExitFile;
