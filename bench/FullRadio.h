@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window benchmarks share: all 200 memory channels in use, with
 // names, tones and signalling, so that every column of the grid has text.

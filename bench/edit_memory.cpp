@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory growth of the window program over data-changing edits: a full
 // radio in the main window (shown, so every edit is painted), then 1,000
 // edits (Move Down / Move Up of a channel, each one undo step). Prints the
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     std::printf("after %d edits (full):     %8.1f MB\n", kHistoryFull, full / 1024.0);
     std::printf("after %d edits:           %8.1f MB\n", edits, end / 1024.0);
     std::printf("growth after history full:  %8.1f MB (%.1f KB per edit; target under 5 MB)\n",
-                (end - full) / 1024.0, edits > kHistoryFull ? double(end - full) / (edits - kHistoryFull) : 0.0);
+                (end - full) / 1024.0,
+                edits > kHistoryFull ? double(end - full) / (edits - kHistoryFull) : 0.0);
     return 0;
 }

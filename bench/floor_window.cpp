@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of start-up: a minimal Qt Widgets program that shows a main window
 // with one menu and a table of 203 rows and 10 columns, and quits once the
 // window has painted. bench/startup.sh measures the programming application

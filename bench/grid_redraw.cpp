@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full redraw of the channel grid with all 203 channel slots in use: the main
 // window's ShowListByData (title, model refresh, damaged-frequency check) and
 // then a synchronous paint of the visible rows. Prints the median and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read and write of a 50- and a 200-channel radio against the emulator held
 // to 9600 baud. For each: elapsed time, the wire-time limit (bytes on the
 // line x 10 / 9600), their ratio (target <= 1.05) and the program's CPU time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the programs' icons for the desktop's menu into the folder given as
 // the only argument, laid out as an icon theme:
 // hicolor/<n>x<n>/apps/anv-zephil.png and anv-zephil-seto.png. Run by the

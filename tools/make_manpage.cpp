@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the manual page of zephil from its own help, so the two cannot drift:
 // make_manpage ZEPHIL OUTPUT runs the given zephil for its general help and the
 // help of every command it lists, and turns the texts into roff. Run by the

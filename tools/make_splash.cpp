@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the start pictures StartE.jpg and StartC.jpg into the folder given
 // as the only argument. Run by the build; needs no display.
 #include <QDir>

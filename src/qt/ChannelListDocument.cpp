@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/ChannelListDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,8 +16,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "exchange/ChannelCsv.h"
 #include "base/ProgramName.h"
+#include "exchange/ChannelCsv.h"
 #include "image/ChannelTexts.h"
 #include "radio/RadioData.h"
 
@@ -172,7 +173,8 @@ QTextTable* BuildPage(QTextDocument& doc, const RadioData& data, const ChannelLi
             InsertCentred(cell, Q(text), QTextCharFormat(), measured);
         }
     }
-    if (measured) InsertCentred(table->cellAt(table->rows() - 1, 0), QStringLiteral("-"), QTextCharFormat(), true);
+    if (measured)
+        InsertCentred(table->cellAt(table->rows() - 1, 0), QStringLiteral("-"), QTextCharFormat(), true);
     c.endEditBlock();
     return table;
 }
@@ -196,7 +198,9 @@ std::vector<std::vector<int>> PagesOf(const RadioData& data, const ChannelListHe
     doc.documentLayout()->setPaintDevice(&device);
     doc.setTextWidth(device.width());
     const auto top = [&](int row) {
-        return doc.documentLayout()->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block()).top();
+        return doc.documentLayout()
+            ->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block())
+            .top();
     };
     // tops[i]: where data row i begins (1-based), tops[n + 1] where the last ends.
     const int n = static_cast<int>(numbers.size());
@@ -208,7 +212,9 @@ std::vector<std::vector<int>> PagesOf(const RadioData& data, const ChannelListHe
     std::vector<std::vector<int>> pages;
     for (int first = 1; first <= n;) {
         int last = first;
-        while (last < n && above + tops[static_cast<std::size_t>(last) + 2] - tops[static_cast<std::size_t>(first)] <= room)
+        while (last < n &&
+               above + tops[static_cast<std::size_t>(last) + 2] - tops[static_cast<std::size_t>(first)] <=
+                   room)
             ++last;
         pages.emplace_back(numbers.begin() + (first - 1), numbers.begin() + last);
         first = last + 1;
@@ -221,7 +227,8 @@ std::string TerritoryOf(const std::string& localeName) {
     const auto underscore = localeName.find('_');
     if (underscore == std::string::npos) return {};
     std::string territory;
-    for (std::size_t i = underscore + 1; i < localeName.size() && std::isalpha(static_cast<unsigned char>(localeName[i])); ++i)
+    for (std::size_t i = underscore + 1;
+         i < localeName.size() && std::isalpha(static_cast<unsigned char>(localeName[i])); ++i)
         territory += static_cast<char>(std::toupper(static_cast<unsigned char>(localeName[i])));
     return territory;
 }
@@ -229,8 +236,8 @@ std::string TerritoryOf(const std::string& localeName) {
 }  // namespace
 
 ListPaper PaperForLocale(const std::string& localeName) {
-    static const char* const kLetterTerritories[] = {"US", "CA", "MX", "PR", "GT", "SV", "HN", "NI", "CR",
-                                                     "PA", "DO", "CO", "VE", "CL", "PH"};
+    static const char* const kLetterTerritories[] = {"US", "CA", "MX", "PR", "GT", "SV", "HN", "NI",
+                                                     "CR", "PA", "DO", "CO", "VE", "CL", "PH"};
     const std::string territory = TerritoryOf(localeName);
     for (const char* t : kLetterTerritories)
         if (territory == t) return ListPaper::Letter;
@@ -273,7 +280,8 @@ bool PrintChannelList(const RadioData& data, const ChannelListHeading& heading, 
     if (!painter.begin(&device)) return false;
     // Each text is asked for once per cell; the language file is read once.
     const CachedTexts cached(texts);
-    const std::vector<std::vector<int>> rows = PagesOf(data, heading, cached, device, PrintedChannelNumbers(data));
+    const std::vector<std::vector<int>> rows =
+        PagesOf(data, heading, cached, device, PrintedChannelNumbers(data));
     const int pages = static_cast<int>(rows.size());
     const qreal width = device.width();
     const qreal height = device.height();
@@ -317,9 +325,9 @@ QByteArray ChannelListPdf(const RadioData& data, const ChannelListHeading& headi
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(paper == ListPaper::Letter ? QPageSize::Letter : QPageSize::A4),
-                                         QPageLayout::Landscape,
-                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(paper == ListPaper::Letter ? QPageSize::Letter : QPageSize::A4),
+                        QPageLayout::Landscape, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         writer.setResolution(300);
         writer.setCreator(QString::fromLatin1(kProgramName));
         writer.setTitle(Q(texts.LangText(kTextTitle)) + QStringLiteral(" - ") + Q(heading.fileName));

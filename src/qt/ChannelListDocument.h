@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed channel list: the channels of the working data as a table with
 // the channel grid's columns and texts, the offset and the tone mode, under a

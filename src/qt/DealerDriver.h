@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the dealer tool's exchange on Qt's event loop: the serial port's
 // received bytes and the 500 ms reply timer WaitTimer drive the state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/ExchangeDriver.h"
 
 namespace zephil {
@@ -17,10 +18,17 @@ bool ExchangeDriver::Start(LinkOperation op) {
     bool started = false;
     auto command = [&] {
         switch (op) {
-        case LinkOperation::Read: started = exchange_.ReadCommand(); break;
-        case LinkOperation::Write: started = exchange_.WriteCommand(); break;
-        case LinkOperation::EmbeddedRead: started = exchange_.ReadRMGDataFromRadio(); break;
-        case LinkOperation::None: break;
+            case LinkOperation::Read:
+                started = exchange_.ReadCommand();
+                break;
+            case LinkOperation::Write:
+                started = exchange_.WriteCommand();
+                break;
+            case LinkOperation::EmbeddedRead:
+                started = exchange_.ReadRMGDataFromRadio();
+                break;
+            case LinkOperation::None:
+                break;
         }
     };
     // The command may run its whole exchange at once (a port lost at the first send).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/FleetDriver.h"
 
 #include <cstdio>
@@ -58,12 +59,11 @@ private:
 
 struct FleetDriver::Conversation {
     Conversation(FleetDriver& fleet, int i)
-        : prompter([&fleet, i](const std::string& text) {
-              emit fleet.message(i, QString::fromStdString(text));
-          }),
+        : prompter(
+              [&fleet, i](const std::string& text) { emit fleet.message(i, QString::fromStdString(text)); }),
           progress([&fleet, i, this](int percent) {
-              emit fleet.progress(i, fleet.results_[static_cast<std::size_t>(i)].outcome == FleetOutcome::Verifying,
-                                  percent);
+              emit fleet.progress(
+                  i, fleet.results_[static_cast<std::size_t>(i)].outcome == FleetOutcome::Verifying, percent);
           }),
           password([&fleet, i, this] {
               if (prompter.reason.empty()) prompter.reason = fleet.passwordRefused_;
@@ -184,7 +184,8 @@ void FleetDriver::Ended(int i) {
 void FleetDriver::Finish(int i, FleetOutcome outcome) {
     FleetRadioResult& r = results_[static_cast<std::size_t>(i)];
     r.outcome = outcome;
-    if (outcome != FleetOutcome::Written) r.reason = conversations_[static_cast<std::size_t>(i)]->prompter.reason;
+    if (outcome != FleetOutcome::Written)
+        r.reason = conversations_[static_cast<std::size_t>(i)]->prompter.reason;
     --running_;
     emit radioFinished(i);
     if (running_ == 0) emit finished();
@@ -202,7 +203,8 @@ std::string FleetVerifyText(const FleetRadioResult& r) {
     if (r.verifyDifference < 0) return "not verified: the radio was not read back";
     char address[16];
     std::snprintf(address, sizeof address, "0x%04X", static_cast<unsigned>(r.verifyDifference));
-    return std::string("verify failed: the radio holds other data than was written, first at address ") + address;
+    return std::string("verify failed: the radio holds other data than was written, first at address ") +
+           address;
 }
 
 std::string FleetResultText(const FleetRadioResult& r) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fleet write on Qt's event loop: the working data written to several
 // radios at the same time, one conversation per port, each the single
@@ -38,8 +39,12 @@ protected:
 
 private:
     struct NoDialogs : FileChooser {
-        std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
-        std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override { return {}; }
+        std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
+            return {};
+        }
+        std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
+            return {};
+        }
     } noDialogs_;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Qt drivers of the exchanges share: the serial port, the reply timer
 // WaitTimer and the trace file, and the plumbing by which the port's received

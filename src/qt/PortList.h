@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial ports of the machine under stable "COM" numbers (see
 // link/ComPorts.h). The numbers are remembered in the section "ports" of the

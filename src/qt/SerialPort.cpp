@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/SerialPort.h"
 
 #include <fcntl.h>
@@ -45,7 +46,8 @@ QString PortHolder(const QString& devicePath) {
         for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
             if (QFile::symLinkTarget(fds.filePath(fd)) != device) continue;
             QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-            QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+            QString name =
+                comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
             if (name.isEmpty()) name = QStringLiteral("?");
             return name + QStringLiteral(" (process ") + pid + QStringLiteral(")");
         }
@@ -124,7 +126,9 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent) {
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
 }
 
-SerialPort::~SerialPort() { CloseRadioPort(port_); }
+SerialPort::~SerialPort() {
+    CloseRadioPort(port_);
+}
 
 void SerialPort::SetDevice(const QString& devicePath, int comNumber) {
     devicePath_ = devicePath;
@@ -148,7 +152,9 @@ void SerialPort::Close() {
     CloseRadioPort(port_);
 }
 
-bool SerialPort::IsOpen() const { return port_.isOpen(); }
+bool SerialPort::IsOpen() const {
+    return port_.isOpen();
+}
 
 bool SerialPort::Discard() {
     quiet_.stop();
@@ -159,15 +165,20 @@ bool SerialPort::Discard() {
 
 bool SerialPort::Send(const Bytes& frame) {
     if (!port_.isOpen()) return false;
-    const auto n = port_.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    const auto n =
+        port_.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
     // Out at once rather than on the next turn of the event loop.
     port_.flush();
     return n == static_cast<qint64>(frame.size());
 }
 
-int SerialPort::BytesWaiting() const { return port_.isOpen() ? int(port_.bytesAvailable()) : 0; }
+int SerialPort::BytesWaiting() const {
+    return port_.isOpen() ? int(port_.bytesAvailable()) : 0;
+}
 
-void SerialPort::SetReceiveThreshold(int bytes) { threshold_ = bytes < 1 ? 1 : bytes; }
+void SerialPort::SetReceiveThreshold(int bytes) {
+    threshold_ = bytes < 1 ? 1 : bytes;
+}
 
 void SerialPort::SetDeliverWhenQuiet(bool on) {
     deliverWhenQuiet_ = on;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link's serial port on QSerialPort: 9600 baud, 8N1, no flow control, raw
 // bytes. Received bytes stay in the port until at least the receive threshold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user settings store of ANV_ZEPHIL: QSettings of the organisation and
 // application "ANV_ZEPHIL", group "Settings". Values are decimal text. Window
@@ -8,7 +9,6 @@
 #include "base/Twips.h"
 
 namespace zephil {
-
 
 // Left, top, width and height of a window in twips.
 struct WindowPlacement {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a dialog or message box at least as wide as its title, so the window
 // manager does not cut the title to "AN...IL". Layouts size dialogs by their

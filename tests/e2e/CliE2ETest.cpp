@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line tool end to end: the real zephil program, started as a
 // child process, against the radio emulator on a pseudo-terminal, and on
 // files in a temporary folder.
@@ -12,9 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <memory>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -325,8 +326,9 @@ TEST(CliE2E, ASavedImageRestoresAnotherRadioExactly) {
     const Outcome band = home.Zephil({"write", "--port", target.Path(), "--image", "a.bin", "--band", "0"});
     EXPECT_EQ(band.code, 1);
     EXPECT_TRUE(Contains(band.err, "zephil: Band Error!\n")) << band.err;
-    EXPECT_TRUE(Contains(band.err, "the radio has band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz) but a.bin "
-                                   "is for band set 0 (Band 1: UHF 430-440 MHz, VHF 144-148 MHz)\n"))
+    EXPECT_TRUE(Contains(band.err,
+                         "the radio has band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz) but a.bin "
+                         "is for band set 0 (Band 1: UHF 430-440 MHz, VHF 144-148 MHz)\n"))
         << band.err;
     const int writes = target.Count('W');
     const Outcome noBand = home.Zephil({"write", "--port", target.Path(), "--image", "a.bin"});
@@ -790,11 +792,12 @@ TEST(CliDealer, ReadPrintsEveryFieldAsTextAndJson) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : parsed.value->members()) keys.push_back(key);
     EXPECT_EQ(keys,
-              (std::vector<std::string>{"RfFw", "LcdFw", "BandCode", "FactoryFlag", "FreqSetFlag", "StunFlag",
-                                        "KillFlag", "UserCode", "RadioPassword", "AreaCode", "SerialNumber",
-                                        "ProductedDate", "ManufactureCode", "MaintainedDate", "DealerCode",
-                                        "StockDate", "SellDate", "Seller", "MaintainedDescription", "Model",
-                                        "VersionText"}));
+              (std::vector<std::string>{
+                  "RfFw",         "LcdFw",         "BandCode",        "FactoryFlag",           "FreqSetFlag",
+                  "StunFlag",     "KillFlag",      "UserCode",        "RadioPassword",         "AreaCode",
+                  "SerialNumber", "ProductedDate", "ManufactureCode", "MaintainedDate",        "DealerCode",
+                  "StockDate",    "SellDate",      "Seller",          "MaintainedDescription", "Model",
+                  "VersionText"}));
     const JsonValue& v = *parsed.value;
     EXPECT_EQ(v.find("Model")->asString(), "ZEPHILP");
     EXPECT_EQ(v.find("VersionText")->asString(), "V100");
@@ -1231,7 +1234,9 @@ TEST(CliFiles, PdfExportOfTheChannelList) {
     EXPECT_EQ(home.Zephil({"export-pdf", "a.dat"}).code, 2);
 
     // The paper asked for; an unknown one is a usage error.
-    ASSERT_EQ(home.Zephil({"export-pdf", "a.dat", "-o", "letter.pdf", "--lang", "en", "--paper", "letter"}).code, 0);
+    ASSERT_EQ(
+        home.Zephil({"export-pdf", "a.dat", "-o", "letter.pdf", "--lang", "en", "--paper", "letter"}).code,
+        0);
     QProcess info;
     info.start("pdfinfo", {home.Path("letter.pdf")});
     ASSERT_TRUE(info.waitForFinished(60000));
@@ -1428,7 +1433,8 @@ TEST(CliFiles, InputsFromPipesAndOddFiles) {
     const std::vector<Case> cases = {
         {{"show", "."}, "zephil: cannot read .: Is a directory\n"},
         {{"show", "/dev/null"},
-         "zephil: /dev/null is neither a data file (46363 bytes) nor a memory image (12960 bytes): it has 0\n"},
+         "zephil: /dev/null is neither a data file (46363 bytes) nor a memory image (12960 bytes): it has "
+         "0\n"},
         {{"load", ".", "-o", "c.dat"}, "zephil: cannot read .: Is a directory\n"},
         {{"import-csv", "/dev/null", "--into", "a.dat", "-o", "c.dat"},
          "zephil: /dev/null line 1: no header line; nothing was written\n"},
@@ -1496,17 +1502,21 @@ TEST(CliFiles, ImportSaysOnceThatStepsStayInTheDataFile) {
     Home home;
     home.Write("a.dat", SampleDataFile());
     const std::string header = kChannelCsvHeader;
-    home.Write("steps.csv", header + "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\r\n"
-                                     "6,TWO,145.600000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,High,,,,,\r\n");
+    home.Write("steps.csv",
+               header +
+                   "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\r\n"
+                   "6,TWO,145.600000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,High,,,,,\r\n");
     const Outcome r = home.Zephil({"import-csv", "steps.csv", "--into", "a.dat", "-o", "b.dat"});
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string note =
-        "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does not send them to "
+        "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does not send them "
+        "to "
         "the radio\n";
     const auto at = r.err.find(note);
     EXPECT_NE(at, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(note, at + 1), std::string::npos) << r.err;
-    home.Write("nosteps.csv", header + "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,,,High,,,,,\r\n");
+    home.Write("nosteps.csv",
+               header + "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,,,High,,,,,\r\n");
     const Outcome n = home.Zephil({"import-csv", "nosteps.csv", "--into", "a.dat", "-o", "c.dat"});
     EXPECT_EQ(n.code, 0) << n.err;
     EXPECT_FALSE(Contains(n.err, "TStep")) << n.err;
@@ -1594,8 +1604,9 @@ TEST(CliFiles, CommandsThatChangeNoSettingCreateNoSettingsFile) {
     ASSERT_TRUE(QFile::copy(ZEPHIL_EXE, home.Path("bin/zephil")));
     QFile(home.Path("bin/zephil")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     home.Write("a.dat", SampleDataFile());
-    for (const QStringList& args : {QStringList{"--version"}, QStringList{"help"}, QStringList{"help", "read"},
-                                    QStringList{"show", "a.dat"}, QStringList{"check", "a.dat"}}) {
+    for (const QStringList& args :
+         {QStringList{"--version"}, QStringList{"help"}, QStringList{"help", "read"},
+          QStringList{"show", "a.dat"}, QStringList{"check", "a.dat"}}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("ZEPHIL_HOME");
@@ -1619,8 +1630,9 @@ TEST(CliE2E, VerifyNamesAChannelMapThatDiffers) {
     radio.pty.With([](RadioModel& m) { m.faults.corruptWrite[0x1940] = 1; });
     const Outcome bad = home.Zephil({"write", "--port", radio.Path(), "a.dat", "--verify", "--quiet"});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_EQ(bad.err,
-              "zephil: verify failed: the radio holds other data than was written, first at address 0x1940\n");
+    EXPECT_EQ(
+        bad.err,
+        "zephil: verify failed: the radio holds other data than was written, first at address 0x1940\n");
 }
 
 // A command asks for its options by the objects of its own table; asking for
@@ -1671,9 +1683,10 @@ TEST(CliDealer, MultiWriteSameRadioTwiceIsNotCountedTwice) {
     EXPECT_EQ(radio.Count('W'), 14);
     const std::vector<std::string> rows = LogRows(home, "series.csv");
     ASSERT_EQ(rows.size(), 4u) << home.Read("series.csv").size();
-    EXPECT_EQ(rows[0],
-              "Time,RadioNo,SerialNumber,Model,BandCode,FreqSetFlag,StunFlag,KillFlag,RadioPassword,DealerCode,"
-              "StockDate,SellDate,Seller,Result,Message");
+    EXPECT_EQ(
+        rows[0],
+        "Time,RadioNo,SerialNumber,Model,BandCode,FreqSetFlag,StunFlag,KillFlag,RadioPassword,DealerCode,"
+        "StockDate,SellDate,Seller,Result,Message");
     EXPECT_TRUE(Contains(rows[1], ",1,2026010100000001,ZEPHILP,1,0,0,0,,,,,Shop,written,")) << rows[1];
     EXPECT_TRUE(Contains(rows[2], ",1,2026010100000001,ZEPHILP,,,,,,,,,,written already,")) << rows[2];
     EXPECT_TRUE(Contains(rows[3], ",2,2026010100000002,ZEPHILP,2,0,0,0,,,,,Shop,written,")) << rows[3];
@@ -1682,13 +1695,13 @@ TEST(CliDealer, MultiWriteSameRadioTwiceIsNotCountedTwice) {
 
     // A second series appends to the same log, without a second header.
     DealerRadio third(3);
-    const Outcome again2 = home.Zephil(
-        {"dealer", "multi-write", "--port", third.Path(), "-n", "1", "-s", "Seller=S", "--log", "series.csv", "-q"});
+    const Outcome again2 = home.Zephil({"dealer", "multi-write", "--port", third.Path(), "-n", "1", "-s",
+                                        "Seller=S", "--log", "series.csv", "-q"});
     ASSERT_EQ(again2.code, 0) << again2.err;
     EXPECT_EQ(LogRows(home, "series.csv").size(), 5u);
     // A log that cannot be written is refused before any radio is called.
-    const Outcome bad = home.Zephil(
-        {"dealer", "multi-write", "--port", third.Path(), "-n", "1", "-s", "Seller=S", "--log", "no/such/folder.csv"});
+    const Outcome bad = home.Zephil({"dealer", "multi-write", "--port", third.Path(), "-n", "1", "-s",
+                                     "Seller=S", "--log", "no/such/folder.csv"});
     EXPECT_EQ(bad.code, 3) << bad.err;
     EXPECT_TRUE(Contains(bad.err, "cannot write the log")) << bad.err;
     EXPECT_EQ(third.Count('P'), 1);
@@ -1704,9 +1717,9 @@ TEST(CliDealer, MultiWriteStartAtSkipFailedKeepUnset) {
     other[0x3B06] = 'X';
     FillDealerBlock(third, 3);
     radio.pty.With([&](RadioModel& m) { m.nextRadios = {other, third}; });
-    const Outcome r = home.Zephil({"dealer", "multi-write", "--port", radio.Path(), "--count", "3", "--start-at",
-                                   "41", "--skip-failed", "--keep-unset", "--set", "StockDate=2026-12-01",
-                                   "--log", "log.csv"});
+    const Outcome r =
+        home.Zephil({"dealer", "multi-write", "--port", radio.Path(), "--count", "3", "--start-at", "41",
+                     "--skip-failed", "--keep-unset", "--set", "StockDate=2026-12-01", "--log", "log.csv"});
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_EQ(r.out, "radio 41: written\nradio 42: failed\nradio 43: written\n");
     EXPECT_TRUE(Contains(r.err, "zephil: Model Type Error!\n")) << r.err;
@@ -1727,11 +1740,12 @@ TEST(CliDealer, MultiWriteStartAtSkipFailedKeepUnset) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_TRUE(Contains(rows[1], ",41,2026010100000001,ZEPHILP,")) << rows[1];
     EXPECT_TRUE(Contains(rows[1], ",OLD DEALER 1,2026-12-01,,,written,")) << rows[1];
-    EXPECT_TRUE(Contains(rows[2], ",42,2026010100000002,ZEPHILX,,,,,,,,,,wrong model,Model Type Error!")) << rows[2];
+    EXPECT_TRUE(Contains(rows[2], ",42,2026010100000002,ZEPHILX,,,,,,,,,,wrong model,Model Type Error!"))
+        << rows[2];
     EXPECT_TRUE(Contains(rows[3], ",43,2026010100000003,ZEPHILP,")) << rows[3];
 
-    const Outcome zero =
-        home.Zephil({"dealer", "multi-write", "--port", radio.Path(), "-n", "1", "-s", "Seller=S", "--start-at", "0"});
+    const Outcome zero = home.Zephil(
+        {"dealer", "multi-write", "--port", radio.Path(), "-n", "1", "-s", "Seller=S", "--start-at", "0"});
     EXPECT_EQ(zero.code, 2) << zero.err;
 }
 
@@ -1743,14 +1757,14 @@ TEST(CliDealer, PartlyWrittenHasItsOwnExitCode) {
     radio.pty.With([](RadioModel& m) { m.faults.refuseWrite[0x3B60] = 3; });
     const Outcome w = home.Zephil({"dealer", "write", "--port", radio.Path(), "--set", "Seller=S"});
     EXPECT_EQ(w.code, 4) << w.err;
-    EXPECT_TRUE(
-        Contains(w.err, "zephil: Radio partly written: The radio refused the block at 0x3B60; write it again.\n"))
+    EXPECT_TRUE(Contains(
+        w.err, "zephil: Radio partly written: The radio refused the block at 0x3B60; write it again.\n"))
         << w.err;
     radio.pty.With([](RadioModel& m) { m.faults.refuseWrite[0x3B00] = 3; });
     const Outcome n = home.Zephil({"dealer", "write", "--port", radio.Path(), "--set", "Seller=S"});
     EXPECT_EQ(n.code, 1) << n.err;
     EXPECT_TRUE(Contains(n.err, "zephil: The radio refused the block at 0x3B00\n")) << n.err;
-    EXPECT_TRUE(Contains(home.Zephil({"dealer", "write", "--help"}).out, "Exit code 4")) ;
+    EXPECT_TRUE(Contains(home.Zephil({"dealer", "write", "--help"}).out, "Exit code 4"));
 }
 
 // A radio that answers but refuses a block, or whose answers are damaged, is
@@ -1773,7 +1787,8 @@ TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
         radio.pty.With([](RadioModel& m) { m.faults.badChecksum[6400] = 3; });
         const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "r.dat"});
         EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(Contains(r.err, "The radio's answers for the block at address 0x1900 were damaged")) << r.err;
+        EXPECT_TRUE(Contains(r.err, "The radio's answers for the block at address 0x1900 were damaged"))
+            << r.err;
         EXPECT_FALSE(Contains(r.err, "partly written")) << r.err;
     }
     {
@@ -1786,10 +1801,6 @@ TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
         EXPECT_EQ(radio.Count('W'), 0);
     }
 }
-
-
-
-
 
 // ---- a fleet: several radios at once -----------------------------------------
 
@@ -1841,13 +1852,14 @@ TEST(CliFleet, ThreeRadiosAtOnceEachWithItsOwnIdentities) {
     Radio radios[3];
     const Bytes file = FleetDataFile();
     home.Write("fleet.dat", file);
-    const Outcome w = home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--port", radios[1].Path(),
-                                   "--port", radios[2].Path(), "--dtmf-id-from", "107", "--5tone-id-from",
-                                   "20001", "--verify", "--log", "fleet.csv"});
+    const Outcome w = home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--port",
+                                   radios[1].Path(), "--port", radios[2].Path(), "--dtmf-id-from", "107",
+                                   "--5tone-id-from", "20001", "--verify", "--log", "fleet.csv"});
     ASSERT_EQ(w.code, 0) << w.err << w.out;
     const std::vector<std::string> out = Lines(w.out);
     ASSERT_EQ(out.size(), 4u) << w.out;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[std::size_t(i)], radios[i].pty.SlavePath() + ": written, verified");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(out[std::size_t(i)], radios[i].pty.SlavePath() + ": written, verified");
     EXPECT_EQ(out[3], "next: --dtmf-id-from 110 --5tone-id-from 20004");
     // A line per radio every ten percent: standard error is no terminal.
     EXPECT_TRUE(Contains(w.err, radios[2].pty.SlavePath() + ": writing 50%\n")) << w.err;
@@ -1884,9 +1896,9 @@ TEST(CliFleet, ThreeRadiosAtOnceEachWithItsOwnIdentities) {
     // A row per radio as it ends, whatever the order.
     for (int i = 0; i < 3; ++i) {
         const std::string device = radios[i].pty.SlavePath();
-        const std::string expected = "," + device + "," + device + ",\"band set 0 (Band 1: UHF 430-440 MHz, " +
-                                     "VHF 144-148 MHz)\"," + std::to_string(107 + i) + "," +
-                                     std::to_string(20001 + i) + ",\"written, verified\",verified\r";
+        const std::string expected =
+            "," + device + "," + device + ",\"band set 0 (Band 1: UHF 430-440 MHz, " + "VHF 144-148 MHz)\"," +
+            std::to_string(107 + i) + "," + std::to_string(20001 + i) + ",\"written, verified\",verified\r";
         const auto row = std::find_if(rows.begin() + 1, rows.end(),
                                       [&](const std::string& r) { return Contains(r, expected); });
         ASSERT_NE(row, rows.end()) << expected;
@@ -1894,8 +1906,8 @@ TEST(CliFleet, ThreeRadiosAtOnceEachWithItsOwnIdentities) {
         EXPECT_EQ(row->find(','), 25u) << *row;
     }
     // A second fleet appends, without a second header.
-    const Outcome again = home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--log", "fleet.csv",
-                                       "--quiet"});
+    const Outcome again =
+        home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--log", "fleet.csv", "--quiet"});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, radios[0].pty.SlavePath() + ": written\n");
     const Bytes log2 = home.Read("fleet.csv");
@@ -1907,8 +1919,9 @@ TEST(CliFleet, ARadioThatFailsDoesNotStopTheOthers) {
     Radio radios[3];
     radios[1].pty.With([](RadioModel& m) { m.band = 1; });
     home.Write("fleet.dat", FleetDataFile());
-    const Outcome w = home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--port", radios[1].Path(),
-                                   "--port", radios[2].Path(), "--dtmf-id-from", "5", "--log", "fleet.csv"});
+    const Outcome w =
+        home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--port", radios[1].Path(), "--port",
+                     radios[2].Path(), "--dtmf-id-from", "5", "--log", "fleet.csv"});
     EXPECT_EQ(w.code, 1) << w.err;
     const std::vector<std::string> out = Lines(w.out);
     ASSERT_EQ(out.size(), 4u) << w.out;
@@ -1927,7 +1940,8 @@ TEST(CliFleet, ARadioThatFailsDoesNotStopTheOthers) {
     ASSERT_EQ(rows.size(), 4u);
     int failed = 0;
     for (const std::string& row : rows)
-        if (Contains(row, radios[1].pty.SlavePath() + ",") && Contains(row, ",006,,failed: Band Error!,\r")) ++failed;
+        if (Contains(row, radios[1].pty.SlavePath() + ",") && Contains(row, ",006,,failed: Band Error!,\r"))
+            ++failed;
     EXPECT_EQ(failed, 1) << std::string(log.begin(), log.end());
 }
 
@@ -1945,9 +1959,9 @@ TEST(CliFleet, IdentitiesThatDoNotFitAreRefusedBeforeAnyRadio) {
         {{"--dtmf-id-from", "1000"}, "needs a number of at most 3 digits"},
     };
     for (const auto& c : cases) {
-        const Outcome r = home.Zephil(QStringList{"write", "fleet.dat", "--port", radios[0].Path(), "--port",
-                                                  radios[1].Path()} +
-                                      c.args);
+        const Outcome r = home.Zephil(
+            QStringList{"write", "fleet.dat", "--port", radios[0].Path(), "--port", radios[1].Path()} +
+            c.args);
         EXPECT_EQ(r.code, 2) << r.err;
         EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
     }
@@ -1972,7 +1986,9 @@ TEST(CliFleet, InterruptEndsEveryConversation) {
     home.Write("fleet.dat", FleetDataFile());
     QProcess p;
     home.Start(p, args);
-    const auto writes = [&ptys](std::size_t i) { return ptys[i]->With([](RadioModel& m) { return m.Count('W'); }); };
+    const auto writes = [&ptys](std::size_t i) {
+        return ptys[i]->With([](RadioModel& m) { return m.Count('W'); });
+    };
     while ((writes(0) < 10 || writes(1) < 10 || writes(2) < 10) && !p.waitForFinished(5)) {
     }
     ASSERT_EQ(p.state(), QProcess::Running) << "the writes ended before the signal";
@@ -1982,8 +1998,10 @@ TEST(CliFleet, InterruptEndsEveryConversation) {
     const std::vector<std::string> out = Lines(r.out);
     ASSERT_EQ(out.size(), 3u) << r.out;
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(out[i], ptys[i]->SlavePath() + ": interrupted: the radio is partly written: write it again");
-        EXPECT_EQ(ptys[i]->With([](RadioModel& m) { return m.Count('E'); }), 1) << "END leaves programming mode";
+        EXPECT_EQ(out[i],
+                  ptys[i]->SlavePath() + ": interrupted: the radio is partly written: write it again");
+        EXPECT_EQ(ptys[i]->With([](RadioModel& m) { return m.Count('E'); }), 1)
+            << "END leaves programming mode";
     }
 }
 
@@ -2033,13 +2051,15 @@ TEST(CliImportCsv, RefusalsAreGroupedAndRenumberingSuggested) {
     home.Write("a.dat", SampleDataFile());
     std::string many = "Location,Frequency\n";
     for (int k = 0; k < 12; ++k) many += std::to_string(300 + k) + ",435.5\n";  // lines 2..13
-    many += "50,600\n";                                                          // line 14
+    many += "50,600\n";                                                         // line 14
     home.Write("many.csv", many);
     const Outcome grouped = home.Zephil({"import-csv", "many.csv", "--into", "a.dat", "-o", "b.dat"});
     EXPECT_EQ(grouped.code, 3);
-    EXPECT_TRUE(Contains(grouped.err, "many.csv 12 rows refused: bad Location (1..200 expected) (lines 2, 3, 4 and 9 more)\n"))
+    EXPECT_TRUE(Contains(
+        grouped.err, "many.csv 12 rows refused: bad Location (1..200 expected) (lines 2, 3, 4 and 9 more)\n"))
         << grouped.err;
-    EXPECT_TRUE(Contains(grouped.err, "many.csv 1 rows refused: frequency out of band (line 14)\n")) << grouped.err;
+    EXPECT_TRUE(Contains(grouped.err, "many.csv 1 rows refused: frequency out of band (line 14)\n"))
+        << grouped.err;
     EXPECT_FALSE(Contains(grouped.err, "line 5:"));
     EXPECT_FALSE(Contains(grouped.err, "--renumber"));  // one row is out of band
     const Outcome verbose =
@@ -2051,11 +2071,13 @@ TEST(CliImportCsv, RefusalsAreGroupedAndRenumberingSuggested) {
     const Outcome zero = home.Zephil({"import-csv", "zero.csv", "--into", "a.dat", "-o", "b.dat"});
     EXPECT_EQ(zero.code, 3);
     const std::string last = zero.err.substr(zero.err.rfind('\n', zero.err.size() - 2) + 1);
-    EXPECT_EQ(last, "zephil: every refused row is refused for its Location; --renumber places them at free "
-                    "locations\n")
+    EXPECT_EQ(last,
+              "zephil: every refused row is refused for its Location; --renumber places them at free "
+              "locations\n")
         << zero.err;
     EXPECT_FALSE(home.Exists("b.dat"));
-    EXPECT_EQ(home.Zephil({"import-csv", "zero.csv", "--into", "a.dat", "-o", "b.dat", "--renumber"}).code, 0);
+    EXPECT_EQ(home.Zephil({"import-csv", "zero.csv", "--into", "a.dat", "-o", "b.dat", "--renumber"}).code,
+              0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dealer tool's exchange end to end: the real serial adapter and the
 // 500 ms reply timer on Qt's event loop, against the radio emulator on a
 // pseudo-terminal, radios unplugged and plugged in between.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming exchange end to end: the real serial adapter (QSerialPort)
 // and reply timer on Qt's event loop, against the radio emulator on a
 // pseudo-terminal.

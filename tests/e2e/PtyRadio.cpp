@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PtyRadio.h"
 
 #include <fcntl.h>
@@ -13,7 +14,9 @@ namespace zephil::test {
 
 PtyRadio::PtyRadio(int baud) : baud_(baud) {}
 
-PtyRadio::~PtyRadio() { Stop(); }
+PtyRadio::~PtyRadio() {
+    Stop();
+}
 
 bool PtyRadio::Start() {
     termios raw{};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A radio on a pseudo-terminal: the program opens the slave side like any
 // serial device; a thread on the master side plays the cable (every byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A radio on a pseudo-terminal, to try the programs by hand:
 //   zephil_radio_emulator [--baud 9600] [--channels N] [--band B] [--model M]
 //                         [--version V] [--password P] [--image FILE]
@@ -12,6 +13,8 @@
 // Prints the device to open (put it in the section "ports" of
 // language/mysetup.ini, e.g. "COM9=/dev/pts/5") and runs until Ctrl+C; --dump
 // then writes the radio's memory (65536 bytes) to FILE.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +22,15 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "PtyRadio.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 }  // namespace
 
@@ -46,18 +50,30 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--baud") baud = std::atoi(next().c_str());
-        else if (a == "--channels") channels = std::atoi(next().c_str());
-        else if (a == "--band") band = std::atoi(next().c_str());
-        else if (a == "--model") model = next();
-        else if (a == "--version") version = next();
-        else if (a == "--password") password = next();
-        else if (a == "--image") image = next();
-        else if (a == "--dump") dump = next();
-        else if (a == "--link") link = next();
-        else if (a == "--no-end-ack") endAck = false;
-        else if (a == "--radios") radios = std::atoi(next().c_str());
-        else if (a == "--corrupt-write") corruptWrite = std::strtol(next().c_str(), nullptr, 0);
+        if (a == "--baud")
+            baud = std::atoi(next().c_str());
+        else if (a == "--channels")
+            channels = std::atoi(next().c_str());
+        else if (a == "--band")
+            band = std::atoi(next().c_str());
+        else if (a == "--model")
+            model = next();
+        else if (a == "--version")
+            version = next();
+        else if (a == "--password")
+            password = next();
+        else if (a == "--image")
+            image = next();
+        else if (a == "--dump")
+            dump = next();
+        else if (a == "--link")
+            link = next();
+        else if (a == "--no-end-ack")
+            endAck = false;
+        else if (a == "--radios")
+            radios = std::atoi(next().c_str());
+        else if (a == "--corrupt-write")
+            corruptWrite = std::strtol(next().c_str(), nullptr, 0);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window programs answer --help and --version and refuse what they do
 // not understand without a display, as programs started from a terminal or a
 // script are expected to.
@@ -33,7 +34,8 @@ TEST(WindowProgramsCommandLine, AnswerWithoutADisplay) {
         const char* path;
         const char* name;
     };
-    for (const Program& p : {Program{ANV_ZEPHIL_EXE, "ANV_ZEPHIL"}, Program{ANV_ZEPHIL_SETO_EXE, "ANV_ZEPHIL_SetO"}}) {
+    for (const Program& p :
+         {Program{ANV_ZEPHIL_EXE, "ANV_ZEPHIL"}, Program{ANV_ZEPHIL_SETO_EXE, "ANV_ZEPHIL_SetO"}}) {
         const Outcome version = RunProgram(p.path, {"--version"});
         EXPECT_EQ(version.code, 0) << p.name;
         EXPECT_EQ(version.out, QString(p.name) + " 2.0.0\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the ".cb" book-file loader and, as an image, to the
 // book and 5-Tone decoders. Whatever comes in: no out-of-bounds access, no
 // undefined behaviour, and a book that loads writes back to the same record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the CSV channel importer, into a data file with
 // channels, both merging and replacing. Whatever comes in: no out-of-bounds
 // access, no undefined behaviour; a refused file names a line; an accepted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the ".dat" loader. An input of data-file length is
 // taken as a file; any other input patches a valid data file (byte patches or
 // a block copied in), so band, count, channel numbers and every record field

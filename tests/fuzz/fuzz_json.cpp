@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the JSON reader and to the data-file loader of
 // 'zephil load'. Whatever comes in: no out-of-bounds access, no undefined
 // behaviour, no stack overflow; a document that parses writes back to text

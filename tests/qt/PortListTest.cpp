@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port list: devices named in the section "ports" of the settings file are
 // listed under their numbers when they exist, even when the system's
 // enumeration misses them (pseudo-terminals, symlinks).
-#include <QFile>
-#include <QTemporaryDir>
-#include <QtTest>
-
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include "qt/PortList.h"
 #include "text/IniFile.h"

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial adapter on a pseudo-terminal: line settings, the receive
 // threshold, sending, discarding and the reasons given when a port fails.
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QtTest>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include "qt/SerialPort.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fakes around the dealer tool's exchange: a window whose "controls" hold a
 // DealerInfo and a band selection, and a bench of one program, one cable and

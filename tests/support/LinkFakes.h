@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fakes around ProgramExchange: a port that carries frames to an in-memory
 // radio and back (with the cable's echo), a timer that the test fires, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio's side of the programming conversation, without any I/O: bytes
 // from the program go in, the radio's answer comes out (the cable's echo is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A channel with every field of its slot set to a value other than the
 // default and other than its neighbours', and still one the radio takes: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small radio data for the codec tests: channels 1..5 as new data puts them,
 // plus the special slots (a cleared special slot would read back as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the open and save dialogs from a queue and records what they were
 // given. An empty queue cancels.

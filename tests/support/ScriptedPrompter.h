@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A prompter for tests: records every message shown (text, buttons, icon)
 // and answers from a queue. With the queue empty it answers the safe button

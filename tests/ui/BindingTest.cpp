@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The binding layer on a bare form: a list stores on the user's choice, also
 // of the entry it already shows; a list or check box the user never touched
 // stores nothing; a name or control that matches no row is reported at once.
@@ -63,13 +64,14 @@ private slots:
                 form.setObjectName(QStringLiteral("Form"));
                 Record r{c.outside};
                 Binding b(&form);
-                QComboBox* list = c.rule == ValueRule::Named
-                                      ? b.AddNamedList(QStringLiteral("Combo1"), Field(r, &Record::value), c.entries,
-                                                       {[](int v) { return QString::number(v * 10); },
-                                                        [](const QString& t) { return t.toInt() / 10; }},
-                                                       OutsideRule::KeepValue)
-                                      : b.AddList(QStringLiteral("Combo1"), Field(r, &Record::value), c.entries,
-                                                  c.rule, OutsideRule::KeepValue);
+                QComboBox* list =
+                    c.rule == ValueRule::Named
+                        ? b.AddNamedList(QStringLiteral("Combo1"), Field(r, &Record::value), c.entries,
+                                         {[](int v) { return QString::number(v * 10); },
+                                          [](const QString& t) { return t.toInt() / 10; }},
+                                         OutsideRule::KeepValue)
+                        : b.AddList(QStringLiteral("Combo1"), Field(r, &Record::value), c.entries, c.rule,
+                                    OutsideRule::KeepValue);
                 int changes = 0;
                 b.OnChange(list, [&] { ++changes; });
                 b.Show();
@@ -134,27 +136,37 @@ private slots:
             std::function<void()> call;
             const char* reported;
         } cases[] = {
-            {"OnChange", [&] { b.OnChange(QStringLiteral("Combo9"), nothing); }, "OnChange: no control named \"Combo9\" in FrmSome"},
-            {"OnEnter", [&] { b.OnEnter(QStringLiteral("Text9"), nothing); }, "OnEnter: no control named \"Text9\""},
-            {"OnLeave", [&] { b.OnLeave(QStringLiteral("Text9"), nothing); }, "OnLeave: no control named \"Text9\""},
-            {"StoreOnlyOnStore", [&] { b.StoreOnlyOnStore(QStringLiteral("Check9")); }, "StoreOnlyOnStore: no control"},
+            {"OnChange", [&] { b.OnChange(QStringLiteral("Combo9"), nothing); },
+             "OnChange: no control named \"Combo9\" in FrmSome"},
+            {"OnEnter", [&] { b.OnEnter(QStringLiteral("Text9"), nothing); },
+             "OnEnter: no control named \"Text9\""},
+            {"OnLeave", [&] { b.OnLeave(QStringLiteral("Text9"), nothing); },
+             "OnLeave: no control named \"Text9\""},
+            {"StoreOnlyOnStore", [&] { b.StoreOnlyOnStore(QStringLiteral("Check9")); },
+             "StoreOnlyOnStore: no control"},
             {"ShowAgain", [&] { b.ShowAgain(QStringLiteral("Combo9")); }, "ShowAgain: no control"},
             {"ShowsOutside", [&] { b.ShowsOutside(QStringLiteral("Combo9")); }, "ShowsOutside: no control"},
-            {"List", [&] { QVERIFY(!b.List(QStringLiteral("Combo9"))); }, "List: no control named \"Combo9\""},
+            {"List", [&] { QVERIFY(!b.List(QStringLiteral("Combo9"))); },
+             "List: no control named \"Combo9\""},
             {"Check", [&] { QVERIFY(!b.Check(QStringLiteral("Check9"))); }, "Check: no control"},
             {"Text", [&] { QVERIFY(!b.Text(QStringLiteral("Text9"))); }, "Text: no control"},
-            {"List of a check box", [&] { QVERIFY(!b.List(QStringLiteral("Check1"))); }, "List: \"Check1\" in FrmSome is a check box"},
-            {"Text of a list", [&] { QVERIFY(!b.Text(QStringLiteral("Combo1"))); }, "Text: \"Combo1\" in FrmSome is a list"},
-            {"OnChange of a control", [&] { b.OnChange(&stranger, nothing); }, "OnChange: control \"Stranger\" is not in the table of FrmSome"},
+            {"List of a check box", [&] { QVERIFY(!b.List(QStringLiteral("Check1"))); },
+             "List: \"Check1\" in FrmSome is a check box"},
+            {"Text of a list", [&] { QVERIFY(!b.Text(QStringLiteral("Combo1"))); },
+             "Text: \"Combo1\" in FrmSome is a list"},
+            {"OnChange of a control", [&] { b.OnChange(&stranger, nothing); },
+             "OnChange: control \"Stranger\" is not in the table of FrmSome"},
             {"OnEnter of a control", [&] { b.OnEnter(&stranger, nothing); }, "OnEnter: control \"Stranger\""},
             {"OnLeave of a control", [&] { b.OnLeave(&stranger, nothing); }, "OnLeave: control \"Stranger\""},
-            {"StoreOnlyOnStore of a control", [&] { b.StoreOnlyOnStore(&stranger); }, "StoreOnlyOnStore: control"},
+            {"StoreOnlyOnStore of a control", [&] { b.StoreOnlyOnStore(&stranger); },
+             "StoreOnlyOnStore: control"},
         };
         for (const auto& c : cases) {
             Reports reports;
             c.call();
             QVERIFY2(reports.seen.size() == 1, c.what);
-            QVERIFY2(reports.seen.front().startsWith(QLatin1String(c.reported)), qPrintable(reports.seen.front()));
+            QVERIFY2(reports.seen.front().startsWith(QLatin1String(c.reported)),
+                     qPrintable(reports.seen.front()));
         }
         // What matches reports nothing.
         Reports reports;

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel grid: rows drawn from the channel list, labels, headings and
 // colours, whole-channel copy, cut and paste, and what opens the editor.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHeaderView>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>

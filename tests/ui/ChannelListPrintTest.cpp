@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed channel list: its PDF read back with pdftotext and pdffonts
 // (poppler-utils), and the main window's Print (preview) and Export PDF.
 #include <QAction>
@@ -98,10 +99,12 @@ private slots:
         QTest::newRow("5 channels") << 5 << kLangEnglish << 1 << english << kA4Rows;
         QTest::newRow("one full page") << kA4Rows << kLangEnglish << 1 << english << kA4Rows;
         QTest::newRow("one row more") << kA4Rows + 1 << kLangEnglish << 2 << english << kA4Rows;
-        QTest::newRow("200 channels") << 200 << kLangEnglish << (200 + kA4Rows - 1) / kA4Rows << english << kA4Rows;
+        QTest::newRow("200 channels")
+            << 200 << kLangEnglish << (200 + kA4Rows - 1) / kA4Rows << english << kA4Rows;
         // Chinese texts take taller lines, so fewer rows fill a page.
-        QTest::newRow("200 channels, Chinese") << 200 << kLangChinese << (200 + kA4RowsChinese - 1) / kA4RowsChinese
-                                               << chinese << kA4RowsChinese;
+        QTest::newRow("200 channels, Chinese")
+            << 200 << kLangChinese << (200 + kA4RowsChinese - 1) / kA4RowsChinese << chinese
+            << kA4RowsChinese;
     }
     void pagesRepeatTheHeadingAndHoldEveryChannelInOrder() {
         QFETCH(int, channels);
@@ -169,7 +172,8 @@ private slots:
 
         // The offset follows the transmit frequency, the tone mode the power.
         ChannelGridModel grid(data, texts);
-        const std::map<int, std::pair<QString, QString>> added{{7, {"-7.60000", "Cross"}}, {kChannelVFO1, {}}};
+        const std::map<int, std::pair<QString, QString>> added{{7, {"-7.60000", "Cross"}},
+                                                               {kChannelVFO1, {}}};
         for (const int n : {7, kChannelVFO1}) {
             QStringList cells{ChannelGridModel::RowLabel(n)};
             for (int col = 0; col < kChannelGridColumns; ++col) {
@@ -254,7 +258,8 @@ private slots:
         QTest::addColumn<QString>("pageSize");
         QTest::addColumn<int>("rows");
         QTest::newRow("A4") << static_cast<int>(ListPaper::A4) << "842 x 595 pts (A4)" << kA4Rows;
-        QTest::newRow("Letter") << static_cast<int>(ListPaper::Letter) << "792 x 612 pts (letter)" << kLetterRows;
+        QTest::newRow("Letter") << static_cast<int>(ListPaper::Letter) << "792 x 612 pts (letter)"
+                                << kLetterRows;
     }
     void rowsPerPageFollowThePaper() {
         QFETCH(int, paper);
@@ -263,8 +268,8 @@ private slots:
         AppFolder app;
         const LanguageTexts texts(app.str(), kLangEnglish);
         const QString path = app.file(QStringLiteral("paper.pdf"));
-        QVERIFY(WriteFile(path, ChannelListPdf(Channels(200), {"radio.dat", kDate}, texts,
-                                               static_cast<ListPaper>(paper))));
+        QVERIFY(WriteFile(
+            path, ChannelListPdf(Channels(200), {"radio.dat", kDate}, texts, static_cast<ListPaper>(paper))));
         QVERIFY2(Run(QStringLiteral("pdfinfo"), {path}).contains(pageSize), qPrintable(pageSize));
         const QStringList pages = PdfPages(path);
         QCOMPARE(pages.size(), (200 + rows - 1) / rows);

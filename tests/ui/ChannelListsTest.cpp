@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channel lists in the window program: the import preview against the
 // command line, the clipboard between two windows and from a spreadsheet,
 // files from the command line, recent files, sorting and finding.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -21,8 +22,8 @@
 #include "TempFolder.h"
 #include "datafile/DataFile.h"
 #include "datafile/UndoHistory.h"
-#include "image/ChannelCodes.h"
 #include "exchange/ChannelCsv.h"
+#include "image/ChannelCodes.h"
 #include "programs/zephil/CliApp.h"
 #include "text/FileIo.h"
 #include "ui/app/ChannelListCommands.h"
@@ -97,22 +98,24 @@ private slots:
             const char* csv;
             bool replace, renumber, skip;
             int start;
-            const char* fates;  // A added, R replaces, U unchanged, X refused
+            const char* fates;    // A added, R replaces, U unchanged, X refused
             const char* changes;  // of the first row that replaces
             bool imported;
         };
         const Case cases[] = {
-            {"merge", "Location,Name,Frequency\r\n1,RPT,438.5\r\n7,NEW,145.75\r\n3,CLUB,438.025\r\n", false, false,
-             false, 1, "RAU", "Frequency", true},
+            {"merge", "Location,Name,Frequency\r\n1,RPT,438.5\r\n7,NEW,145.75\r\n3,CLUB,438.025\r\n", false,
+             false, false, 1, "RAU", "Frequency", true},
             {"a refused row stops the file", "Location,Name,Frequency\r\n1,RPT,438.5\r\n8,FAR,500\r\n", false,
              false, false, 1, "RX", "Frequency", false},
-            {"skip refused rows", "Location,Name,Frequency\r\n1,RPT,438.5\r\n8,FAR,500\r\n", false, false, true,
-             1, "RX", "Frequency", true},
-            {"replace", "Location,Name,Frequency\r\n2,LOCAL,146.5\r\n", true, false, false, 1, "R", "Name", true},
+            {"skip refused rows", "Location,Name,Frequency\r\n1,RPT,438.5\r\n8,FAR,500\r\n", false, false,
+             true, 1, "RX", "Frequency", true},
+            {"replace", "Location,Name,Frequency\r\n2,LOCAL,146.5\r\n", true, false, false, 1, "R", "Name",
+             true},
             {"renumbered 0-based list", "Location;Name;Frequency\r\n0;A;438.1\r\n1;B;438.2\r\n", false, true,
              false, 10, "AA", "", true},
-            {"semicolons, watts and a cut name", "Location;Name;Frequency;Power\r\n9;Relay North;438.5;0.5W\r\n",
-             false, false, false, 1, "A", "", true},
+            {"semicolons, watts and a cut name",
+             "Location;Name;Frequency;Power\r\n9;Relay North;438.5;0.5W\r\n", false, false, false, 1, "A", "",
+             true},
         };
         for (const Case& c : cases) {
             MainEnv env;
@@ -133,7 +136,9 @@ private slots:
                 [&] { QCOMPARE(FateCodes(d), QString::fromLatin1(c.fates)); }();
                 for (const CsvRowFate& r : d.Result().rows)
                     if (r.fate == CsvFate::Replaces) {
-                        [&] { QCOMPARE(QString::fromStdString(r.changes.at(0)), QString::fromLatin1(c.changes)); }();
+                        [&] {
+                            QCOMPARE(QString::fromStdString(r.changes.at(0)), QString::fromLatin1(c.changes));
+                        }();
                         break;
                     }
                 const bool ok = d.findChild<QPushButton*>("CommandOK")->isEnabled();
@@ -143,8 +148,8 @@ private slots:
             env.main->channelLists()->ImportChannelsFrom(QString::fromStdString(dir.Path("list.csv")));
             QVERIFY2(shown, c.name);
 
-            std::vector<std::string> args{"import-csv", dir.Path("list.csv"), "--into", dir.Path("a.dat"), "-o",
-                                          dir.Path("cli.dat")};
+            std::vector<std::string> args{"import-csv", dir.Path("list.csv"), "--into", dir.Path("a.dat"),
+                                          "-o",         dir.Path("cli.dat")};
             if (c.replace) args.push_back("--replace");
             if (c.renumber) args.insert(args.end(), {"--start", std::to_string(c.start)});
             if (c.skip) args.push_back("--skip-invalid");
@@ -157,7 +162,8 @@ private slots:
             }
             // One step of the undo history, named after the menu entry.
             QCOMPARE(env.main->undoHistory().UndoCount(), steps + 1);
-            QCOMPARE(QString::fromStdString(env.main->undoHistory().UndoName()), QStringLiteral("Import Channels"));
+            QCOMPARE(QString::fromStdString(env.main->undoHistory().UndoName()),
+                     QStringLiteral("Import Channels"));
             env.files.answers.push_back(dir.Path("window.dat"));
             env.main->RunCommand("mnuFileSaveAs");
             QVERIFY2(dir.Read("window.dat") == dir.Read("cli.dat"), c.name);
@@ -180,8 +186,10 @@ private slots:
                 QCOMPARE(FateCodes(d), QStringLiteral("XRX"));
                 QVERIFY(!d.HintText().isEmpty());
                 QVERIFY(!ok->isEnabled());
-                QVERIFY(d.SummaryText().contains("3 rows: 0 added, 1 replace a channel, 0 unchanged, 2 refused"));
-                QCOMPARE(d.rowsTable()->item(0, 4)->text(), QStringLiteral("refused: bad Location \"0\" (1..200 expected)"));
+                QVERIFY(
+                    d.SummaryText().contains("3 rows: 0 added, 1 replace a channel, 0 unchanged, 2 refused"));
+                QCOMPARE(d.rowsTable()->item(0, 4)->text(),
+                         QStringLiteral("refused: bad Location \"0\" (1..200 expected)"));
                 // One click renumbers: every row finds a free location.
                 d.findChild<QPushButton*>("cmdRenumber")->click();
                 QVERIFY(d.findChild<QCheckBox*>("chkRenumber")->isChecked());
@@ -224,22 +232,28 @@ private slots:
             QVERIFY(RecordBytes(*from, 20 + k) == RecordBytes(*to, 20 + k));
         }
         QCOMPARE(b.main->undoHistory().UndoCount(), steps + 1);
-        QCOMPARE(QString::fromStdString(b.main->undoHistory().UndoName()), QStringLiteral("Paste 3 channels"));
+        QCOMPARE(QString::fromStdString(b.main->undoHistory().UndoName()),
+                 QStringLiteral("Paste 3 channels"));
 
         // Text from a spreadsheet: tab separated, one row out of band, then rows without a heading.
         QGuiApplication::clipboard()->setText(
-            "Location\tName\tFrequency\tPower\n1\tHILL\t145.6\tLow\n2\tMOON\t999\tHigh\n3\tBEACH\t438.5\tHigh\n");
+            "Location\tName\tFrequency\tPower\n1\tHILL\t145.6\tLow\n2\tMOON\t999\tHigh\n3\tBEACH\t438."
+            "5\tHigh\n");
         b.main->grid()->SelectChannels({40});
         b.main->RunCommand("mnuEditPaste");
-        QCOMPARE(QString::fromStdString(Find(b.workspace.data, 40)->Name.str()).trimmed(), QStringLiteral("HILL"));
+        QCOMPARE(QString::fromStdString(Find(b.workspace.data, 40)->Name.str()).trimmed(),
+                 QStringLiteral("HILL"));
         QCOMPARE(Find(b.workspace.data, 40)->TxPower, std::int16_t(TxPower::Low));
-        QCOMPARE(QString::fromStdString(Find(b.workspace.data, 41)->Name.str()).trimmed(), QStringLiteral("BEACH"));
+        QCOMPARE(QString::fromStdString(Find(b.workspace.data, 41)->Name.str()).trimmed(),
+                 QStringLiteral("BEACH"));
         QVERIFY(!b.prompter.shown.empty());
-        QVERIFY(QString::fromStdString(b.prompter.shown.back().text).contains("line 3: frequency 999.000000 MHz is out of band"));
+        QVERIFY(QString::fromStdString(b.prompter.shown.back().text)
+                    .contains("line 3: frequency 999.000000 MHz is out of band"));
         QGuiApplication::clipboard()->setText("1\tNOHEAD\t146.52\n");
         b.main->grid()->SelectChannels({60});
         b.main->RunCommand("mnuEditPaste");
-        QCOMPARE(QString::fromStdString(Find(b.workspace.data, 60)->Name.str()).trimmed(), QStringLiteral("NOHEAD"));
+        QCOMPARE(QString::fromStdString(Find(b.workspace.data, 60)->Name.str()).trimmed(),
+                 QStringLiteral("NOHEAD"));
         // Text that is no channel list pastes nothing.
         const Bytes before = UndoHistory::Encode(b.workspace.data);
         QGuiApplication::clipboard()->setText("hello world");
@@ -278,7 +292,8 @@ private slots:
         // The program's own command line, read before there is a display.
         const auto answer = [](std::vector<const char*> args) {
             args.insert(args.begin(), "ANV_ZEPHIL");
-            return AnswerWithoutDisplay(static_cast<int>(args.size()), const_cast<char**>(args.data()), "2.0.0", true);
+            return AnswerWithoutDisplay(static_cast<int>(args.size()), const_cast<char**>(args.data()),
+                                        "2.0.0", true);
         };
         QVERIFY(answer({"--version"}) == 0);
         QVERIFY(answer({"--help"}) == 0);
@@ -336,7 +351,7 @@ private slots:
             for (int k = 0; k < 4; ++k) AddChannel(list, Channel(numbers[k], freqs[k], names[k]));
             env.workspace.data.channels = list;
             auto& s = env.workspace.data.signalling;
-            s.Option.MemChannelA = 9 - 1;  // C
+            s.Option.MemChannelA = 9 - 1;   // C
             s.Option.MemChannelB = 12 - 1;  // D
             s.Scan.Priority1First = 5 - 1;  // B
             s.Alert.EmergencyChannel = 3;   // A
@@ -344,8 +359,9 @@ private slots:
             env.main->undoHistory().Reset(env.workspace.data);
             env.main->grid()->SelectChannels({3, 5, 9});
             env.main->channelLists()->SetSortDialogRunner([&](FrmSortChannels& d) {
-                const char* order = c.order == ChannelOrder::Name ? "optName"
-                                    : c.order == ChannelOrder::CloseGaps ? "optGaps" : "optFrequency";
+                const char* order = c.order == ChannelOrder::Name        ? "optName"
+                                    : c.order == ChannelOrder::CloseGaps ? "optGaps"
+                                                                         : "optFrequency";
                 d.findChild<QRadioButton*>(order)->click();
                 d.findChild<QRadioButton*>(c.selectedOnly ? "optSelected" : "optAll")->click();
                 return QDialog::Accepted;
@@ -356,11 +372,13 @@ private slots:
             QCOMPARE(env.main->undoHistory().UndoCount(), steps + (moved ? 1 : 0));
             const auto numberOf = [&](const char* name) {
                 for (int i = 0; i < env.workspace.data.channels.UFreDataCount; ++i)
-                    if (QString::fromStdString(env.workspace.data.channels.UFreData[i].Name.str()).trimmed() == name)
+                    if (QString::fromStdString(env.workspace.data.channels.UFreData[i].Name.str())
+                            .trimmed() == name)
                         return int(env.workspace.data.channels.UFreData[i].ChannelNo);
                 return 0;
             };
-            for (int k = 0; k < 4; ++k) QCOMPARE(numberOf(names[k]), c.numbersByName[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < 4; ++k)
+                QCOMPARE(numberOf(names[k]), c.numbersByName[static_cast<std::size_t>(k)]);
             QCOMPARE(s.Option.MemChannelA + 1, numberOf("C"));
             QCOMPARE(s.Option.MemChannelB + 1, numberOf("D"));
             QCOMPARE(s.Scan.Priority1First + 1, numberOf("B"));
@@ -439,7 +457,8 @@ private slots:
         MainEnv env;
         std::unique_ptr<QMenu> menu(env.main->channelLists()->BuildGridMenu(env.main.get()));
         QStringList names;
-        for (QAction* a : menu->actions()) names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        for (QAction* a : menu->actions())
+            names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
         QCOMPARE(names, QStringList({"mnuEditCH", "mnuEditSelected", "|", "mnuEditCut", "mnuEditCopy",
                                      "mnuEditPaste", "mnuEditDelete", "|", "mnuEditMoveUp", "mnuEditMoveDown",
                                      "|", "mnuEditUndo", "mnuEditRedo"}));

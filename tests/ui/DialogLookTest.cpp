@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window read as one program: each control carries a name of its own
 // for a screen reader (the label beside it), the fields of a label column
 // start at one left edge, and the grids share one row height. A table over
 // the windows, in both languages.
 #include <QAccessible>
 #include <QApplication>
-#include <QGroupBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
@@ -69,7 +70,8 @@ const std::map<QString, Make>& Windows() {
              return std::make_unique<FrmOption>(e.data.signalling.Option, e.data.channels, e.texts);
          }},
         {"FrmKey", [](Env& e) { return std::make_unique<FrmKey>(e.data.signalling.Option, e.texts); }},
-        {"FrmDTMF", [](Env& e) { return std::make_unique<FrmDTMF>(e.data.signalling.DTMF, e.texts, e.prompter); }},
+        {"FrmDTMF",
+         [](Env& e) { return std::make_unique<FrmDTMF>(e.data.signalling.DTMF, e.texts, e.prompter); }},
         {"FrmDTMFSpecial", [](Env& e) { return std::make_unique<FrmDTMFSpecial>(e.texts, "*", "123"); }},
         {"Frm2Tone", [](Env& e) { return std::make_unique<Frm2Tone>(e.data, e.texts); }},
         {"Frm5Tone", [](Env& e) { return std::make_unique<Frm5Tone>(e.data, e.io()); }},
@@ -88,11 +90,13 @@ const std::map<QString, Make>& Windows() {
          }},
         {"FrmComSet",
          [](Env& e) {
-             return std::make_unique<FrmComSet>(e.texts, e.comPort, e.app.file(QStringLiteral("mysetup.ini")));
+             return std::make_unique<FrmComSet>(e.texts, e.comPort,
+                                                e.app.file(QStringLiteral("mysetup.ini")));
          }},
         {"FrmEMG", [](Env& e) { return std::make_unique<FrmEMG>(e.texts, EmbeddedInfo{}); }},
         {"FrmPassWord", [](Env& e) { return std::make_unique<FrmPassWord>(e.texts, "1234"); }},
-        {"FrmLanguage", [](Env& e) { return std::make_unique<FrmLanguage>(e.texts, std::function<void()>{}); }},
+        {"FrmLanguage",
+         [](Env& e) { return std::make_unique<FrmLanguage>(e.texts, std::function<void()>{}); }},
         {"frmAbout", [](Env& e) { return std::make_unique<frmAbout>(e.texts); }},
         {"FrmHelp", [](Env& e) { return std::make_unique<FrmHelp>(e.texts, QStringList{}); }},
         {"Frm_AutoTest", [](Env& e) { return std::make_unique<Frm_AutoTest>(e.data, e.io(), e.files); }},
@@ -131,7 +135,8 @@ QString AccessibleName(QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     if (!a) return {};
     for (const auto& [label, relation] : a->relations(QAccessible::Labelled))
-        if (label && !label->text(QAccessible::Name).trimmed().isEmpty()) return label->text(QAccessible::Name).trimmed();
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            return label->text(QAccessible::Name).trimmed();
     if (qobject_cast<QComboBox*>(w)) return {};
     return a->text(QAccessible::Name).trimmed();
 }
@@ -170,15 +175,18 @@ private slots:
         for (QWidget* c : Controls(w.get())) {
             const QString name = AccessibleName(c);
             if (name.isEmpty())
-                unnamed << c->objectName() + QLatin1Char('(') + c->metaObject()->className() + QLatin1Char(')');
+                unnamed << c->objectName() + QLatin1Char('(') + c->metaObject()->className() +
+                               QLatin1Char(')');
             else
                 byName[name] << c->objectName();
         }
         QStringList twice;
         for (const auto& [name, controls] : byName)
             if (controls.size() > 1) twice << name + QStringLiteral(": ") + controls.join(QLatin1Char(','));
-        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("without a name: ") + unnamed.join(QLatin1Char(' '))));
-        QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("one name for several: ") + twice.join(QStringLiteral("; "))));
+        QVERIFY2(unnamed.isEmpty(),
+                 qPrintable(QStringLiteral("without a name: ") + unnamed.join(QLatin1Char(' '))));
+        QVERIFY2(twice.isEmpty(),
+                 qPrintable(QStringLiteral("one name for several: ") + twice.join(QStringLiteral("; "))));
     }
 
     // The fields of labels that stand one above the other start at one left edge.
@@ -209,7 +217,8 @@ private slots:
             const QRect l(label->mapTo(w.get(), QPoint(0, 0)), label->size());
             const int left = field->mapTo(w.get(), QPoint(0, 0)).x();
             if (left > l.left())
-                rows.push_back({l, field, left, frame->parentWidget(), frame->mapTo(w.get(), QPoint(0, 0)).x()});
+                rows.push_back(
+                    {l, field, left, frame->parentWidget(), frame->mapTo(w.get(), QPoint(0, 0)).x()});
         }
         QStringList apart;
         for (std::size_t i = 0; i < rows.size(); ++i)
@@ -217,7 +226,8 @@ private slots:
                 const Row& a = rows[i];
                 const Row& b = rows[j];
                 const bool sameColumn = a.frameParent == b.frameParent && a.frameLeft == b.frameLeft &&
-                                        a.label.right() >= b.label.left() && b.label.right() >= a.label.left();
+                                        a.label.right() >= b.label.left() &&
+                                        b.label.right() >= a.label.left();
                 if (sameColumn && std::abs(a.left - b.left) > 1)
                     apart << QStringLiteral("%1 at %2, %3 at %4")
                                  .arg(a.field->objectName())

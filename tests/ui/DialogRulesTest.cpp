@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules every dialog with a grid or a check box keeps, over the real dialogs:
 // Enter inside a grid stays in the grid (also on a cell that opens no
 // editor) and never presses OK; a check box the user did not touch stores
@@ -89,7 +90,8 @@ private slots:
             QVERIFY2(env.data.signalling == before.signalling, c.what);
             if (c.nextRow >= 0) {
                 const QModelIndex at = grid->currentIndex();
-                QVERIFY2(at.row() == c.nextRow, qPrintable(QStringLiteral("%1: row %2").arg(c.what).arg(at.row())));
+                QVERIFY2(at.row() == c.nextRow,
+                         qPrintable(QStringLiteral("%1: row %2").arg(c.what).arg(at.row())));
                 QVERIFY2(at.column() == c.nextColumn,
                          qPrintable(QStringLiteral("%1: column %2").arg(c.what).arg(at.column())));
             }
@@ -109,10 +111,15 @@ private slots:
             int kept;
         } cases[] = {
             {"function settings VOX 2", [](Env& e) { e.data.signalling.Option.VoxOn = 2; },
-             [](Env& e) { return std::make_unique<FrmOption>(e.data.signalling.Option, e.data.channels, e.texts); }, "Check2",
-             [](const Env& e) { return int(e.data.signalling.Option.VoxOn); }, 2},
-            {"function settings password on 255", [](Env& e) { e.data.signalling.Option.PowerOnPasswordOn = 255; },
-             [](Env& e) { return std::make_unique<FrmOption>(e.data.signalling.Option, e.data.channels, e.texts); },
+             [](Env& e) {
+                 return std::make_unique<FrmOption>(e.data.signalling.Option, e.data.channels, e.texts);
+             },
+             "Check2", [](const Env& e) { return int(e.data.signalling.Option.VoxOn); }, 2},
+            {"function settings password on 255",
+             [](Env& e) { e.data.signalling.Option.PowerOnPasswordOn = 255; },
+             [](Env& e) {
+                 return std::make_unique<FrmOption>(e.data.signalling.Option, e.data.channels, e.texts);
+             },
              "Check1_0", [](const Env& e) { return int(e.data.signalling.Option.PowerOnPasswordOn); }, 255},
             {"5-Tone side tone 2", [](Env& e) { e.data.signalling.Tone5.SideTone = 2; },
              [](Env& e) { return std::make_unique<Frm5Tone>(e.data, e.io); }, "Check1",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces shared by the dialogs: Qt's own texts in the language in use, and
 // message boxes and small dialogs wide enough to show their title.
 #include <QDialog>

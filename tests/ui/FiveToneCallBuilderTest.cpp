@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The special-call dialog: the codes of each kind for each target, stored into
 // the 5-Tone dialog; refusals; the separator list.
 #include <QApplication>
@@ -9,8 +10,8 @@
 #include <QtTest>
 
 #include "FiveToneTestEnv.h"
-#include "ui/signalling/Frm5Tone.h"
 #include "ui/signalling/FiveToneCallBuilder.h"
+#include "ui/signalling/Frm5Tone.h"
 
 using namespace zephil;
 using test::Digits;

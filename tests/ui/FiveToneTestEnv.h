@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests of the 5-Tone and special-call dialogs share: new signalling
 // data with an own identity, control lookup, typing, the digits of a code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 5-Tone list entry typed into the 5-Tone grid and an ANI PTT ID built in the
 // special-call dialog reach the radio: the write command of the link
 // controller sends them to the radio emulator, and the bytes are found at
@@ -7,8 +8,8 @@
 #include <QtTest>
 
 #include "RadioWriteEnv.h"
-#include "ui/signalling/Frm5Tone.h"
 #include "ui/signalling/FiveToneCallBuilder.h"
+#include "ui/signalling/Frm5Tone.h"
 
 using namespace zephil;
 using test::RadioModel;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identity a fleet write gives each radio is the identity the DTMF and
 // 5-Tone dialogs give when the user types it: the dialog (identity typed,
 // left, OK) against the core function on the record the dialog keeps when
@@ -104,8 +105,7 @@ private slots:
                  SetCode(d.Codes[0], "321*000");
              },
              "042"},
-            {"two digits padded, five kept",
-             [](DTMFData& d) { SetCode(d.Codes[7], "100*000"); }, "12"},
+            {"two digits padded, five kept", [](DTMFData& d) { SetCode(d.Codes[7], "100*000"); }, "12"},
             {"five digits", [](DTMFData& d) { SetCode(d.PTTIDEnd, d.PTTIDEndLen, "*000"); }, "12345"},
         };
         for (const Case& c : cases) {
@@ -171,7 +171,8 @@ private slots:
         QVERIFY(fleet.signalling.DTMF == expected.signalling.DTMF);
         QVERIFY(fleet.signalling.Tone5 == expected.signalling.Tone5);
         QCOMPARE(CutAtNul(fleet.signalling.DTMF.Codes[0].Code.str()), std::string("123E107"));
-        QCOMPARE(Digits(fleet.signalling.Tone5.List[0]), std::string("1E1E1B20E01"));  // repeat tones of an ANI code
+        QCOMPARE(Digits(fleet.signalling.Tone5.List[0]),
+                 std::string("1E1E1B20E01"));  // repeat tones of an ANI code
         // Nothing given: nothing changes.
         RadioData same = env.data;
         ApplyFleetIdentity(same, {});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's doors to a fleet write and to the compare with a radio, against
 // radio emulators on pseudo-terminals that the port list finds under their
 // remembered "COM" numbers.
@@ -55,8 +56,8 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             radios_[i] = std::make_unique<PtyRadio>();
             QVERIFY(radios_[i]->Start());
-            ports += "COM" + QByteArray::number(7 + i) + "=" + QByteArray::fromStdString(radios_[i]->SlavePath()) +
-                     "\n";
+            ports += "COM" + QByteArray::number(7 + i) + "=" +
+                     QByteArray::fromStdString(radios_[i]->SlavePath()) + "\n";
         }
         ini_ = dir_->filePath("language/mysetup.ini");
         QFile f(ini_);
@@ -114,7 +115,8 @@ private slots:
         const QByteArray text = f.readAll();
         QCOMPARE(text.count('\n'), 3);  // the header and a row per radio, in the order they ended
         for (const char* row : {"COM7,", "COM8,"}) QVERIFY(text.contains(row));
-        for (const char* row : {",041,,\"written, verified\",verified\r\n", ",042,,\"written, verified\",verified\r\n"})
+        for (const char* row :
+             {",041,,\"written, verified\",verified\r\n", ",042,,\"written, verified\",verified\r\n"})
             QVERIFY2(text.contains(row), text.constData());
     }
 
@@ -125,12 +127,14 @@ private slots:
         image.CommDataOK = true;
         RadioData copy = ws_->data;
         SetCommDataByAllData(copy, image, UserIo{prompter_, texts_});
-        radios_[0]->With([&](RadioModel& m) { std::copy(image.CommData.begin(), image.CommData.end(), m.memory.begin()); });
+        radios_[0]->With([&](RadioModel& m) {
+            std::copy(image.CommData.begin(), image.CommData.end(), m.memory.begin());
+        });
 
         QWidget window;
         NoFiles files;
-        LinkController link(*ws_, texts_, prompter_, [&files]() -> FileChooser& { return files; }, ini_, 7,
-                            &window);
+        LinkController link(
+            *ws_, texts_, prompter_, [&files]() -> FileChooser& { return files; }, ini_, 7, &window);
         std::vector<std::vector<DataDifference>> shown;
         link.SetCompareViewer([&shown](const std::vector<DataDifference>& d) { shown.push_back(d); });
         prompter_.answers = {Answer::Ok};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 2-Tone dialog: what it shows of the record, the edits of the grid, the
 // tone boxes and the own code, OK putting the scratch copy back with the
 // channels corrected, Cancel dropping it.
@@ -252,11 +253,13 @@ private slots:
         const struct {
             int entry, column;
             bool readOnly;
-        } cells[] = {{0, 1, true}, {19, 2, true}, {5, 3, false}, {22, 1, false}, {22, 2, false}, {25, 1, false}};
+        } cells[] = {{0, 1, true},   {19, 2, true},  {5, 3, false},
+                     {22, 1, false}, {22, 2, false}, {25, 1, false}};
         for (const auto& c : cells) {
             QTableWidgetItem* item = d.Grid()->item(c.entry, c.column);
             QCOMPARE(bool(item->flags() & Qt::ItemIsEditable), !c.readOnly);
-            QCOMPARE(item->background().style() != Qt::NoBrush && item->background().color() == window, c.readOnly);
+            QCOMPARE(item->background().style() != Qt::NoBrush && item->background().color() == window,
+                     c.readOnly);
         }
     }
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 5-Tone dialog: what it shows of the signalling record, the grid's commit
 // rules, the identity and the codes that carry it, the info codes, the PTT ID
 // boxes, and OK and Cancel on the scratch copy.
@@ -129,8 +130,7 @@ private slots:
         QCOMPARE(List(d, "Combo4_0")->currentText(), QString("EEA"));
         QCOMPARE(List(d, "Combo5_0")->currentText(), QString("70"));
         // The PTT ID end's standard (ZVEI1) is shown last while loading.
-        QVERIFY(
-            Get<QPlainTextEdit>(d, "Text1")->toPlainText().startsWith("ZVEI1\noption 60085(Hz)\n"));
+        QVERIFY(Get<QPlainTextEdit>(d, "Text1")->toPlainText().startsWith("ZVEI1\noption 60085(Hz)\n"));
 
         const struct {
             int row;
@@ -473,15 +473,20 @@ private slots:
             std::function<int(const F&)> value;
             int stored;
         } cases[] = {
-            {"TimingA", "Combo1_5", [](F& f) { f.TimingA = 251; }, "0.0", [](const F& f) { return f.TimingA; }, 0},
-            {"TimingB", "Combo1_4", [](F& f) { f.TimingB = 0; }, "10", [](const F& f) { return f.TimingB; }, 1},
-            {"TimingC", "Combo1_6", [](F& f) { f.TimingC = 0; }, "10", [](const F& f) { return f.TimingC; }, 1},
+            {"TimingA", "Combo1_5", [](F& f) { f.TimingA = 251; }, "0.0",
+             [](const F& f) { return f.TimingA; }, 0},
+            {"TimingB", "Combo1_4", [](F& f) { f.TimingB = 0; }, "10", [](const F& f) { return f.TimingB; },
+             1},
+            {"TimingC", "Combo1_6", [](F& f) { f.TimingC = 0; }, "10", [](const F& f) { return f.TimingC; },
+             1},
             {"TimingD 76", "Combo1_7", [](F& f) { f.TimingD = 76; }, "text 1755",
              [](const F& f) { return f.TimingD; }, 0},
-            {"TimingD 33", "Combo1_7", [](F& f) { f.TimingD = 33; }, "33", [](const F& f) { return f.TimingD; }, 33},
+            {"TimingD 33", "Combo1_7", [](F& f) { f.TimingD = 33; }, "33",
+             [](const F& f) { return f.TimingD; }, 33},
             {"FirstDigitDelay", "Combo1_8", [](F& f) { f.FirstDigitDelay = 300; }, "10",
              [](const F& f) { return f.FirstDigitDelay; }, 1},
-            {"PauseTime", "Combo1_9", [](F& f) { f.PauseTime = 300; }, "0", [](const F& f) { return f.PauseTime; }, 0},
+            {"PauseTime", "Combo1_9", [](F& f) { f.PauseTime = 300; }, "0",
+             [](const F& f) { return f.PauseTime; }, 0},
             {"PauseCode", "Combo1_10", [](F& f) { f.PauseCode = 14; }, "text 1755",
              [](const F& f) { return f.PauseCode; }, 0},
         };
@@ -508,9 +513,9 @@ private slots:
     // (PTT ID end).
     void newDataIdentityAndTonePanel() {
         Env env("");
-        env.data.signalling.Tone5.Standard = 6;            // CCIR1
+        env.data.signalling.Tone5.Standard = 6;  // CCIR1
         env.data.signalling.Tone5.PTTIDBegin.Standard = 3;
-        env.data.signalling.Tone5.PTTIDEnd.Standard = 9;   // EEA
+        env.data.signalling.Tone5.PTTIDEnd.Standard = 9;  // EEA
         Frm5Tone d(env.data, env.io);
         QVERIFY(Get<QPlainTextEdit>(d, "Text1")->toPlainText().startsWith("EEA\n"));
         d.show();
@@ -545,8 +550,8 @@ private slots:
             int row, col;
             bool input;
         } cases[] = {
-            {1, 0, false}, {1, 1, false}, {1, 2, true},  {1, 3, true},  {1, 4, true},
-            {2, 2, false}, {2, 3, true},  {3, 2, true},  {3, 3, false}, {3, 4, false},
+            {1, 0, false}, {1, 1, false}, {1, 2, true}, {1, 3, true},  {1, 4, true},
+            {2, 2, false}, {2, 3, true},  {3, 2, true}, {3, 3, false}, {3, 4, false},
         };
         for (const auto& c : cases) {
             const QModelIndex at = At(d, c.row, c.col);

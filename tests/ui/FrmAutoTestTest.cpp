@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The production export dialog: its fixed texts and group boxes, the export
 // through the save dialog, an encoder failure and a cancelled save dialog
 // leaving every file alone, and the same file as the command line writes.

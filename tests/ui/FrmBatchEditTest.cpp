@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several channels at once: the bulk edit dialog, and the grid's row
 // selection driving bulk edit, delete and moves in the main window, each one
 // undo step.

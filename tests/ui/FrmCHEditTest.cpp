@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel editor: loading and showing a record, the enabling and choice
 // rules, shift and offset derived from typed frequencies, OK and its deletion
 // rules, the key filters of its boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port dialog and the port check at program start, with pseudo-terminals
 // standing in for serial adapters (named in the section "ports" of the
 // settings file, which the port list honours).

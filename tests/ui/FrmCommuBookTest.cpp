@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication book dialog: the grid, the cell editor and its commit
 // rules, OK and Cancel, and the import and export of ".cb" book files.
 #include <QColor>
@@ -91,7 +92,8 @@ private slots:
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("text 3007"));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("text 1806"));
         QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QString("text 1801"));
-        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 155));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+                 QColor(0, 0, 155));
         QCOMPARE(Cell(*d, 0, 0), QString("0"));
         QCOMPARE(Cell(*d, 127, 0), QString("127"));
         QCOMPARE(grid->model()->index(5, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));

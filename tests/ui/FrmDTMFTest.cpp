@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DTMF dialog and its special-call dialog: each control shows its field
 // (values outside their ranges corrected) and OK stores it through the 50 ms
 // timer, the key filters, the identity's padding, the special calls that
@@ -17,8 +18,8 @@
 #include "ScriptedPrompter.h"
 #include "base/TextUtil.h"
 #include "signalling/Dtmf.h"
-#include "ui/signalling/FrmDTMF.h"
 #include "ui/signalling/DtmfCallBuilder.h"
+#include "ui/signalling/FrmDTMF.h"
 
 using namespace zephil;
 
@@ -427,7 +428,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         const QPoint centre = s.screen()->availableGeometry().center();
         QVERIFY2((s.frameGeometry().center() - centre).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("%1,%2").arg(s.frameGeometry().center().x()).arg(s.frameGeometry().center().y())));
+                 qPrintable(QStringLiteral("%1,%2")
+                                .arg(s.frameGeometry().center().x())
+                                .arg(s.frameGeometry().center().y())));
     }
 };
 

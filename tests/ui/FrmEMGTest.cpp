@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded information view: controls, labels in both languages and the
 // decoded block in its boxes. With ZEPHIL_GRAB_DIR set, pictures of the
 // dialog are written there for a look by eye.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help -> Contents: the user guide of the language in use, in its own window,
 // with every picture it shows delivered beside it.
 #include <QAction>
@@ -44,9 +45,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("English") << kLangEnglish << "&Contents" << "User Guide" << "guide.en.html"
+        QTest::newRow("English") << kLangEnglish << "&Contents"
+                                 << "User Guide"
+                                 << "guide.en.html"
                                  << "Troubleshooting by message";
-        QTest::newRow("Chinese") << kLangChinese << "帮助内容(&C)" << "用户指南" << "guide.zh.html"
+        QTest::newRow("Chinese") << kLangChinese << "帮助内容(&C)"
+                                 << "用户指南"
+                                 << "guide.zh.html"
                                  << "按提示信息排除故障";
     }
     void contentsOpensTheGuideOfTheLanguage() {
@@ -94,7 +99,8 @@ private slots:
             QVERIFY(pictures >= 10);
             for (auto m = link.globalMatch(html); m.hasNext();) {
                 const QString anchor = m.next().captured(1);
-                QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(anchor)), qPrintable(name + ": #" + anchor));
+                QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(anchor)),
+                         qPrintable(name + ": #" + anchor));
             }
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key dialog: names shown for the codes, codes stored on OK (with the
 // normalisation of codes no list offers), Cancel changes nothing.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dealer tool's window against the radio emulator on a pseudo-terminal:
 // its buttons read, write and multi-write through the real serial adapter.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dealer tool's window without a radio: its controls and looks in both
 // languages, the record shown and taken back, the keys of the password box,
 // and the port list with its setting in mysetup.ini.
@@ -162,7 +163,7 @@ private slots:
             {"Text1_2", false, false, 16},  {"Text1_3", false, false, 16},  {"Label1_4", false, false, 0},
             {"Text1_4", false, false, 0},   {"Label1_5", false, false, 0},  {"Text1_5", false, false, 16},
             {"Text1_6", false, false, 8},   {"Label1_7", false, false, 0},  {"Text1_7", false, true, 4},
-            {"Label1_8", false, true, 0},    {"Text1_8", true, false, 16},   {"Text1_9", true, false, 16},
+            {"Label1_8", false, true, 0},   {"Text1_8", true, false, 16},   {"Text1_9", true, false, 16},
             {"Text1_10", true, false, 16},  {"Text1_11", true, false, 16},  {"Text1_12", true, false, 4},
             {"Text1_13", false, false, 16}, {"Label1_14", false, false, 0}, {"Check1", true, true, 0},
             {"Check2", true, false, 0},     {"Check3", true, false, 0},     {"Check8", true, false, 0},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band dialog: what it shows, and OK with the same or another band.
 #include <QComboBox>
 #include <QLabel>

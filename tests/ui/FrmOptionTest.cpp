@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The function settings dialog: each list shows its field and stores the
 // entry picked, values outside a list stay until the user picks, the
 // dependencies between lists, the power-on and password boxes, OK and Cancel.
@@ -376,7 +377,8 @@ private slots:
             {"channel A 6 of channels 3, 5, 12", 3, [](auto& o) { o.MemChannelA = 6; },
              [](auto& o) { return o.MemChannelA; }, 2},
             {"backlight 0", 7, [](auto& o) { o.Backlight = 0; }, [](auto& o) { return o.Backlight; }, 1},
-            {"volume 0", 11, [](auto& o) { o.SpeakerVolume = 0; }, [](auto& o) { return o.SpeakerVolume; }, 1},
+            {"volume 0", 11, [](auto& o) { o.SpeakerVolume = 0; }, [](auto& o) { return o.SpeakerVolume; },
+             1},
             {"TOT 31", 24, [](auto& o) { o.TOT = 31; }, [](auto& o) { return o.TOT; }, 0},
             {"VOX delay 200", 32, [](auto& o) { o.VoxDelay = 200; }, [](auto& o) { return o.VoxDelay; }, 0},
         };
@@ -497,7 +499,8 @@ private slots:
                 const int want = last ? c.last : c.first;
                 const auto at = static_cast<std::size_t>(c.address);
                 const int got = c.bit < 0 ? after[at] : (after[at] >> c.bit) & 1;
-                QVERIFY2(got == want, what + " stores " + QByteArray::number(got) + ", not " + QByteArray::number(want));
+                QVERIFY2(got == want,
+                         what + " stores " + QByteArray::number(got) + ", not " + QByteArray::number(want));
                 for (std::size_t a = 0; a < after.size(); ++a) {
                     if (static_cast<int>(a) == c.also) continue;
                     const int mask = a == at ? (c.bit < 0 ? 0 : ~(1 << c.bit) & 0xFF) : 0xFF;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming password dialog and its use as the exchange's password question.
 #include <QApplication>
 #include <QKeyEvent>

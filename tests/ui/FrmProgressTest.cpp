@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window and the exchange's progress sink on it.
 #include <QApplication>
 #include <QLabel>

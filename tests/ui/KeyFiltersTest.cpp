@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key filters of the text boxes: alphabets, upper-casing, moving on,
 // refused clipboard keys and characters above 127, Enter moving on.
 #include <QApplication>

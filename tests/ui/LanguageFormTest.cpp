@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window texts from the language files: ApplyFormLanguage and the button captions.
 #include <QDialog>
 #include <QDir>

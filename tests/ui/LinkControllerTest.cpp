@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link controller end to end: the program's commands, windows and working
 // data against the radio emulator on a pseudo-terminal, which the port list
 // finds under its remembered "COM" number.

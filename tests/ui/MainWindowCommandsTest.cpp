@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's file commands (New, Open, Save, Save As, Initialise) with
 // a scripted prompter and scripted file dialogs, the question about unsaved
 // data at close, and the band dialog run from the Model menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: title, tree, menus and tool bar, command hooks, splitter
 // and width limits, view toggles, placement and the language change.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window on its own application folder (language files copied from
 // the source tree), its own per-user store, a scripted prompter and scripted

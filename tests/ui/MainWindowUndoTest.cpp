@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo in the main window: the Edit menu entries with the name of
 // the step, the keys, and the steps of grid edits and of commands.
 #include <QAction>

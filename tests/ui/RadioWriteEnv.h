@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programming application's write command against the radio emulator on a
 // pseudo-terminal, for tests that change data in dialogs and then look for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Function settings and keys changed in their dialogs reach the radio: the
 // write command of the link controller sends them to the radio emulator, and
 // the bytes are found at their image addresses.

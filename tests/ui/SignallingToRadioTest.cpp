@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DTMF codes and a book entry changed in their dialogs reach the radio: the
 // write command of the link controller sends them to the radio emulator, and
 // the bytes are found at their image addresses.
@@ -5,9 +6,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTableView>
 #include <QtTest>
 
 #include "PtyRadio.h"

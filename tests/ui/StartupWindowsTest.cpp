@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up windows and services: splash, message boxes, per-user placement,
 // and the main window's placement and Setting.ini at close.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts an open question or window of an exchange for as long as it lives:
 // events that arrive meanwhile through its nested event loop must not drive

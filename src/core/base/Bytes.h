@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bounds-checked little helpers for fixed byte layouts. Every record is read
 // and written field by field at explicit offsets; nothing overlays a struct.

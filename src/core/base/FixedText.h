@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed-width single-byte text field: always exactly N bytes in the ANSI
 // code page (GBK), padded on the right with blanks, as the radio's records and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Number.h"
 
 #include <cmath>
@@ -45,7 +46,9 @@ std::optional<double> ParseNumber(std::string_view text) {
     return v;
 }
 
-bool IsNumeric(std::string_view text) { return ParseNumber(text).has_value(); }
+bool IsNumeric(std::string_view text) {
+    return ParseNumber(text).has_value();
+}
 
 std::optional<long> ParseInteger(std::string_view text) {
     std::string_view s = Trim(text);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Locale-independent numbers: the program formats and parses every number with
 // "." as decimal separator, whatever the user's locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programming application's name: its window title, the About box, the
 // splash picture, the per-user settings store's organisation and application,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the core asks and tells the user. The Qt program shows message
 // boxes; the command line prints; tests script the answers and record the texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Field tables: every record describes its fields once, beside its struct, as
 //
@@ -10,8 +11,8 @@
 // file (below), the JSON text form, the listing and the diff; VisitByKind is
 // the one place that tells the four kinds apart.
 #include <array>
-#include <cstddef>
 #include <concepts>
+#include <cstddef>
 #include <string_view>
 #include <type_traits>
 
@@ -47,7 +48,8 @@ constexpr bool kIsRecordField = !kIsNumberField<T> && !kIsTextField<T> && !kIsAr
 // Hands field to the callable for its kind: a number, a FixedText, a
 // std::array or a record. Only the chosen callable is instantiated.
 template <class T, class OnNumber, class OnText, class OnArray, class OnRecord>
-decltype(auto) VisitByKind(T& field, OnNumber&& onNumber, OnText&& onText, OnArray&& onArray, OnRecord&& onRecord) {
+decltype(auto) VisitByKind(T& field, OnNumber&& onNumber, OnText&& onText, OnArray&& onArray,
+                           OnRecord&& onRecord) {
     if constexpr (kIsNumberField<T>)
         return onNumber(field);
     else if constexpr (kIsTextField<T>)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Texts.h"
 
 #include <array>
@@ -80,11 +81,16 @@ std::string BuiltInNumberedText(int number, int langIndex) {
 
 std::string ProgressTitle(int operation, int langIndex) {
     switch (operation) {
-        case 1: return BuiltInBiText(BiTextId::ProgressRead, langIndex);
-        case 2: return BuiltInBiText(BiTextId::ProgressWrite, langIndex);
-        case 4: return BuiltInBiText(BiTextId::ProgressReadReset, langIndex);
-        case 5: return BuiltInBiText(BiTextId::ProgressWriteReset, langIndex);
-        default: return {};
+        case 1:
+            return BuiltInBiText(BiTextId::ProgressRead, langIndex);
+        case 2:
+            return BuiltInBiText(BiTextId::ProgressWrite, langIndex);
+        case 4:
+            return BuiltInBiText(BiTextId::ProgressReadReset, langIndex);
+        case 5:
+            return BuiltInBiText(BiTextId::ProgressWriteReset, langIndex);
+        default:
+            return {};
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where user-facing texts come from: the language file by number (section
 // "OTHER"), MSG and OPTION keys, and the English/Chinese pairs built into the

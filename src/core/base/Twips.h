@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window metrics of the radio's own design are in twips, 15 to the pixel.
 namespace zephil {

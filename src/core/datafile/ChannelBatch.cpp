@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile/ChannelBatch.h"
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 
 #include "base/Number.h"
 #include "base/TextUtil.h"
@@ -178,7 +179,8 @@ void RenumberChannels(RadioData& data, const std::map<int, int>& numbers) {
     // A reference holds the channel number less base.
     auto follow = [&numbers](auto& ref, int base) {
         using T = std::remove_reference_t<decltype(ref)>;
-        if (const auto it = numbers.find(ref + base); it != numbers.end()) ref = static_cast<T>(it->second - base);
+        if (const auto it = numbers.find(ref + base); it != numbers.end())
+            ref = static_cast<T>(it->second - base);
     };
     OptionRecord& option = data.signalling.Option;
     follow(option.MemChannelA, 1);
@@ -223,7 +225,8 @@ std::vector<int> SortChannels(RadioData& data, std::vector<int> channels, Channe
             channels.empty() || std::find(channels.begin(), channels.end(), r.ChannelNo) != channels.end();
         if (listed && IsMemoryChannel(r.ChannelNo) && r.Present == 1) sorted.push_back(&r);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const FreData* a, const FreData* b) { return a->ChannelNo < b->ChannelNo; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const FreData* a, const FreData* b) { return a->ChannelNo < b->ChannelNo; });
     if (sorted.empty()) return {};
     std::vector<int> numbers;
     for (const FreData* r : sorted) numbers.push_back(r->ChannelNo);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Commands on several channels at once: a bulk edit of chosen fields, a
 // delete of several rows and moving memory channels to a neighbour number.

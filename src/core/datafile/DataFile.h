@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio data file (".dat"): 46363 bytes of fixed layout, one header record
 // holding the identity and every editor's record, then 203 channel records of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile/DataFileRecords.h"
 
 #include <algorithm>
@@ -17,7 +18,9 @@ DataFileRecords DecodeDataFile(std::span<const Byte> buffer) {
     return r;
 }
 
-Bytes EncodeDataFile(const DataFileRecords& r) { return StoredBytes(r); }
+Bytes EncodeDataFile(const DataFileRecords& r) {
+    return StoredBytes(r);
+}
 
 ChannelList ChannelListOf(const DataFileRecords& records) {
     ChannelList list;

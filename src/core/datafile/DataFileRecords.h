@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every stored byte of a data file as named fields: the header as it stands
 // (model and version texts included), every record, and all 203 channel

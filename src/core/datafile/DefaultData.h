@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New data: the record defaults, the five default channels in the middle of
 // the current band limits, and the template data files in the folder "Init"

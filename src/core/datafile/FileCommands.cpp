@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile/FileCommands.h"
 
 namespace zephil {
@@ -21,8 +22,10 @@ bool OfferSave(Workspace& ws, const UserIo& io, FileChooser& files, const std::s
             outcome.redraw = outcome.redraw || saved.redraw;
             return saved.done;
         }
-        case Answer::No: return true;
-        default: return false;
+        case Answer::No:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -44,9 +47,8 @@ CommandOutcome CommandNew(Workspace& ws, const UserIo& io, FileChooser& files) {
     CommandOutcome outcome = OfferSaveModified(ws, io, files);
     if (!outcome.done) return outcome;
     outcome.done = false;
-    if (!ws.InitInProgress &&
-        io.prompter.ask(io.texts.BiText(BiTextId::NewDataQuestion), Buttons::OkCancel, Icon::Warning) !=
-            Answer::Ok)
+    if (!ws.InitInProgress && io.prompter.ask(io.texts.BiText(BiTextId::NewDataQuestion), Buttons::OkCancel,
+                                              Icon::Warning) != Answer::Ok)
         return outcome;
     ws.NewData();
     return {true, true};
@@ -62,8 +64,8 @@ CommandOutcome CommandInitialise(Workspace& ws, const UserIo& io, FileChooser& f
 CommandOutcome CommandOpen(Workspace& ws, const UserIo& io, FileChooser& files) {
     CommandOutcome outcome;
     if (!OfferSave(ws, io, files, io.texts.BiText(BiTextId::ModifiedAtOpen), outcome)) return outcome;
-    const auto path = files.ChooseOpenFile(ws.Untitled() ? std::string() : ws.DataFileName(),
-                                           DataFileFilter(io.texts));
+    const auto path =
+        files.ChooseOpenFile(ws.Untitled() ? std::string() : ws.DataFileName(), DataFileFilter(io.texts));
     if (!path) return outcome;
     if (!ws.ReadDataFile(*path, io)) return outcome;
     return {true, true};

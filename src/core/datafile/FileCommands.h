@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file commands New, Open, Save, Save As and Initialise with their
 // questions and messages. They run against a prompter and a file chooser, so

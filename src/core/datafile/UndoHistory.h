@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo and redo of changes to the working data. A step keeps the whole data
 // in their data-file form before and after the change: the data are small,

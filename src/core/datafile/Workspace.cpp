@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile/Workspace.h"
 
 #include <algorithm>
@@ -46,11 +47,17 @@ Workspace::Workspace(std::string applicationFolder) : appFolder_(std::move(appli
     NewData();
 }
 
-void Workspace::TakeSnapshot() { zephil::TakeSnapshot(data, buffer_); }
+void Workspace::TakeSnapshot() {
+    zephil::TakeSnapshot(data, buffer_);
+}
 
-void Workspace::ApplySnapshot() { zephil::ApplySnapshot(buffer_, data); }
+void Workspace::ApplySnapshot() {
+    zephil::ApplySnapshot(buffer_, data);
+}
 
-bool Workspace::IsModified() const { return zephil::IsModified(data, buffer_); }
+bool Workspace::IsModified() const {
+    return zephil::IsModified(data, buffer_);
+}
 
 void Workspace::NewData() {
     untitled_ = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's document: the working data, the file buffer that doubles as
 // the snapshot deciding whether the data count as modified, the data file's
@@ -10,8 +11,8 @@
 //   Save (successful)      chosen path     false     what was written
 // A refused open and a failed save change none of the three.
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "base/Bytes.h"
 #include "base/Texts.h"

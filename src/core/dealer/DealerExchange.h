@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dealer tool's conversation with the radio: Read (the whole identity and
 // dealer block), Write (the dealer fields into one radio) and MulWrite (the

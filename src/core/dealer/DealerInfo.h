@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dealer tool's record of the identity and dealer block (radio addresses
 // 0x3B00-0x3BFF), its defaults, and the codec between the record and the

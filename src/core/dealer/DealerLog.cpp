@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dealer/DealerLog.h"
 
 #include <fcntl.h>
@@ -69,7 +70,8 @@ std::string DealerLogHeader() {
 }
 
 std::string DealerLogRow(const DealerRadioOutcome& outcome, const std::string& time) {
-    std::vector<std::string> cells{time, std::to_string(outcome.radioNo), outcome.serialNumber, outcome.model};
+    std::vector<std::string> cells{time, std::to_string(outcome.radioNo), outcome.serialNumber,
+                                   outcome.model};
     for (const DealerField& f : DealerFields()) {
         if (!f.written) continue;
         std::string value = outcome.fieldsSent ? DealerFieldText(outcome.written, f) : std::string();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record of a multi-write: one CSV row per radio the series met (time,
 // radio number, serial number, model, the fields written, the result),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dealer tool's port setting: key "comPort" of section "language" in the
 // file mysetup.ini of the application folder itself (not of its language

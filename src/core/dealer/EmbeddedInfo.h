@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The identity and dealer information block (radio addresses 0x3B00-0x3BFF)
 // as the programming application shows it, read-only, in its embedded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory channels 1..200 as a CSV file in the column layout common to
 // radio programming tools, and back. VFO1, VFO2 and TRF are not exported and
@@ -110,8 +111,8 @@ enum class CsvFate { Added, Replaces, Unchanged, Refused };
 
 struct CsvRowFate {
     int line = 0;
-    int location = 0;       // where the row goes (0: refused before it had one)
-    std::string name;       // the row's Name and Frequency cells as written
+    int location = 0;  // where the row goes (0: refused before it had one)
+    std::string name;  // the row's Name and Frequency cells as written
     std::string frequency;
     CsvFate fate = CsvFate::Added;
     std::vector<std::string> changes;  // Replaces: the columns whose value changes
@@ -155,8 +156,8 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
 // from channel `from` on in place of the channels there, refused rows left
 // out. Text that names no column is taken in the export's column order.
 struct CsvPaste {
-    bool recognised = false;       // the text is a channel list (a heading, or a row that imports)
-    std::vector<int> changed;      // channels added or replaced
+    bool recognised = false;   // the text is a channel list (a heading, or a row that imports)
+    std::vector<int> changed;  // channels added or replaced
     std::vector<CsvProblem> refused;
 };
 CsvPaste PasteChannelCsv(RadioData& data, int from, std::string_view csv);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory channels as CSV rows.
 #include <algorithm>
 
@@ -109,7 +110,8 @@ std::string ChannelOffsetText(const FreData& channel) {
     if (channel.ShiftDir == ShiftDir::Split) return ShiftDisplay(channel.ShiftDir);
     if (channel.ShiftDir != ShiftDir::Plus && channel.ShiftDir != ShiftDir::Minus) return {};
     const auto offset = FreqUnitsOf(channel.TxFreq.str());
-    return ShiftDisplay(channel.ShiftDir) + (offset ? FreqUnitsText(*offset) : CutAtNul(channel.TxFreq.str()));
+    return ShiftDisplay(channel.ShiftDir) +
+           (offset ? FreqUnitsText(*offset) : CutAtNul(channel.TxFreq.str()));
 }
 
 CsvExport ExportChannelCsv(const DataFileRecords& records) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV rows into the channel list of a data file.
 #include <algorithm>
 #include <array>
@@ -143,7 +144,8 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
     if (polarity.empty()) polarity = "NN";
     if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
         (polarity[1] != 'N' && polarity[1] != 'R'))
-        return RowError{CsvRefusal::Tone, "bad DtcsPolarity " + MessageQuote(polarity) + " (NN, NR, RN or RR expected)"};
+        return RowError{CsvRefusal::Tone,
+                        "bad DtcsPolarity " + MessageQuote(polarity) + " (NN, NR, RN or RR expected)"};
 
     std::optional<CtcssChoice> txTone, rxTone;
     for (int dir = 0; dir < 2; ++dir) {
@@ -157,11 +159,14 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
             const auto choice =
                 tenths ? ChooseCtcss(*tenths, dir == 0 ? c.TxCTCSS : c.RxCTCSS, c.UserCTCSS) : std::nullopt;
             if (!choice)
-                return RowError{CsvRefusal::Tone, "unknown tone " + MessageQuote(cell) + " in " + colName + CommaHint(cell)};
+                return RowError{CsvRefusal::Tone,
+                                "unknown tone " + MessageQuote(cell) + " in " + colName + CommaHint(cell)};
             (dir == 0 ? txTone : rxTone) = choice;
         } else {
             const auto code = ParseDcsCode(cell);
-            if (!code) return RowError{CsvRefusal::Tone, "unknown DCS code " + MessageQuote(cell) + " in " + colName};
+            if (!code)
+                return RowError{CsvRefusal::Tone,
+                                "unknown DCS code " + MessageQuote(cell) + " in " + colName};
             const bool inverted = polarity[static_cast<std::size_t>(dir)] == 'R';
             std::int16_t& field = dir == 0 ? c.TxDCS : c.RxDCS;
             if (field % kDCSCount != *code || (field >= kDCSCount) != inverted || field < 0 ||
@@ -236,14 +241,17 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     // Frequency
     const std::string freqText = row.Cell(kFrequency);
     const auto rx = ParseFreqUnits(freqText);
-    if (!rx) return RowError{CsvRefusal::BadFrequency, "bad frequency " + MessageQuote(freqText) + CommaHint(freqText)};
+    if (!rx)
+        return RowError{CsvRefusal::BadFrequency,
+                        "bad frequency " + MessageQuote(freqText) + CommaHint(freqText)};
     const double rxMHz = MHzOf(*rx);
     int band = -1;
     for (int b = 0; b < 2 && band < 0; ++b)
         if (InRange(limits[b][kRxLow], limits[b][kRxHigh], rxMHz)) band = b;
     if (band < 0)
-        return RowError{CsvRefusal::FrequencyOutOfBand, "frequency " + FreqUnitsText(*rx, 6) + " MHz is out of band (" +
-                        BandRanges(limits, kRxLow) + ")"};
+        return RowError{CsvRefusal::FrequencyOutOfBand, "frequency " + FreqUnitsText(*rx, 6) +
+                                                            " MHz is out of band (" +
+                                                            BandRanges(limits, kRxLow) + ")"};
     SetFreq(c.RxFreq, *rx);
 
     // Duplex and Offset
@@ -257,22 +265,27 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             c.TxInhibit = 1;
         } else if (duplex == "+" || duplex == "-" || duplex == "split") {
             const auto offset = ParseFreqUnits(offsetText);
-            if (!offset) return RowError{CsvRefusal::BadOffset, "bad offset " + MessageQuote(offsetText) + CommaHint(offsetText)};
+            if (!offset)
+                return RowError{CsvRefusal::BadOffset,
+                                "bad offset " + MessageQuote(offsetText) + CommaHint(offsetText)};
             std::int64_t tx = *offset;
             if (duplex == "split") {
                 const double txMHz = MHzOf(tx);
                 if (!InRange(limits[kBandUHF][kTxLow], limits[kBandUHF][kTxHigh], txMHz) &&
                     !InRange(limits[kBandVHF][kTxLow], limits[kBandVHF][kTxHigh], txMHz))
-                    return RowError{CsvRefusal::TransmitOutOfBand, "transmit frequency " + FreqUnitsText(tx, 6) + " MHz is out of band (" +
-                                    BandRanges(limits, kTxLow) + ")"};
+                    return RowError{CsvRefusal::TransmitOutOfBand,
+                                    "transmit frequency " + FreqUnitsText(tx, 6) + " MHz is out of band (" +
+                                        BandRanges(limits, kTxLow) + ")"};
                 c.ShiftDir = ShiftDir::Split;
             } else {
                 if (*offset > 80 * 100000LL)
-                    return RowError{CsvRefusal::BadOffset, "offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
+                    return RowError{CsvRefusal::BadOffset,
+                                    "offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
                 tx = duplex == "+" ? *rx + *offset : *rx - *offset;
                 if (tx < 0 || !InRange(limits[band][kTxLow], limits[band][kTxHigh], MHzOf(tx)))
-                    return RowError{CsvRefusal::TransmitOutOfBand, "transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
-                                    " MHz is out of band (" + BandRanges(limits, kTxLow) + ")"};
+                    return RowError{CsvRefusal::TransmitOutOfBand,
+                                    "transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
+                                        " MHz is out of band (" + BandRanges(limits, kTxLow) + ")"};
                 c.ShiftDir = duplex == "+" ? ShiftDir::Plus : ShiftDir::Minus;
             }
             SetFreq(c.TxFreq, duplex == "split" ? tx : *offset);
@@ -299,7 +312,8 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             if (c.Bandwidth != Bandwidth::Middle && c.Bandwidth != Bandwidth::Wide)
                 c.Bandwidth = Bandwidth::Wide;
         } else if (!mode.empty()) {
-            return RowError{CsvRefusal::Mode, "unknown Mode " + MessageQuote(row.Cell(kMode)) + " (NFM or FM expected)"};
+            return RowError{CsvRefusal::Mode,
+                            "unknown Mode " + MessageQuote(row.Cell(kMode)) + " (NFM or FM expected)"};
         }
     }
     if (row.Has(kStep)) {
@@ -320,7 +334,8 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
         else if (skip == "S" || skip == "s")
             c.ScanAdd = 0;
         else
-            return RowError{CsvRefusal::Skip, "unknown Skip " + MessageQuote(skip) + " (empty or S expected)"};
+            return RowError{CsvRefusal::Skip,
+                            "unknown Skip " + MessageQuote(skip) + " (empty or S expected)"};
     }
     if (row.Has(kPower)) {
         const std::string power = Lower(row.Cell(kPower));
@@ -334,7 +349,8 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
             c.TxPower = static_cast<std::int16_t>(*level);
         else if (!power.empty())
             return RowError{CsvRefusal::Power, "unknown Power " + MessageQuote(row.Cell(kPower)) +
-                            " (High, Middle, Low or watts expected)" + CommaHint(power)};
+                                                   " (High, Middle, Low or watts expected)" +
+                                                   CommaHint(power)};
     }
     c.Present = 1;
     return std::nullopt;
@@ -491,7 +507,8 @@ CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
             }
             n = static_cast<int>(*location);
             if (const auto it = firstLine.find(n); it != firstLine.end()) {
-                refuse(CsvRefusal::LocationTwice, "Location " + std::to_string(n) + " used twice (first on line " +
+                refuse(CsvRefusal::LocationTwice, "Location " + std::to_string(n) +
+                                                      " used twice (first on line " +
                                                       std::to_string(it->second) + ")");
                 continue;
             }
@@ -593,7 +610,8 @@ CsvPaste PasteChannelCsv(RadioData& data, int from, std::string_view csv) {
     paste.recognised = heading || im.Count(CsvFate::Refused) < static_cast<int>(im.rows.size());
     if (!paste.recognised || !im.records) return paste;
     for (const CsvRowFate& row : im.rows)
-        if (row.fate == CsvFate::Added || row.fate == CsvFate::Replaces) paste.changed.push_back(row.location);
+        if (row.fate == CsvFate::Added || row.fate == CsvFate::Replaces)
+            paste.changed.push_back(row.location);
     std::sort(paste.changed.begin(), paste.changed.end());
     paste.refused = im.refused;
     ApplySnapshot(EncodeDataFile(*im.records), data);

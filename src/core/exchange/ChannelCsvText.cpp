@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV text layer: encodings, the field separator, RFC 4180 fields.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values of the channel CSV file: numbers, tones, codes and steps as its
 // columns write them, shared by the export and the import.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/ChannelValues.h"
 
 #include <vector>
@@ -34,7 +35,9 @@ std::optional<std::int64_t> FreqUnitsOf(std::string_view digits) {
     return std::stoll(d);
 }
 
-std::string FreqDigitsOf(std::int64_t units) { return Pad(units, 9); }
+std::string FreqDigitsOf(std::int64_t units) {
+    return Pad(units, 9);
+}
 
 std::string FreqUnitsText(std::int64_t units, int decimals) {
     const std::int64_t mhz = units / 100000;
@@ -51,33 +54,47 @@ std::string FreqFieldDisplay(const FixedText<9>& digits) {
     return TextDisplay(raw);
 }
 
-std::string ShiftDisplay(int shiftDir) { return Item(shiftDir, {"", "+", "-", "split"}); }
+std::string ShiftDisplay(int shiftDir) {
+    return Item(shiftDir, {"", "+", "-", "split"});
+}
 
-std::string PowerDisplay(int txPower) { return Item(txPower, {"High", "Middle", "Low"}); }
+std::string PowerDisplay(int txPower) {
+    return Item(txPower, {"High", "Middle", "Low"});
+}
 
 std::string ToneDisplay(int toneType, int ctcssIndex, int dcsValue, int userCTCSS) {
     switch (toneType) {
-    case ToneType::None: return "";
-    case ToneType::CTCSS:
-        if (ctcssIndex < 0 || ctcssIndex > kUserCTCSSIndex) return "CTCSS " + std::to_string(ctcssIndex);
-        return CTCSSDisplay(ctcssIndex, userCTCSS);
-    case ToneType::DCS:
-        if (dcsValue < 0 || dcsValue >= 2 * kDCSCount) return "DCS " + std::to_string(dcsValue);
-        return DCSDisplay(dcsValue);
-    default: return "type " + std::to_string(toneType);
+        case ToneType::None:
+            return "";
+        case ToneType::CTCSS:
+            if (ctcssIndex < 0 || ctcssIndex > kUserCTCSSIndex) return "CTCSS " + std::to_string(ctcssIndex);
+            return CTCSSDisplay(ctcssIndex, userCTCSS);
+        case ToneType::DCS:
+            if (dcsValue < 0 || dcsValue >= 2 * kDCSCount) return "DCS " + std::to_string(dcsValue);
+            return DCSDisplay(dcsValue);
+        default:
+            return "type " + std::to_string(toneType);
     }
 }
 
-std::string StepDisplay(int stepIndex) { return Item(stepIndex, StepNames()); }
+std::string StepDisplay(int stepIndex) {
+    return Item(stepIndex, StepNames());
+}
 
-std::string BandwidthDisplay(int bandwidth) { return Item(bandwidth, BandwidthNames()); }
+std::string BandwidthDisplay(int bandwidth) {
+    return Item(bandwidth, BandwidthNames());
+}
 
 std::string ChannelDisplayName(int channelNo) {
     switch (channelNo) {
-    case kChannelVFO1: return "VFO1";
-    case kChannelVFO2: return "VFO2";
-    case kChannelTRF: return "TRF";
-    default: return std::to_string(channelNo);
+        case kChannelVFO1:
+            return "VFO1";
+        case kChannelVFO2:
+            return "VFO2";
+        case kChannelTRF:
+            return "TRF";
+        default:
+            return std::to_string(channelNo);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Channel field values in the words and units a listing or a CSV file uses,
 // without messages (the data are only read).

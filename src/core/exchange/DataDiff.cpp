@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/DataDiff.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ void DiffFields(const std::string& label, const std::vector<FieldLine>& a, const
                 std::vector<DataDifference>& out) {
     // Both lists come from the same record type: the same paths in the same order.
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i].value != b[i].value) out.push_back({Kind::Changed, label + " " + a[i].path, a[i].value, b[i].value});
+        if (a[i].value != b[i].value)
+            out.push_back({Kind::Changed, label + " " + a[i].path, a[i].value, b[i].value});
 }
 
 std::map<int, const FreData*> ChannelsByNumber(const DataFileRecords& r, std::vector<int>& order) {

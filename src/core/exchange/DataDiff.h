@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The differences between two data files, record by record, one line each:
 //   header BandIndex: 0 -> 1

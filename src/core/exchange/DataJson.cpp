@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/DataJson.h"
 
 #include <algorithm>
 #include <limits>
 #include <set>
 
-#include "datafile/DefaultData.h"
 #include "datafile/DataFileRecords.h"
+#include "datafile/DefaultData.h"
 #include "exchange/RecordText.h"
 
 namespace zephil {

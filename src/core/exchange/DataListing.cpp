@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/DataListing.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "exchange/ChannelValues.h"
 #include "datafile/DataFileRecords.h"
+#include "exchange/ChannelValues.h"
 #include "exchange/RecordText.h"
 #include "image/Formats.h"
 #include "image/Identity.h"
@@ -25,8 +26,13 @@ struct Flatten {
     template <class T>
     void Add(const std::string& path, const T& field) {
         VisitByKind(
-            field, [&](auto number) { lines.push_back({path, std::to_string(number)}); },
-            [&](const auto& text) { lines.push_back({path, TextDisplay(std::string_view(text.data(), text.size()))}); },
+            field,
+            [&](auto number) {
+                lines.push_back({path, std::to_string(number)});
+            },
+            [&](const auto& text) {
+                lines.push_back({path, TextDisplay(std::string_view(text.data(), text.size()))});
+            },
             [&](const auto& array) {
                 if constexpr (kIsNumberField<typename std::remove_cvref_t<decltype(array)>::value_type>) {
                     std::string joined;

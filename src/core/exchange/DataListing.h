@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readable listings of a data file: every field as "path = value" lines, the
 // channel list as a table, and lists of flat records as tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small JSON value with a strict reader and a readable writer, enough for
 // the data exchange formats of the command line (no Qt in the core).

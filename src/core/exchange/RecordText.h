@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the fixed-width single-byte (GBK) texts of the records travel in JSON
 // and show in listings, without losing a byte.

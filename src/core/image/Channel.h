@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel records, the channel list and the 32-byte channel slot of the
 // memory image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names of the value codes that FreData fields hold (the radio fixes the
 // numbers). Each is an unscoped enumeration in a namespace named like its field,

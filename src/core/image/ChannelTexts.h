@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Channel fields in the words of the channel grid's columns, for every place
 // that shows them as the grid does (the grid, the printed channel list). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frequency and tone forms: the digit text of the channel record (up to 9
 // decimal digits in units of 10 Hz, a shorter text being a prefix completed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio identity the program expects and edits against: model name and
 // version, and the band set with its frequency limits.
@@ -7,8 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "base/Texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The function settings: OptionRecord, its place in the memory image and its
 // new-data values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names of the value codes that OptionRecord fields hold (the radio fixes the
 // numbers), and the functions of the programmable and quick keys.

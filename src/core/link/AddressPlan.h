@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which radio addresses a transfer visits, in which order, and where the data
 // of a block reply is stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/ComPorts.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@ int ComNumberOf(std::string_view text) {
     return n;
 }
 
-std::string ComKeyOf(int number) { return "COM" + std::to_string(number); }
+std::string ComKeyOf(int number) {
+    return "COM" + std::to_string(number);
+}
 
 ComPortNumbering NumberComPorts(const std::vector<SerialDevice>& devices,
                                 const std::map<int, std::string>& remembered,
@@ -73,21 +76,21 @@ ComPortNumbering NumberComPorts(const std::vector<SerialDevice>& devices,
 std::string PortOpenHint(int errorNumber, int langIndex) {
     const bool zh = langIndex == 2;
     switch (errorNumber) {
-    case EACCES:
-    case EPERM:
-        return zh ? "请将当前用户加入 \"dialout\" 组（sudo usermod -aG dialout $USER），然后重新登录。"
-                  : "You must belong to the group \"dialout\" to use this port "
-                    "(sudo usermod -aG dialout $USER, then log in again).";
-    case EBUSY:
-        return zh ? "另一个程序（例如调制解调器管理程序或盲文驱动）可能正在占用此端口。"
-                  : "Another program (a modem manager, a braille driver) may be holding this port.";
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return zh ? "此端口不存在，请检查编程线是否已插好。"
-                  : "The port is not present: check that the programming cable is plugged in.";
-    default:
-        return {};
+        case EACCES:
+        case EPERM:
+            return zh ? "请将当前用户加入 \"dialout\" 组（sudo usermod -aG dialout $USER），然后重新登录。"
+                      : "You must belong to the group \"dialout\" to use this port "
+                        "(sudo usermod -aG dialout $USER, then log in again).";
+        case EBUSY:
+            return zh ? "另一个程序（例如调制解调器管理程序或盲文驱动）可能正在占用此端口。"
+                      : "Another program (a modem manager, a braille driver) may be holding this port.";
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return zh ? "此端口不存在，请检查编程线是否已插好。"
+                      : "The port is not present: check that the programming cable is plugged in.";
+        default:
+            return {};
     }
 }
 

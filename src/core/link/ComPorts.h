@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stable "COM" numbers for the serial devices of a Linux machine, the way the
 // user knows them from Windows: a device seen for the first time gets the

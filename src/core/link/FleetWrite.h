@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing one data file to several radios at once (a fleet): the own
 // identities each radio gets, the check of a write by reading it back, and

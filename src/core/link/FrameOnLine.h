@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Putting a frame on the line and waiting for its reply: the part the
 // programming and the dealer conversation share. A frame is sent with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frames of the programming cable and the rules by which a reply is accepted.
 //
@@ -61,13 +62,12 @@ bool IsIdentificationReply(std::span<const Byte> chunk, std::size_t echo);
 // The sum of the chunk's bytes from echo + 1 to its third-last byte equals its
 // second-last byte.
 bool ReplyChecksumOk(std::span<const Byte> chunk, std::size_t echo);
-bool IsPasswordBlockReply(std::span<const Byte> chunk, std::size_t echo, LinkOperation op,
-                          LinkState state);
+bool IsPasswordBlockReply(std::span<const Byte> chunk, std::size_t echo, LinkOperation op, LinkState state);
 bool IsDataBlockReply(std::span<const Byte> chunk, std::size_t echo, int curAddress);
 
 // What the identification reply says about the radio.
 struct RadioIdentityReply {
-    std::string ModelName;   // up to the first 00 or FF of its 7 bytes
+    std::string ModelName;  // up to the first 00 or FF of its 7 bytes
     int RadioBandIndex = 0;
     std::string ModelVersion;  // every byte of its 4 other than 00 and FF
 };
@@ -77,8 +77,7 @@ RadioIdentityReply ParseIdentificationReply(std::span<const Byte> chunk, std::si
 // 8..11 up to the first 00 or FF, trailing blanks removed.
 std::string RadioPasswordOf(std::span<const Byte> chunk, std::size_t echo);
 // True when the radio has no password or it equals programPassword exactly.
-bool CheckProgramPassword(std::span<const Byte> chunk, std::size_t echo,
-                          const std::string& programPassword);
+bool CheckProgramPassword(std::span<const Byte> chunk, std::size_t echo, const std::string& programPassword);
 
 // "57 00 10 10 ..." for traces and messages.
 std::string HexText(std::span<const Byte> bytes);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The identification reply applied to the program's radio identity.
 #include "base/Texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the programming exchange needs from the world around it. The Qt
 // program implements these on QSerialPort, QTimer and its windows; tests and

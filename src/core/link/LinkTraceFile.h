@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial trace appended to a file: one line per frame sent, chunk received
 // or event, with a timestamp, the link state and the bytes in hex. Switched on

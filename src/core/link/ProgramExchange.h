@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programming conversation with the radio: read, write and the read of
 // the embedded-information block. An event-driven state machine: it acts only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working data's side of an exchange, one for every program: the save
 // question before a read, the identity rules, the encoders and the write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The production export: the whole encoded memory image of the current data,
 // the list of the programmed channels and a map of the 16-byte blocks that

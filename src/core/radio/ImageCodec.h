@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two drivers between the working data and the memory image: all encoders
 // before a write, all decoders after a read, always in the profile's order
@@ -20,6 +21,7 @@ void SetCommDataByAllData(RadioData& data, CommImage& image, const UserIo& io,
 
 // Runs the decoders; they show nothing and replace what they cannot decode by
 // their own empty or default values.
-void SetAllDataByCommData(RadioData& data, const CommImage& image, const ModelProfile& model = kZephilProfile);
+void SetAllDataByCommData(RadioData& data, const CommImage& image,
+                          const ModelProfile& model = kZephilProfile);
 
 }  // namespace zephil

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What sets one radio model of the family apart, in one place: its identity,
 // the size of its memory image, the range a transfer visits, and the codecs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's working data: everything the editors change and the data file
 // keeps. One object, owned by the program and passed by reference.

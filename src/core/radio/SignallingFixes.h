@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Corrections that keep references between records valid after an editor
 // changed one side: the function settings' memory channels after a channel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/WriteCheck.h"
 
 #include <cstddef>
@@ -62,7 +63,8 @@ struct LeafCollector {
     template <class T>
     void Add(const std::string& path, const std::string& name, T& field) {
         if constexpr (kIsNumberField<T> || kIsTextField<T>) {
-            leaves.push_back({path, name, reinterpret_cast<const char*>(&field) - root, &CopyAs<T>, &ShowAs<T>});
+            leaves.push_back(
+                {path, name, reinterpret_cast<const char*>(&field) - root, &CopyAs<T>, &ShowAs<T>});
         } else if constexpr (kIsArrayField<T>) {
             for (std::size_t i = 0; i < field.size(); ++i)
                 Add(path + "[" + std::to_string(i) + "]", name + "[" + std::to_string(i) + "]", field[i]);
@@ -136,7 +138,9 @@ std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelPr
                                             std::string_view encoder) {
     std::vector<WriteProblem> problems;
     if (model.Codecs.empty()) return problems;
-    const auto wanted = [encoder](const ImageCodecStep& step) { return encoder.empty() || encoder == step.Name; };
+    const auto wanted = [encoder](const ImageCodecStep& step) {
+        return encoder.empty() || encoder == step.Name;
+    };
     const ImageCodecStep& channelStep = model.Codecs[0];
 
     // Channels one by one, each field on a channel of the same number that
@@ -154,9 +158,11 @@ std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelPr
             TakeLeaf(trial, r, leaf);
             if (ChannelEncodes(trial)) continue;
             problems.push_back({record + "." + leaf.path, r.ChannelNo, leaf.name,
-                                leaf.show(reinterpret_cast<const char*>(&r) + leaf.offset), channelStep.Name});
+                                leaf.show(reinterpret_cast<const char*>(&r) + leaf.offset),
+                                channelStep.Name});
         }
-        if (problems.size() == before) problems.push_back({record, r.ChannelNo, record, {}, channelStep.Name});
+        if (problems.size() == before)
+            problems.push_back({record, r.ChannelNo, record, {}, channelStep.Name});
     }
 
     // The other encoders, each field on new data that they take.
@@ -171,7 +177,8 @@ std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelPr
                 TakeLeaf(trial, data, leaf);
                 if (!StepEncodes(step, trial))
                     problems.push_back({leaf.path, -1, leaf.path,
-                                        leaf.show(reinterpret_cast<const char*>(&data) + leaf.offset), step.Name});
+                                        leaf.show(reinterpret_cast<const char*>(&data) + leaf.offset),
+                                        step.Name});
                 TakeLeaf(trial, fresh, leaf);
             }
             // Fields refused only together (a code and its length): the

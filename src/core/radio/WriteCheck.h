@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which values of the working data a write to the radio would refuse, found
 // before any radio is called: by the encoders themselves, one field at a time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signalling/CommuBook.h"
 
 #include <algorithm>
@@ -114,7 +115,9 @@ bool CommuBookFromBytes(std::span<const Byte> data, CommuBook& book) {
     return true;
 }
 
-Bytes CommuBookToBytes(const CommuBook& book) { return StoredBytes(book); }
+Bytes CommuBookToBytes(const CommuBook& book) {
+    return StoredBytes(book);
+}
 
 bool LoadCommuBookFile(const std::string& path, CommuBook& book) {
     std::error_code ec;

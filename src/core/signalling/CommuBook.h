@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The communication book: 128 contacts, each a call number of up to five
 // digits and a short name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signalling/Dtmf.h"
 
 #include <algorithm>
@@ -204,20 +205,24 @@ CodeRef SpecialCallCode(DTMFData& d, std::size_t i) {
 
 }  // namespace
 
-std::string DTMFCodeForIdentity(std::string_view code, std::string_view separator, std::string_view identity) {
+std::string DTMFCodeForIdentity(std::string_view code, std::string_view separator,
+                                std::string_view identity) {
     const std::size_t n = kCarriedDigits;
-    if (code.size() == 7 && Numeric(code.substr(0, n)) && Numeric(code.substr(4)) && code.substr(3, 1) == separator)
+    if (code.size() == 7 && Numeric(code.substr(0, n)) && Numeric(code.substr(4)) &&
+        code.substr(3, 1) == separator)
         return std::string(code.substr(0, 4)) + std::string(identity);
     if (code.size() == 4 && Numeric(code.substr(1)) && code.substr(0, 1) == separator)
         return std::string(code.substr(0, 1)) + std::string(identity);
     return std::string(code);
 }
 
-std::string DTMFCodeForSeparator(std::string_view code, std::string_view separator, std::string_view identity) {
-    if (code.size() == 7 && Numeric(code.substr(0, 3)) && Numeric(code.substr(4)) && code.substr(4) == identity &&
-        !Numeric(code.substr(3, 1)))
+std::string DTMFCodeForSeparator(std::string_view code, std::string_view separator,
+                                 std::string_view identity) {
+    if (code.size() == 7 && Numeric(code.substr(0, 3)) && Numeric(code.substr(4)) &&
+        code.substr(4) == identity && !Numeric(code.substr(3, 1)))
         return std::string(code.substr(0, 3)) + std::string(separator) + std::string(code.substr(4));
-    if (code.size() == 4 && Numeric(code.substr(1)) && code.substr(1) == identity && !Numeric(code.substr(0, 1)))
+    if (code.size() == 4 && Numeric(code.substr(1)) && code.substr(1) == identity &&
+        !Numeric(code.substr(0, 1)))
         return std::string(separator) + std::string(code.substr(1));
     return std::string(code);
 }
@@ -240,7 +245,8 @@ void SetDTMFOwnIdentity(DTMFData& dtmf, std::string_view typed) {
         // The code as its box shows it: its first Length digits.
         const std::string stored = CutAtNul(c.code.str());
         const auto shownLength = std::min<std::size_t>(
-            static_cast<std::size_t>(std::clamp<int>(c.length, 0, static_cast<int>(kCodeBytes))), stored.size());
+            static_cast<std::size_t>(std::clamp<int>(c.length, 0, static_cast<int>(kCodeBytes))),
+            stored.size());
         const std::string shown = DTMFCodeToText(stored.substr(0, shownLength));
         const std::string carried = DTMFCodeForIdentity(shown, separator, id);
         if (carried == shown) continue;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DTMF signalling: the record, its image block and the code text rules.
 //
@@ -132,7 +133,8 @@ void SetDTMFByCommData(const CommImage& image, DTMFData& dtmf);
 // the own identity after the separator: it follows a new identity ...
 std::string DTMFCodeForIdentity(std::string_view code, std::string_view separator, std::string_view identity);
 // ... and a new separator (its last three digits being the identity).
-std::string DTMFCodeForSeparator(std::string_view code, std::string_view separator, std::string_view identity);
+std::string DTMFCodeForSeparator(std::string_view code, std::string_view separator,
+                                 std::string_view identity);
 
 // The separator as the dialog shows it: "A".."D", "*", "#"; a value outside
 // 10..15 shows "*".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 5-Tone signalling: the record, its image block and the code text rules.
 //

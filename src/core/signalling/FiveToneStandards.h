@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 5-Tone standards the radio knows. The program stores only the index of
 // the chosen standard and a tone length; the digit-to-frequency tables are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signalling/ScanAlert.h"
 
 #include <algorithm>
@@ -17,14 +18,27 @@ void SetTip(ToneTip& tip, std::initializer_list<ToneTipTone> tones) {
 }  // namespace
 
 bool ToneTip::IsDefined() const {
-    return Repeat > 0 && std::any_of(Tones.begin(), Tones.end(), [](const ToneTipTone& t) { return t.Length > 0; });
+    return Repeat > 0 &&
+           std::any_of(Tones.begin(), Tones.end(), [](const ToneTipTone& t) { return t.Length > 0; });
 }
 
 void SetDefaultToneTips(ToneTipTable& table) {
     auto& e = table.Entries;
     SetTip(e[0], {{210, 10}, {0, 10}, {210, 10}, {0, 10}, {210, 10}, {0, 10}, {210, 10}});
-    SetTip(e[1], {{80, 4}, {0, 4}, {80, 4}, {0, 4}, {80, 4}, {0, 4}, {80, 4},
-                  {0, 4}, {80, 4}, {0, 4}, {80, 4}, {0, 4}, {80, 4}, {0, 4}});
+    SetTip(e[1], {{80, 4},
+                  {0, 4},
+                  {80, 4},
+                  {0, 4},
+                  {80, 4},
+                  {0, 4},
+                  {80, 4},
+                  {0, 4},
+                  {80, 4},
+                  {0, 4},
+                  {80, 4},
+                  {0, 4},
+                  {80, 4},
+                  {0, 4}});
     SetTip(e[2], {{170, 3}, {90, 3}, {170, 3}, {90, 3}, {170, 3}, {90, 3}, {170, 3}});
     SetTip(e[3], {{64, 6}, {94, 6}, {134, 6}, {163, 6}, {192, 6}});
     SetTip(e[4], {{150, 20}, {70, 20}, {150, 20}, {70, 20}, {150, 20}, {70, 20}});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scan, alert and tone-tip records. None of them goes into the memory image;
 // they travel in the data file, stored field by field in declared order:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signalling record: DTMF, 2-Tone, 5-Tone, the function settings, scan and
 // alert, in this order, as one value. The 2-Tone and 5-Tone dialogs edit a

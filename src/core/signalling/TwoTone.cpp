@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signalling/TwoTone.h"
 
 #include <algorithm>
@@ -50,17 +51,25 @@ void SetDefaultTone2(Tone2Data& tone2) {
     first.Tone2Lo = 65;
 }
 
-int Tone2Tenths(double hz) { return static_cast<int>(RoundHalfAway(hz * 10.0)); }
+int Tone2Tenths(double hz) {
+    return static_cast<int>(RoundHalfAway(hz * 10.0));
+}
 
-double ClampTone2Hz(double hz) { return std::clamp(hz, kTone2MinHz, kTone2MaxHz); }
+double ClampTone2Hz(double hz) {
+    return std::clamp(hz, kTone2MinHz, kTone2MaxHz);
+}
 
-int Tone2HeaderDivider(double hz) { return Divider(hz, 2.0); }
+int Tone2HeaderDivider(double hz) {
+    return Divider(hz, 2.0);
+}
 
-int Tone2EntryDivider(double hz) { return Divider(hz, 16.0); }
+int Tone2EntryDivider(double hz) {
+    return Divider(hz, 16.0);
+}
 
 const std::vector<std::string>& Tone2SequenceNames() {
-    static const std::vector<std::string> names{"A-B", "A-C", "A-D", "B-A", "B-C",
-                                                "B-D", "C-A", "C-B", "C-D", "D-A",
+    static const std::vector<std::string> names{"A-B", "A-C", "A-D",    "B-A",    "B-C",
+                                                "B-D", "C-A", "C-B",    "C-D",    "D-A",
                                                 "D-B", "D-C", "Long A", "Long B", "Long C"};
     return names;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 2-Tone signalling: the own two-tone code, the four tones A..D, timing values
 // and 32 two-tone codes that channels of signalling type 2 refer to. The record

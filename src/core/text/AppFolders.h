@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the programs find the files delivered with them and where they keep the
 // files they write. In a build tree or a portable copy both are the program

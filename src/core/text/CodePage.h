@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-width record texts (names, messages) are single-byte ANSI text in the
 // GBK code page, as the radio and the data file keep them; windows show UTF-8.

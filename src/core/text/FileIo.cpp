@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/FileIo.h"
 
 #include <fcntl.h>
@@ -225,7 +226,8 @@ std::string WriteBackup(const std::string& path, const std::string& old) {
         char own[32];
         std::snprintf(own, sizeof own, ".z%x-%x~", static_cast<unsigned>(::getpid()), counter++);
         const std::string name =
-            folder + "/" + (attempt == 0 && base.size() + 2 <= NAME_MAX ? "." + base + "~" : std::string(own));
+            folder + "/" +
+            (attempt == 0 && base.size() + 2 <= NAME_MAX ? "." + base + "~" : std::string(own));
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return {};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and safe writes. A settings or data file is either the old
 // one or the new one, never half written: the new contents go to a temporary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // INI files read and written with the rules of the classic Windows profile
 // functions, which the program's settings and language files follow:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user-interface language and the texts read from its language file
 // (application folder + "/language/" + LangFileName). The file is read once

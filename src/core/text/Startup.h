@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings rules of program start and exit: the user settings file
 // language/mysetup.ini, the 8-byte Setting.ini record, the command line, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ANV_ZEPHIL: the programming application.
 #include <QApplication>
 #include <cstdlib>
@@ -15,7 +16,8 @@
 
 int main(int argc, char** argv) {
     // Help, version and a command line not understood need no display.
-    if (const auto code = zephil::AnswerWithoutDisplay(argc, argv, zephil::kProgramVersion, true)) return *code;
+    if (const auto code = zephil::AnswerWithoutDisplay(argc, argv, zephil::kProgramVersion, true))
+        return *code;
     QApplication app(argc, argv);
 
     // ZEPHIL_TRACE names a file that gets a hex trace of every frame on the line.

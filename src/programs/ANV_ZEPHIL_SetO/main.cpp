@@ -1,16 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ANV_ZEPHIL_SetO: the dealer tool.
 #include <QApplication>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "qt/DealerDriver.h"
 #include "text/AppFolders.h"
 #include "text/Startup.h"
-#include "ui/common/CommandLine.h"
 #include "ui/common/AccessibleNames.h"
+#include "ui/common/CommandLine.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/RadioIcon.h"
-#include "qt/DealerDriver.h"
 #include "ui/dealer/FrmMain.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "programs/zephil/CliApp.h"
 
 #include <algorithm>
@@ -12,11 +13,23 @@ namespace zephil::cli {
 namespace {
 
 const std::vector<const CommandDef*>& Commands() {
-    static const std::vector<const CommandDef*> commands = {
-        &PortsCommand(),     &ReadCommand(),       &WriteCommand(),       &InfoCommand(),
-        &NewCommand(),       &BandsCommand(),      &ShowCommand(),        &LoadCommand(),       &CheckCommand(),
-        &ExportCsvCommand(), &ExportEpmCommand(),  &ExportPdfCommand(),   &ImportCsvCommand(),
-        &DiffCommand(),      &DealerReadCommand(), &DealerWriteCommand(), &DealerMultiWriteCommand()};
+    static const std::vector<const CommandDef*> commands = {&PortsCommand(),
+                                                            &ReadCommand(),
+                                                            &WriteCommand(),
+                                                            &InfoCommand(),
+                                                            &NewCommand(),
+                                                            &BandsCommand(),
+                                                            &ShowCommand(),
+                                                            &LoadCommand(),
+                                                            &CheckCommand(),
+                                                            &ExportCsvCommand(),
+                                                            &ExportEpmCommand(),
+                                                            &ExportPdfCommand(),
+                                                            &ImportCsvCommand(),
+                                                            &DiffCommand(),
+                                                            &DealerReadCommand(),
+                                                            &DealerWriteCommand(),
+                                                            &DealerMultiWriteCommand()};
     return commands;
 }
 
@@ -248,9 +261,10 @@ int RunZephil(const std::vector<std::string>& args, CliContext& ctx) {
     if (!p.error.empty()) return Usage(ctx, p.error, c->name);
     // The port numbers are settings: only a command that may number a port
     // makes the settings folder.
-    const bool usesPorts = c == &PortsCommand() || std::any_of(c->options.begin(), c->options.end(), [](const OptionDef& o) {
-        return std::string_view(o.name) == kPortOption.name;
-    });
+    const bool usesPorts =
+        c == &PortsCommand() || std::any_of(c->options.begin(), c->options.end(), [](const OptionDef& o) {
+            return std::string_view(o.name) == kPortOption.name;
+        });
     if (usesPorts) PrepareSettingsFolder({ctx.appFolder, ctx.SettingsFolder()});
     return c->run(p.args, ctx);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line tool zephil: the command table, the argument parser and
 // the help made from each command's option table (the commands live in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil bands: the band sets a radio or a data file can have, with their
 // limits, named as `new --band` and `info` name them.
 #include "image/Identity.h"

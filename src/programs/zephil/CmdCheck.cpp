@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil check: whether a write would take every value of a data file.
 #include "datafile/DataFile.h"
 #include "programs/zephil/Command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil dealer read | write | multi-write: the radio's identity and dealer
 // block (0x3B00-0x3BFF) as the dealer tool reads and writes it, the --set
 // values standing in for the tool window's boxes.
@@ -28,10 +29,14 @@ const OptionDef kDealerPortOption{"--port", 'p', "PORT",
                                   "COM3, 3 or a device path; default: the port the dealer tool saved"};
 const OptionDef kSetOption{"--set", 's', "FIELD=VALUE", "a field to write; give --set once for each field",
                            true};
-const OptionDef kStartAtOption{"--start-at", 0, "N", "number the radios from N (to continue a series); default 1"};
-const OptionDef kSkipFailedOption{"--skip-failed", 0, nullptr, "go on with the next radio after a failed or wrong-model one"};
-const OptionDef kKeepUnsetOption{"--keep-unset", 0, nullptr, "keep each radio's own DealerCode, StockDate, SellDate, Seller when not set"};
-const OptionDef kDealerLogOption{"--log", 0, "FILE.csv", "append a row per radio: time, number, serial number, model, fields, result"};
+const OptionDef kStartAtOption{"--start-at", 0, "N",
+                               "number the radios from N (to continue a series); default 1"};
+const OptionDef kSkipFailedOption{"--skip-failed", 0, nullptr,
+                                  "go on with the next radio after a failed or wrong-model one"};
+const OptionDef kKeepUnsetOption{
+    "--keep-unset", 0, nullptr, "keep each radio's own DealerCode, StockDate, SellDate, Seller when not set"};
+const OptionDef kDealerLogOption{
+    "--log", 0, "FILE.csv", "append a row per radio: time, number, serial number, model, fields, result"};
 
 constexpr long kMaxRadioCount = 999;  // the count box of the window takes three digits
 
@@ -146,8 +151,9 @@ public:
     void RadioOutcome(const DealerRadioOutcome& outcome) override {
         partlyWritten_ = partlyWritten_ || outcome.result == DealerRadioResult::PartlyWritten;
         if (outcome.result == DealerRadioResult::AlreadyWritten && !outputFailed_)
-            outputFailed_ = !Print(ctx_, "radio " + Escaped(outcome.serialNumber) + ": written already as radio " +
-                                             std::to_string(outcome.radioNo) + "\n");
+            outputFailed_ =
+                !Print(ctx_, "radio " + Escaped(outcome.serialNumber) + ": written already as radio " +
+                                 std::to_string(outcome.radioNo) + "\n");
         if (logPath_.empty()) return;
         const std::string error = AppendDealerLog(logPath_, DealerLogRow(outcome, IsoLocalTime()));
         if (error.empty()) return;
@@ -193,7 +199,8 @@ public:
             }
             port = std::to_string(saved);
         }
-        const PortChoice choice = ResolvePort(port, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
+        const PortChoice choice =
+            ResolvePort(port, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
         if (!choice.error.empty()) {
             err_.Line(choice.error);
             code = kExitRadio;
@@ -266,7 +273,8 @@ int RunRead(const Args& args, CliContext& ctx) {
         // As the radio holds them: the record keeps the tool's own model name.
         const std::span<const Byte> block(s.Block());
         v.add("Model", JsonValue::String(DecodeTextA(block.subspan(kDealerModelOffset, kDealerModelWidth))));
-        v.add("VersionText", JsonValue::String(DecodeTextA(block.subspan(kDealerVersionOffset, kDealerVersionWidth))));
+        v.add("VersionText",
+              JsonValue::String(DecodeTextA(block.subspan(kDealerVersionOffset, kDealerVersionWidth))));
         text = WriteJson(v);
     } else {
         for (const DealerField& f : DealerFields()) {
@@ -330,8 +338,8 @@ int RunMultiWrite(const Args& args, CliContext& ctx) {
     DealerSeriesOptions series;
     if (args.Has(kStartAtOption)) {
         const std::string first = args.Get(kStartAtOption);
-        const bool number = !first.empty() && first.size() <= 6 &&
-                            first.find_first_not_of("0123456789") == std::string::npos;
+        const bool number =
+            !first.empty() && first.size() <= 6 && first.find_first_not_of("0123456789") == std::string::npos;
         series.firstRadioNo = number ? std::stol(first) : 0;
         if (series.firstRadioNo < 1)
             return Usage(ctx, "--start-at takes a radio number from 1 to 999999", "dealer multi-write");
@@ -366,7 +374,6 @@ int RunMultiWrite(const Args& args, CliContext& ctx) {
     }
     return s.Window().LogFailed() ? kExitFile : kExitOk;
 }
-
 
 // The fields --set takes and the values they take.
 constexpr const char* kSetFieldsHelp =
@@ -425,15 +432,8 @@ const CommandDef& DealerMultiWriteCommand() {
         "the series (with --skip-failed: it counts as failed and the series goes on). Ctrl-C ends the\n"
         "series after the radio in progress. Exit code 4: a radio was left partly written.\n" +
             std::string(kSetFieldsHelp),
-        {kDealerPortOption,
-         kCountOption,
-         kSetOption,
-         kStartAtOption,
-         kSkipFailedOption,
-         kKeepUnsetOption,
-         kDealerLogOption,
-         kTraceOption,
-         kQuietOption},
+        {kDealerPortOption, kCountOption, kSetOption, kStartAtOption, kSkipFailedOption, kKeepUnsetOption,
+         kDealerLogOption, kTraceOption, kQuietOption},
         {&kCountOption, &kSetOption},
         0,
         0,

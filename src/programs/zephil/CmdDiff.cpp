@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil diff: the fields in which two data files differ.
 #include "exchange/DataDiff.h"
 #include "link/FleetWrite.h"
@@ -9,7 +10,8 @@ namespace zephil::cli {
 namespace {
 
 // The options of this command, named once for its table and its run.
-const OptionDef kAllOption{"--all", 'a', nullptr, "also compare the unused channel records behind the channel list"};
+const OptionDef kAllOption{"--all", 'a', nullptr,
+                           "also compare the unused channel records behind the channel list"};
 
 // Exit codes as diff(1): 0 the same, 1 different, more for trouble.
 constexpr int kExitDifferent = 1;
@@ -20,7 +22,8 @@ int Run(const Args& args, CliContext& ctx) {
     if (code != kExitOk) return code;
     const bool radio = args.Has(kPortOption);
     if (radio != (args.files.size() == 1))
-        return Usage(ctx, radio ? "with --port give one file, compared with the radio" : "'diff' needs 2 files",
+        return Usage(ctx,
+                     radio ? "with --port give one file, compared with the radio" : "'diff' needs 2 files",
                      "diff");
     std::string error;
     bool image = false;
@@ -35,7 +38,8 @@ int Run(const Args& args, CliContext& ctx) {
         CliTexts texts(ctx.appFolder);
         if (!file.LoadDataFileBytes(*a) ||
             !(a = DataAsReadBack(file.data, ctx.appFolder, UserIo{prompter, texts})))
-            return Fail(ctx, kExitFile, "the data of " + Shown(args.files[0]) + " cannot be encoded for the radio");
+            return Fail(ctx, kExitFile,
+                        "the data of " + Shown(args.files[0]) + " cannot be encoded for the radio");
         // The radio is read as 'read' reads it, into memory only.
         RadioSession s(ctx, args, args.files[0]);
         if (!s.Prepare(ctx, args, code)) return code;
@@ -70,12 +74,7 @@ const CommandDef& DiffCommand() {
         "With --port the one file is compared with the radio, read as 'read' reads it (into memory\n"
         "only), and taken as the radio would hold it: fields that never reach a radio do not count.\n"
         "A radio that cannot be read exits with 1 and its message.\n",
-        {kAllOption,
-         kBandOption,
-         kPortOption,
-         kPasswordOption,
-         kTraceOption,
-         kQuietOption},
+        {kAllOption, kBandOption, kPortOption, kPasswordOption, kTraceOption, kQuietOption},
         {},
         1,
         2,

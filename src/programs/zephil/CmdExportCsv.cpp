@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil export-csv: the memory channels of a data file as CSV.
 #include "exchange/ChannelCsv.h"
 #include "programs/zephil/Command.h"
@@ -13,7 +14,8 @@ int Run(const Args& args, CliContext& ctx) {
     const std::string& input = args.files[0];
     const std::string output = args.Get(kOutputOption);
     if (args.Has(kOutputOption))
-        if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
+        if (const int code =
+                CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
             code != kExitOk)
             return code;
     std::string error;

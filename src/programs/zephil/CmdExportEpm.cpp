@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil export-epm: the production export of a data file, as the factory
 // dialog of the programming application writes it.
 #include <sstream>
@@ -13,7 +14,8 @@ namespace {
 
 // The options of this command, named once for its table and its run.
 const OptionDef kOutputOption{"--output", 'o', "FILE.EPM", "the production file to write"};
-const OptionDef kGroupsOption{"--groups", 'g', "LIST", "groups to mark, from channels,functions,dtmf,5tone,book"};
+const OptionDef kGroupsOption{"--groups", 'g', "LIST",
+                              "groups to mark, from channels,functions,dtmf,5tone,book"};
 
 // The groups named in a list such as "channels,dtmf"; nothing for a name
 // that is no group. Channels are always taken.
@@ -49,7 +51,8 @@ int Run(const Args& args, CliContext& ctx) {
         if (!chosen) return Usage(ctx, "no such group: \"" + Escaped(bad) + "\"", "export-epm");
         groups = *chosen;
     }
-    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
+    if (const int code =
+            CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
         code != kExitOk)
         return code;
     std::string error;
@@ -78,9 +81,7 @@ const CommandDef& ExportEpmCommand() {
         "memory channels, the marks of the 16-byte blocks that hold the chosen groups and the whole\n"
         "memory image (GBK text, CR LF line ends). The channels are always taken; without --groups\n"
         "all five groups are. Nothing is written when the data cannot be encoded.\n",
-        {kOutputOption,
-         kGroupsOption,
-         kForceOption},
+        {kOutputOption, kGroupsOption, kForceOption},
         {&kOutputOption},
         1,
         1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil export-pdf: the printed channel list of a data file as PDF.
 #include <QDateTime>
 #include <QGuiApplication>
@@ -33,7 +34,8 @@ int Run(const Args& args, CliContext& ctx) {
         if (!named) return Usage(ctx, "--paper takes a4 or letter", "export-pdf");
         paper = *named;
     }
-    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
+    if (const int code =
+            CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
         code != kExitOk)
         return code;
     // Fonts need a QGuiApplication, which main() makes for this command.
@@ -68,10 +70,7 @@ const CommandDef& ExportPdfCommand() {
         "--paper, else that of the locale (Letter in the US and other countries that use it, A4\n"
         "elsewhere). The texts are those of the language chosen with --lang, else of the locale\n"
         "(Chinese for zh_CN); the fonts are embedded. Needs no display.\n",
-        {kOutputOption,
-         kLangOption,
-         kPaperOption,
-         kForceOption},
+        {kOutputOption, kLangOption, kPaperOption, kForceOption},
         {&kOutputOption},
         1,
         1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil import-csv: a CSV channel list into a data file.
 #include "exchange/ChannelCsv.h"
 #include "programs/zephil/Command.h"
@@ -9,11 +10,15 @@ namespace {
 // The options of this command, named once for its table and its run.
 const OptionDef kIntoOption{"--into", 'i', "FILE.dat", "the data file whose channels change"};
 const OptionDef kOutputOption{"--output", 'o', "OUT.dat", "write the result here instead of FILE.dat"};
-const OptionDef kReplaceOption{"--replace", 0, nullptr, "remove the memory channels the CSV file does not list"};
-const OptionDef kMergeOption{"--merge", 0, nullptr, "keep the channels the CSV file does not list (the default)"};
+const OptionDef kReplaceOption{"--replace", 0, nullptr,
+                               "remove the memory channels the CSV file does not list"};
+const OptionDef kMergeOption{"--merge", 0, nullptr,
+                             "keep the channels the CSV file does not list (the default)"};
 const OptionDef kSkipInvalidOption{"--skip-invalid", 0, nullptr, "import the rows that fit, list the others"};
-const OptionDef kCheckOption{"--check", 0, nullptr, "list every problem and what would be imported; write nothing"};
-const OptionDef kRenumberOption{"--renumber", 0, nullptr, "ignore Location: rows go to consecutive free locations"};
+const OptionDef kCheckOption{"--check", 0, nullptr,
+                             "list every problem and what would be imported; write nothing"};
+const OptionDef kRenumberOption{"--renumber", 0, nullptr,
+                                "ignore Location: rows go to consecutive free locations"};
 const OptionDef kStartOption{"--start", 0, "N", "first location for --renumber (implies it; default 1)"};
 const OptionDef kVerboseOption{"--verbose", 'v', nullptr, "list every refused row, not grouped by reason"};
 
@@ -135,17 +140,8 @@ const CommandDef& ImportCsvCommand() {
         "FILE.dat without --output. Every refused row is listed with its line and reason (more than ten\n"
         "are grouped by reason, with the first lines of each; --verbose lists them all); one refuses\n"
         "the whole file and nothing is written, unless --skip-invalid imports the others.\n",
-        {kIntoOption,
-         kOutputOption,
-         kReplaceOption,
-         kMergeOption,
-         kSkipInvalidOption,
-         kCheckOption,
-         kRenumberOption,
-         kStartOption,
-         kVerboseOption,
-         kForceOption,
-         kQuietOption},
+        {kIntoOption, kOutputOption, kReplaceOption, kMergeOption, kSkipInvalidOption, kCheckOption,
+         kRenumberOption, kStartOption, kVerboseOption, kForceOption, kQuietOption},
         {&kIntoOption},
         1,
         1,

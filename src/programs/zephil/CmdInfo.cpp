@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil info: the radio's embedded identity and dealer information.
 #include "dealer/EmbeddedInfo.h"
 #include "exchange/Json.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil load: a data file from the JSON document of 'show --json'.
 #include "exchange/DataJson.h"
 #include "programs/zephil/Command.h"
@@ -12,7 +13,8 @@ const OptionDef kOutputOption{"--output", 'o', "FILE.dat", "the data file to wri
 int Run(const Args& args, CliContext& ctx) {
     const std::string& input = args.files[0];
     const std::string output = args.Get(kOutputOption);
-    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
+    if (const int code =
+            CheckOutputs(ctx, {{kOutputOption.name, output}}, {{"", input}}, args.Has(kForceOption));
         code != kExitOk)
         return code;
     std::string error;

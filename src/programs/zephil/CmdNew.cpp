@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil new: the default data of the application's New command.
 #include "datafile/Workspace.h"
 #include "image/Identity.h"
@@ -16,7 +17,8 @@ int Run(const Args& args, CliContext& ctx) {
     const int band = BandOf(args, ctx, "new", code).value_or(0);
     if (code != kExitOk) return code;
     const std::string output = args.Get(kOutputOption);
-    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {}, args.Has(kForceOption)); code != kExitOk)
+    if (const int code = CheckOutputs(ctx, {{kOutputOption.name, output}}, {}, args.Has(kForceOption));
+        code != kExitOk)
         return code;
     Workspace ws(ctx.appFolder);
     if (band != ws.data.identity.BandIndex) {
@@ -39,9 +41,7 @@ const CommandDef& NewCommand() {
                                     "write new default data",
                                     "",
                                     Description(),
-                                    {kBandOwnOption,
-                                     kOutputOption,
-                                     kForceOption},
+                                    {kBandOwnOption, kOutputOption, kForceOption},
                                     {&kOutputOption},
                                     0,
                                     0,

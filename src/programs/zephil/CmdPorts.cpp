@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil ports: the serial ports under the port dialog's COM numbers.
 #include "programs/zephil/Command.h"
 #include "qt/PortList.h"

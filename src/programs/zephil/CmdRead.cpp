@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil read: the radio into a data file (and its raw memory image).
 #include "programs/zephil/RadioSession.h"
 
@@ -7,7 +8,8 @@ namespace {
 
 // The options of this command, named once for its table and its run.
 const OptionDef kOutputOption{"--output", 'o', "FILE.dat", "the data file to write"};
-const OptionDef kImageOption{"--image", 0, "FILE.bin", "also save the raw 12960-byte memory image (write --image restores it)"};
+const OptionDef kImageOption{"--image", 0, "FILE.bin",
+                             "also save the raw 12960-byte memory image (write --image restores it)"};
 
 int Run(const Args& args, CliContext& ctx) {
     const std::string output = args.Get(kOutputOption);
@@ -50,13 +52,7 @@ const CommandDef& ReadCommand() {
         "Reads the radio like the read command of the application and saves the data file; the data\n"
         "take the radio's band set. Every output is checked before the radio is called; a failed read\n"
         "leaves no file.\n",
-        {kPortOption,
-         kOutputOption,
-         kImageOption,
-         kPasswordOption,
-         kForceOption,
-         kTraceOption,
-         kQuietOption},
+        {kPortOption, kOutputOption, kImageOption, kPasswordOption, kForceOption, kTraceOption, kQuietOption},
         {&kPortOption, &kOutputOption},
         0,
         0,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil show: a data file, readable or as JSON.
 #include "exchange/DataJson.h"
 #include "exchange/DataListing.h"
@@ -21,8 +22,8 @@ int Run(const Args& args, CliContext& ctx) {
     if (!bytes) return Fail(ctx, kExitFile, error);
     const DataFileRecords records = DecodeDataFile(*bytes);
     const std::string text = args.Has(kJsonOption) ? DataFileToJsonText(records)
-                                                : (image ? "Memory image " : "Data file ") +
-                                                      Shown(file) + "\n" + ShowDataFile(records);
+                                                   : (image ? "Memory image " : "Data file ") + Shown(file) +
+                                                         "\n" + ShowDataFile(records);
     return Print(ctx, text) ? kExitOk : kExitFile;
 }
 

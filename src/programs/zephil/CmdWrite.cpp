@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil write: a data file or a saved memory image into the radio, and on
 // request the written blocks read back and compared.
 #include <cstdio>
@@ -18,7 +19,8 @@ extern const OptionDef kImageOption;
 extern const OptionDef kVerifyOption;
 
 // The options of this command, named once for its table and its run.
-const OptionDef kImageOption{"--image", 0, "FILE.bin", "write this saved 12960-byte memory image instead of a data file"};
+const OptionDef kImageOption{"--image", 0, "FILE.bin",
+                             "write this saved 12960-byte memory image instead of a data file"};
 const OptionDef kVerifyOption{"--verify", 0, nullptr, "read the written blocks back and compare them"};
 
 namespace {
@@ -108,16 +110,8 @@ const CommandDef& WriteCommand() {
         "radios, in the order of their --port, the own identities N, N+1, ... (DTMF three digits,\n"
         "5-Tone five), with the codes that carry the identity changed as the DTMF and 5-Tone dialogs\n"
         "change them; the last line names the number to go on from. --log appends a row per radio.\n",
-        {kFleetPortOption,
-         kDtmfIdFromOption,
-         kFiveToneIdFromOption,
-         kFleetLogOption,
-         kImageOption,
-         kBandOption,
-         kVerifyOption,
-         kPasswordOption,
-         kTraceOption,
-         kQuietOption},
+        {kFleetPortOption, kDtmfIdFromOption, kFiveToneIdFromOption, kFleetLogOption, kImageOption,
+         kBandOption, kVerifyOption, kPasswordOption, kTraceOption, kQuietOption},
         {&kFleetPortOption},
         0,
         1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil write with several --port: the radios of a fleet written at the same
 // time, each with its own identities, a line per radio as they go, a result
 // line per port at the end and a row per radio in the log.
@@ -5,8 +6,8 @@
 #include <set>
 
 #include "link/FleetWrite.h"
-#include "programs/zephil/ConsoleLink.h"
 #include "programs/zephil/Command.h"
+#include "programs/zephil/ConsoleLink.h"
 #include "qt/FleetDriver.h"
 #include "text/Startup.h"
 
@@ -16,12 +17,14 @@ extern const OptionDef kImageOption;   // CmdWrite.cpp
 extern const OptionDef kVerifyOption;  // CmdWrite.cpp
 
 // The options only a fleet write has (the write command's table lists them).
-extern const OptionDef kFleetPortOption{"--port", 'p', "PORT", "COM3, 3 or a device path; several for several radios at once",
-                                 true};
-extern const OptionDef kDtmfIdFromOption{"--dtmf-id-from", 0, "N", "own DTMF identities N, N+1, ... for the radios, in port order"};
-extern const OptionDef kFiveToneIdFromOption{"--5tone-id-from", 0, "N",
-                                      "own 5-Tone identities N, N+1, ... for the radios, in port order"};
-extern const OptionDef kFleetLogOption{"--log", 0, "FILE.csv", "append a row per radio: time, port, band set, identities, result"};
+extern const OptionDef kFleetPortOption{"--port", 'p', "PORT",
+                                        "COM3, 3 or a device path; several for several radios at once", true};
+extern const OptionDef kDtmfIdFromOption{"--dtmf-id-from", 0, "N",
+                                         "own DTMF identities N, N+1, ... for the radios, in port order"};
+extern const OptionDef kFiveToneIdFromOption{
+    "--5tone-id-from", 0, "N", "own 5-Tone identities N, N+1, ... for the radios, in port order"};
+extern const OptionDef kFleetLogOption{"--log", 0, "FILE.csv",
+                                       "append a row per radio: time, port, band set, identities, result"};
 
 namespace {
 
@@ -31,7 +34,11 @@ namespace {
 class FleetBoard {
 public:
     FleetBoard(std::ostream& err, bool terminal, bool quiet, const std::vector<std::string>& names)
-        : err_(err), terminal_(terminal), quiet_(quiet), names_(names), lines_(names.size()),
+        : err_(err),
+          terminal_(terminal),
+          quiet_(quiet),
+          names_(names),
+          lines_(names.size()),
           printed_(names.size(), -1) {
         std::size_t width = 0;
         for (const std::string& n : names) width = std::max(width, n.size());
@@ -148,8 +155,7 @@ std::string PortName(const std::string& given, const PortChoice& port) {
 int RunFleetWrite(const Args& args, CliContext& ctx) {
     if (args.Has(kImageOption) || args.Has(kBandOption))
         return Usage(ctx, "several radios, identities and --log take a data file, not --image", "write");
-    if (args.Has(kTraceOption))
-        return Usage(ctx, "--trace follows one radio: give one --port", "write");
+    if (args.Has(kTraceOption)) return Usage(ctx, "--trace follows one radio: give one --port", "write");
     if (args.files.empty()) return Usage(ctx, "give a data file", "write");
     const std::vector<std::string> given = args.All(kFleetPortOption);
     const int count = static_cast<int>(given.size());
@@ -166,11 +172,13 @@ int RunFleetWrite(const Args& args, CliContext& ctx) {
     std::set<QString> devices;
     for (int i = 0; i < count; ++i) {
         const std::string& text = given[static_cast<std::size_t>(i)];
-        const PortChoice port = ResolvePort(text, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
+        const PortChoice port =
+            ResolvePort(text, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
         if (!port.error.empty()) return Fail(ctx, kExitRadio, port.error + "; no radio was written");
         if (!devices.insert(port.devicePath).second)
             return Usage(ctx, "the port " + text + " is given twice", "write");
-        radios.push_back({port.devicePath, port.comNumber, PortName(text, port), ids[static_cast<std::size_t>(i)]});
+        radios.push_back(
+            {port.devicePath, port.comNumber, PortName(text, port), ids[static_cast<std::size_t>(i)]});
     }
 
     const std::string file = args.files[0];
@@ -195,9 +203,8 @@ int RunFleetWrite(const Args& args, CliContext& ctx) {
     for (const FleetRadio& r : radios) names.push_back(r.name);
     FleetBoard board(ctx.err, ctx.errIsTerminal, args.Has(kQuietOption), names);
     bool logFailed = false;
-    QObject::connect(&fleet, &FleetDriver::progress, [&board](int i, bool verifying, int percent) {
-        board.Progress(i, verifying, percent);
-    });
+    QObject::connect(&fleet, &FleetDriver::progress,
+                     [&board](int i, bool verifying, int percent) { board.Progress(i, verifying, percent); });
     QObject::connect(&fleet, &FleetDriver::message,
                      [&board](int i, const QString& text) { board.Message(i, Escaped(text.toStdString())); });
     QObject::connect(&fleet, &FleetDriver::radioFinished, [&](int i) {
@@ -205,8 +212,9 @@ int RunFleetWrite(const Args& args, CliContext& ctx) {
         board.Done(i, FleetResultText(r));
         if (!args.Has(kFleetLogOption)) return;
         const FleetRadio& radio = fleet.Radio(i);
-        const FleetLogRow row{IsoTimeNow(),         radio.name, radio.devicePath.toStdString(), fleet.BandSetText(),
-                              radio.identity.dtmf, radio.identity.tone5, FleetResultText(r), FleetVerifyText(r)};
+        const FleetLogRow row{IsoTimeNow(),        radio.name,          radio.devicePath.toStdString(),
+                              fleet.BandSetText(), radio.identity.dtmf, radio.identity.tone5,
+                              FleetResultText(r),  FleetVerifyText(r)};
         std::string why;
         if (!AppendFleetLog(log, row, why)) {
             logFailed = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every command of zephil is made of: its option table (from which its
 // help is generated, so the two cannot drift), its arguments and its run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +30,8 @@ const OptionDef kBandOption{"--band", 'b', "N",
 bool Args::Offers(const OptionDef& o) const {
     if (table)
         for (const OptionDef& own : *table)
-            if (std::string_view(own.name) == o.name && (own.valueName == nullptr) == (o.valueName == nullptr))
+            if (std::string_view(own.name) == o.name &&
+                (own.valueName == nullptr) == (o.valueName == nullptr))
                 return true;
     return false;
 }
@@ -304,14 +306,15 @@ int CheckOutputs(CliContext& ctx, const std::vector<NamedPath>& outputs, const s
                             Named(outputs[j]) + " and " + Named(outputs[i]) + " name the same file");
         for (const NamedPath& in : inputs)
             if (SameFile(outputs[i].path, in.path))
-                return Fail(
-                    ctx, kExitUsage,
-                    Named(outputs[i]) + " names the input file " + Shown(in.path) + "; give another output file");
+                return Fail(ctx, kExitUsage,
+                            Named(outputs[i]) + " names the input file " + Shown(in.path) +
+                                "; give another output file");
     }
     for (const NamedPath& out : outputs) {
         std::error_code ec;
         const bool exists = std::filesystem::exists(std::filesystem::symlink_status(out.path, ec));
-        if (exists && !force) return Fail(ctx, kExitFile, Shown(out.path) + " exists; give --force to overwrite it");
+        if (exists && !force)
+            return Fail(ctx, kExitFile, Shown(out.path) + " exists; give --force to overwrite it");
         int error = 0;
         if (!(exists ? CanReplace(out.path, error) : CanCreate(out.path, error)))
             return Fail(ctx, kExitFile, "cannot write " + Shown(out.path) + ": " + Reason(error));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "programs/zephil/ConsoleLink.h"
 
 #include <fcntl.h>
@@ -179,8 +180,8 @@ void CliLinkHost::IdentityRefusedBy(const RadioIdentity& id, LinkOperation op) {
                 break;
             case IdentityRefusal::BandMismatch:
                 // Named as 'zephil bands' names them; a band set outside 0..2 by its number alone.
-                err_.Line("the radio has " + BandSetName(id.RadioBandIndex) + " but " + dataName_ + " is for " +
-                          BandSetName(id.BandIndex));
+                err_.Line("the radio has " + BandSetName(id.RadioBandIndex) + " but " + dataName_ +
+                          " is for " + BandSetName(id.BandIndex));
                 break;
             case IdentityRefusal::UnknownBand:
                 err_.Line("the radio reports band set " + std::to_string(id.RadioBandIndex) +
@@ -306,7 +307,8 @@ PortChoice ResolvePort(const std::string& text, const QString& settingsFile) {
         text.find_first_not_of("0123456789") == std::string::npos)
         n = std::stoi(text);
     if (n <= 0) {
-        choice.error = "\"" + Escaped(text) + "\" is no port: give COM3, 3 or a device path such as /dev/ttyUSB0";
+        choice.error =
+            "\"" + Escaped(text) + "\" is no port: give COM3, 3 or a device path such as /dev/ttyUSB0";
         return choice;
     }
     choice.comNumber = n;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line's side of the radio conversation: questions answered
 // without asking, messages and progress on standard error, the password from

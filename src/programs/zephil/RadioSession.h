@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything a command that talks to the radio needs, in construction order:
 // the console's way to ask and show, the working data, the host and the

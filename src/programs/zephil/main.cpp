@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephil: the command line tool (see CliApp.h). Runs on a QCoreApplication so
 // that the serial port and the reply timer work as in the application; no
 // widgets are linked. export-pdf draws with fonts and so runs on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/ChannelListCommands.h"
 
 #include <QAction>
@@ -138,7 +139,8 @@ void ChannelListCommands::ImportChannels() {
     }
     FrmImportChannels dialog(*bytes, CurrentRecords(), io.texts, &main_);
     if (dialog.Result().rows.empty() && !dialog.Result().error.empty()) {
-        io.prompter.message(S(LangQText(io.texts, kTextNothingToImport).arg(info.fileName(), Q(dialog.Result().error))));
+        io.prompter.message(
+            S(LangQText(io.texts, kTextNothingToImport).arg(info.fileName(), Q(dialog.Result().error))));
         return;
     }
     const int answer = importRunner_ ? importRunner_(dialog) : dialog.exec();
@@ -292,7 +294,8 @@ void ChannelListCommands::BuildFindBar() {
         findBar_->addWidget(b);
         return b;
     };
-    connect(button("cmdFindPrevious", kTextPrevious), &QToolButton::clicked, this, [this] { FindNext(false); });
+    connect(button("cmdFindPrevious", kTextPrevious), &QToolButton::clicked, this,
+            [this] { FindNext(false); });
     connect(button("cmdFindNext", kTextNext), &QToolButton::clicked, this, [this] { FindNext(true); });
     findStatus_ = new QLabel(findBar_);
     findStatus_->setObjectName(QStringLiteral("lblFindStatus"));
@@ -344,7 +347,8 @@ void ChannelListCommands::SortChannelsCommand() {
     FrmSortChannels dialog(selected.size() > 1, main_.texts(), &main_);
     const int answer = sortRunner_ ? sortRunner_(dialog) : dialog.exec();
     if (answer != QDialog::Accepted) return;
-    SortChannels(main_.workspace().data, dialog.SelectedOnly() ? selected : std::vector<int>{}, dialog.Order());
+    SortChannels(main_.workspace().data, dialog.SelectedOnly() ? selected : std::vector<int>{},
+                 dialog.Order());
     main_.ShowListByData();
     if (dialog.SelectedOnly()) main_.grid()->SelectChannels(selected);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's commands on channel lists and files: Import and Export
 // Channels (CSV), Recent Files, a file named on the command line or dropped
@@ -49,7 +50,9 @@ public:
     QMenu* BuildGridMenu(QWidget* parent);
 
     // Replace exec() of the dialogs (tests fill them and answer).
-    void SetImportDialogRunner(std::function<int(FrmImportChannels&)> runner) { importRunner_ = std::move(runner); }
+    void SetImportDialogRunner(std::function<int(FrmImportChannels&)> runner) {
+        importRunner_ = std::move(runner);
+    }
     void SetSortDialogRunner(std::function<int(FrmSortChannels&)> runner) { sortRunner_ = std::move(runner); }
 
 protected:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/ChannelListPrint.h"
 
 #include <QDateTime>
@@ -42,12 +43,14 @@ void PrintChannelListWithPreview(const Workspace& ws, const Texts& texts, QWidge
     QPrinter printer(QPrinter::HighResolution);
     // The printer's own paper; without a printer, that of the user's locale.
     if (QPrinterInfo::defaultPrinter().isNull())
-        printer.setPageSize(QPageSize(PaperOfEnvironment() == ListPaper::Letter ? QPageSize::Letter : QPageSize::A4));
+        printer.setPageSize(
+            QPageSize(PaperOfEnvironment() == ListPaper::Letter ? QPageSize::Letter : QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QString::fromStdString(PdfNameFor(ws.DataFileName())));
     QPrintPreviewDialog preview(&printer, parent);
     preview.setObjectName(QStringLiteral("ChannelListPreview"));
-    preview.setWindowTitle(QString::fromStdString(texts.LangText(kTextPreviewCaption)) + QStringLiteral(" - ") +
+    preview.setWindowTitle(QString::fromStdString(texts.LangText(kTextPreviewCaption)) +
+                           QStringLiteral(" - ") +
                            QFileInfo(QString::fromStdString(ws.DataFileName())).fileName());
     const ChannelListHeading heading = HeadingOf(ws);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

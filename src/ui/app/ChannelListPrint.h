@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The File menu's Print and Export PDF of the channel list (the document
 // itself is drawn by qt/ChannelListDocument).

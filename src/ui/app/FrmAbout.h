@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmAbout: title, version, description and disclaimer of the program.
 #include <QDialog>

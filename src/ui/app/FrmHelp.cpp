@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/FrmHelp.h"
 
 #include <QCoreApplication>
@@ -26,8 +27,8 @@ constexpr int kNotFoundText = 7503;
 QStringList HelpFolders(const QString& dataFolder) {
     const QString programFolder = QCoreApplication::applicationDirPath();
     QStringList folders;
-    for (const QString& base : {dataFolder, programFolder,
-                                programFolder + QString::fromLatin1(kInstalledDataFolder)}) {
+    for (const QString& base :
+         {dataFolder, programFolder, programFolder + QString::fromLatin1(kInstalledDataFolder)}) {
         if (base.isEmpty()) continue;
         const QString folder = QDir::cleanPath(base + QStringLiteral("/help"));
         if (!folders.contains(folder)) folders << folder;
@@ -36,7 +37,8 @@ QStringList HelpFolders(const QString& dataFolder) {
 }
 
 QString HelpGuideFile(const QStringList& folders, int langIndex) {
-    const QString name = langIndex == kLangChinese ? QStringLiteral("guide.zh.html") : QStringLiteral("guide.en.html");
+    const QString name =
+        langIndex == kLangChinese ? QStringLiteral("guide.zh.html") : QStringLiteral("guide.en.html");
     for (const QString& folder : folders) {
         const QFileInfo file(folder + QLatin1Char('/') + name);
         if (file.isFile()) return file.absoluteFilePath();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user guide in a window of its own: the HTML guide delivered with the
 // program (help/guide.en.html or help/guide.zh.html), in the language in use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/FrmImportChannels.h"
 
 #include <QCheckBox>
@@ -131,8 +132,9 @@ FrmImportChannels::FrmImportChannels(std::string csv, DataFileRecords target, co
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(optMerge_), static_cast<QAbstractButton*>(optReplace_),
-                               static_cast<QAbstractButton*>(chkRenumber_), static_cast<QAbstractButton*>(chkSkip_)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(optMerge_), static_cast<QAbstractButton*>(optReplace_),
+          static_cast<QAbstractButton*>(chkRenumber_), static_cast<QAbstractButton*>(chkSkip_)})
         connect(b, &QAbstractButton::toggled, this, [this] { Refresh(); });
     connect(chkRenumber_, &QCheckBox::toggled, spnStart_, &QWidget::setEnabled);
     connect(spnStart_, &QSpinBox::valueChanged, this, [this] { Refresh(); });
@@ -184,8 +186,9 @@ void FrmImportChannels::Refresh() {
     const QColor refused(255, 228, 225);
     for (int r = 0; r < grdRows_->rowCount(); ++r) {
         const CsvRowFate& row = result_.rows[static_cast<std::size_t>(r)];
-        const QString cells[] = {QString::number(row.line), row.location > 0 ? QString::number(row.location) : QString(),
-                                 Q(row.name), Q(row.frequency), FateText(row)};
+        const QString cells[] = {QString::number(row.line),
+                                 row.location > 0 ? QString::number(row.location) : QString(), Q(row.name),
+                                 Q(row.frequency), FateText(row)};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c < 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -207,7 +210,8 @@ void FrmImportChannels::Refresh() {
                       .arg(result_.Count(CsvFate::Unchanged))
                       .arg(result_.Count(CsvFate::Refused));
         if (result_.removed > 0) summary += u' ' + LangQText(texts_, kTextRemoved).arg(result_.removed);
-        if (!result_.refused.empty() && !chkSkip_->isChecked()) summary += u' ' + LangQText(texts_, kTextTurnOnSkip);
+        if (!result_.refused.empty() && !chkSkip_->isChecked())
+            summary += u' ' + LangQText(texts_, kTextTurnOnSkip);
     }
     lblSummary_->setText(summary);
     const bool hint = result_.renumberPlacesAll && !chkRenumber_->isChecked();

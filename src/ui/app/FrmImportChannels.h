@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Import Channels": every row of a CSV file with what the import does with
 // it (added, replaces channel N and the columns that change, unchanged, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmModel: the band dialog. Shows the model and lets the user pick the band
 // set; a different band set replaces the data by new default data for it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start picture, shown while the program starts. It closes after 2000 ms
 // or at a click on the picture, whichever comes first, and then says so once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/MainWindow.h"
 
 #include <QAction>
@@ -406,11 +407,14 @@ void frmMain::BuildCentre() {
     connect(grid_, &ChannelGrid::channelsChanged, this, [this] {
         int text = kEditChannelText, many = kEditChannelsText;
         if (grid_->LastChange() == ChannelGrid::Change::Cut) text = kCutChannelText, many = kCutChannelsText;
-        if (grid_->LastChange() == ChannelGrid::Change::Paste) text = kPasteChannelText, many = kPasteChannelsText;
+        if (grid_->LastChange() == ChannelGrid::Change::Paste)
+            text = kPasteChannelText, many = kPasteChannelsText;
         RecordStep(ChannelsStepName(text, many, grid_->LastChangedChannels()));
     });
-    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateMoveEntries(); });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateMoveEntries(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateMoveEntries(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateMoveEntries(); });
     grid_->SetEditorSetupSource(
         [this] { return ChannelEditorSetupFor(workspace_.data, startup_.setting.Show2Tone != 0); });
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmMain, the main window of ANV_ZEPHIL: the tree of setting groups on the
 // left, the channel grid on the right, a splitter between them, menus, tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of frmMain in twips: window limits, splitter, grid, and the window
 // placement kept in the per-user store.
 #include <QEvent>

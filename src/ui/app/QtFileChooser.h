@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open and save dialogs of data files on QFileDialog. The dialogs start in
 // the folder last used during this run.
@@ -21,7 +22,9 @@ public:
                                               const std::string& filter) override;
     // QFileDialog asks before it returns an existing file to save to.
     bool ConfirmsOverwrite() const override { return true; }
-    void SetNextCaption(const std::string& caption) override { nextCaption_ = QString::fromStdString(caption); }
+    void SetNextCaption(const std::string& caption) override {
+        nextCaption_ = QString::fromStdString(caption);
+    }
 
     const QString& LastFolder() const { return lastFolder_; }
     void SetLastFolder(const QString& folder) { lastFolder_ = folder; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start picture of ANV_ZEPHIL, drawn. The build writes it to StartE.jpg
 // and StartC.jpg; the splash window draws it itself when a file is missing.

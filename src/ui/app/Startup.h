@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt side of program start: application folder, command line, the start-up
 // sequence with its splash window, and the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/AccessibleNames.h"
 
 #include <QAbstractButton>
@@ -76,7 +77,8 @@ void Name(QLabel* label, const std::vector<QWidget*>& controls) {
         QWidget* control = controls.front();
         if (!label->buddy()) label->setBuddy(control);
         // Set as the name itself: on Linux Qt names a list by its current entry.
-        if (label->buddy() == control && control->accessibleName().isEmpty()) control->setAccessibleName(name);
+        if (label->buddy() == control && control->accessibleName().isEmpty())
+            control->setAccessibleName(name);
         return;
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
@@ -119,7 +121,8 @@ QString EnclosingTitle(const QWidget* control) {
     for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         if (const auto* frame = qobject_cast<const QGroupBox*>(w); frame && !frame->title().isEmpty())
             return LabelName(frame->title());
-        if (const auto* tabs = qobject_cast<const QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(
+                w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
             const int at = tabs->indexOf(const_cast<QWidget*>(w));
             if (at >= 0) return LabelName(tabs->tabText(at));
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every control a user types into or picks from carries the name of the
 // label a sighted user reads beside it, so a screen reader says "Squelch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editors as tables: each row ties a control, created under its design name
 // ("Combo1_5", "Text1_0", "Check2"), to a field of the record the dialog edits,

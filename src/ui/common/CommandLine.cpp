@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/CommandLine.h"
 
 #include <QFileInfo>
@@ -14,13 +15,24 @@ namespace zephil {
 
 std::optional<int> AnswerWithoutDisplay(int argc, char** argv, const char* version, bool withFile) {
     // The window system's own options, as it reads them (one dash or two).
-    static const std::set<std::string_view> kWithValue{
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-        "qwindowtitle", "display", "geometry", "style", "stylesheet", "session", "name", "title"};
-    static const std::set<std::string_view> kSwitch{"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                                    "quit-after-show"};
+    static const std::set<std::string_view> kWithValue{"platform",
+                                                       "platformpluginpath",
+                                                       "platformtheme",
+                                                       "plugin",
+                                                       "qwindowgeometry",
+                                                       "qwindowicon",
+                                                       "qwindowtitle",
+                                                       "display",
+                                                       "geometry",
+                                                       "style",
+                                                       "stylesheet",
+                                                       "session",
+                                                       "name",
+                                                       "title"};
+    static const std::set<std::string_view> kSwitch{"reverse", "widgetcount", "nograb",
+                                                    "dograb",  "sync",        "quit-after-show"};
     const std::string program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
-                                          : std::string("ANV_ZEPHIL");
+                                         : std::string("ANV_ZEPHIL");
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -57,7 +69,8 @@ std::optional<int> AnswerWithoutDisplay(int argc, char** argv, const char* versi
     if (error.empty() && !withFile && !options.file.empty())
         error = "unexpected argument \"" + options.file + "\"";
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), usage.substr(0, usage.find('\n') + 1).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(),
+                     usage.substr(0, usage.find('\n') + 1).c_str());
         return 2;
     }
     return std::nullopt;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One look for every grid of the program: the same row height, from the
 // grid's font, so a row of the channel grid and one of the 2-Tone, 5-Tone or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key filters of the text boxes: each box accepts only its own alphabet as the
 // user types. Every filter also ignores Ctrl+C, Ctrl+X and Ctrl+V (and the other

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/LabelledRows.h"
-#include "base/Twips.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QList>
 #include <algorithm>
+
+#include "base/Twips.h"
 
 namespace zephil {
 
@@ -62,8 +64,8 @@ void ShareLabelColumn(const QList<QGroupBox*>& frames) {
     int width = 0;
     for (QGroupBox* frame : frames)
         for (int row = 0; row < Grid(frame)->rowCount(); ++row)
-            if (QLayoutItem* item = Grid(frame)->itemAtPosition(row, 0); item && item->widget() &&
-                                                                          Grid(frame)->itemAtPosition(row, 1))
+            if (QLayoutItem* item = Grid(frame)->itemAtPosition(row, 0);
+                item && item->widget() && Grid(frame)->itemAtPosition(row, 1))
                 width = std::max(width, item->widget()->sizeHint().width());
     for (QGroupBox* frame : frames) Grid(frame)->setColumnMinimumWidth(0, width);
 }

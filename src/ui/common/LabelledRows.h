@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Group frames of label-and-control rows, as the setting dialogs lay them out:
 // each label right-aligned, ending 100 twips left of its control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gives windows their language texts. A widget's text number lives in its
 // dynamic property "tag", a tool tip's number in "tipTag"; menu entries are

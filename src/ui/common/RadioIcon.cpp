@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/RadioIcon.h"
 
 #include <QPainter>
@@ -49,7 +50,8 @@ QImage DrawRadioIcon(int size, IconKind kind) {
 QIcon RadioIcon(IconKind kind) {
     QIcon icon;
     // Twice every size a window asks for, so the icon stays sharp on a 2x display.
-    for (int size : {16, 24, 32, 48, 64, 96, 128, 256}) icon.addPixmap(QPixmap::fromImage(DrawRadioIcon(size, kind)));
+    for (int size : {16, 24, 32, 48, 64, 96, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(DrawRadioIcon(size, kind)));
     return icon;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programs' icon, a handheld radio, drawn so that the window icon and the
 // files the build installs for the desktop's menu are one picture.

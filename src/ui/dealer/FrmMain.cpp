@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dealer/FrmMain.h"
 
 #include <QAbstractButton>
@@ -21,9 +22,9 @@
 #include <algorithm>
 
 #include "base/TextUtil.h"
+#include "base/Twips.h"
 #include "dealer/DealerInfo.h"
 #include "dealer/DealerLog.h"
-#include "base/Twips.h"
 #include "dealer/DealerSettings.h"
 #include "image/Identity.h"
 #include "qt/DealerDriver.h"
@@ -496,8 +497,9 @@ void FrmMain::Command4_Click() {
 }
 
 void FrmMain::ShowLogLine() {
-    logLine_->setText((lang_ == kLangChinese ? QStringLiteral("写入多台记录文件：") : QStringLiteral("MulWrite log: ")) +
-                      QDir::toNativeSeparators(LogFile()));
+    logLine_->setText(
+        (lang_ == kLangChinese ? QStringLiteral("写入多台记录文件：") : QStringLiteral("MulWrite log: ")) +
+        QDir::toNativeSeparators(LogFile()));
 }
 
 QString FrmMain::LogFile() const {

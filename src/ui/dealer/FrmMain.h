@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dealer tool's window: the identity and dealer information of one radio,
 // the few fields a dealer may change, and the buttons Read, Write, MulWrite

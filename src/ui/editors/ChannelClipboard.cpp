@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editors/ChannelClipboard.h"
 
 #include <QClipboard>
@@ -29,8 +30,9 @@ void PutChannelsOnClipboard(const RadioData& data, const std::vector<int>& chann
         WriteChannelRecord(out, record);
     }
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kChannelClipboardFormat),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mime->setData(
+        QString::fromLatin1(kChannelClipboardFormat),
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     mime->setData(kOwnerFormat, owner.toUtf8());
     mime->setText(QString::fromStdString(ChannelCsvOf(data, channels)));
     QGuiApplication::clipboard()->setMimeData(mime);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Channels on the system clipboard: as channel records for another copy of
 // the program (every field kept), and as CSV text in the export layout for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editors/ChannelGrid.h"
 
 #include <QAbstractButton>
@@ -353,7 +354,9 @@ bool ChannelGrid::PasteFromSystemClipboard(int channelNo) {
 }
 
 QString ChannelGrid::ClipboardOwner() const {
-    return QStringLiteral("%1:%2").arg(QCoreApplication::applicationPid()).arg(reinterpret_cast<quintptr>(this));
+    return QStringLiteral("%1:%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(reinterpret_cast<quintptr>(this));
 }
 
 QItemSelectionModel::SelectionFlags ChannelGrid::selectionCommand(const QModelIndex& index,

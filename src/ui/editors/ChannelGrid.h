@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel grid MSFlexGrid1(0): one row per channel slot (1..200, VFO1, VFO2,
 // TRF) and one column per main channel setting. The grid is a read-only view of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editors/FrmBatchEdit.h"
 
 #include <QCheckBox>
@@ -153,8 +154,7 @@ void FrmBatchEdit::BuildTable() {
     AddRow("Bandwidth", label(1106),
            {list("Combo1_1", Field(r, &FreData::Bandwidth), ToQStringList(BandwidthNames()))},
            fixed({"Bandwidth"}));
-    AddRow("TxPower", label(1109),
-           {list("Combo1_2", Field(r, &FreData::TxPower), lists.power)},
+    AddRow("TxPower", label(1109), {list("Combo1_2", Field(r, &FreData::TxPower), lists.power)},
            fixed({"TxPower"}));
 
     // A tone row sets the type and the code list the type uses.

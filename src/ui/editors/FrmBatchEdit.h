@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmBatchEdit: the channel editor's fields for several channels at once.
 // Each row of the table has a "change" box; OK sets only the ticked rows'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmCHEdit: the modal dialog in which one channel slot is created, changed or
 // deleted. It works on a copy of the channel's record; only OK writes the copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmKey: the modal dialog of the programmable keys P1 to P6 of the two key
 // modes ("Combo1_0".."Combo1_11") and the quick keys PA to PD

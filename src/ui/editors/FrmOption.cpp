@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editors/FrmOption.h"
 
 #include <QCheckBox>
@@ -222,7 +223,8 @@ void FrmOption::Build(const ChannelList& channels, const Texts& texts) {
     // Every list is at least as wide as the widest, so lists of one kind
     // (off/on, numbers, modes) are one width wherever they stand.
     int listWidth = 0;
-    for (const QComboBox* list : findChildren<QComboBox*>()) listWidth = std::max(listWidth, list->sizeHint().width());
+    for (const QComboBox* list : findChildren<QComboBox*>())
+        listWidth = std::max(listWidth, list->sizeHint().width());
     for (QComboBox* list : findChildren<QComboBox*>()) list->setMinimumWidth(listWidth);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
@@ -239,7 +241,8 @@ void FrmOption::Build(const ChannelList& channels, const Texts& texts) {
 void FrmOption::LockChanged() {
     // Locking sets the display mode every time, also when the list already
     // shows channel numbers from an earlier lock (no change of its entry).
-    if (binding_->List(ListName(kListChannelLock))->currentIndex() == static_cast<int>(ChannelLockCode::Locked))
+    if (binding_->List(ListName(kListChannelLock))->currentIndex() ==
+        static_cast<int>(ChannelLockCode::Locked))
         work_.DisplayModeA = static_cast<std::int16_t>(DisplayModeCode::ChannelNumber);
     ApplyDependencies();
 }

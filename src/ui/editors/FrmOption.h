@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmOption: the modal dialog of the radio's function settings (every field of
 // OptionRecord but the key assignments). It works on a copy, WorkOption, that

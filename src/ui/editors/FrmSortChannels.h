@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Sort Channels": the order (receive frequency, name, gaps closed) and the
 // channels it applies to (the selected ones, or all memory channels).

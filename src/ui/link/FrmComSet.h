@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The port dialog: the serial ports present as "COM" numbers, each with its
 // device and description beside it so the cable can be recognised. The list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/link/FrmCompare.h"
 
 #include <QHBoxLayout>
@@ -17,16 +18,18 @@ FrmCompare::FrmCompare(const std::vector<DataDifference>& differences, const Tex
     setObjectName(QStringLiteral("FrmCompare"));
     setWindowTitle(LangQText(texts, 7441));
     const QString none = LangQText(texts, 7446);
-    summary_ = new QLabel(differences.empty() ? LangQText(texts, 7445)
-                                              : LangQText(texts, 7447).replace(QLatin1String("%1"),
-                                                                               QString::number(differences.size())),
-                          this);
+    summary_ = new QLabel(
+        differences.empty()
+            ? LangQText(texts, 7445)
+            : LangQText(texts, 7447).replace(QLatin1String("%1"), QString::number(differences.size())),
+        this);
     summary_->setObjectName(QStringLiteral("LabelSummary"));
 
     grid_ = new QTableWidget(static_cast<int>(differences.size()), 3, this);
     grid_->setObjectName(QStringLiteral("GridDiff"));
     grid_->setAccessibleName(LangQText(texts, 7441));
-    grid_->setHorizontalHeaderLabels({LangQText(texts, 7442), LangQText(texts, 7443), LangQText(texts, 7444)});
+    grid_->setHorizontalHeaderLabels(
+        {LangQText(texts, 7442), LangQText(texts, 7443), LangQText(texts, 7444)});
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Compare with Radio": the differences between the working data and what
 // the radio holds, field by field (field, value in the data, value in the

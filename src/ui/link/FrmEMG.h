@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The embedded information view: the radio's identity and dealer block as
 // read from the radio, read-only. Its labels are its own English and Chinese

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/link/FrmFleetWrite.h"
 
 #include <QCheckBox>
@@ -55,7 +56,8 @@ FrmFleetWrite::FrmFleetWrite(const RadioData& data, std::string appFolder, const
     FillPorts();
     connect(fleet_.get(), &FleetDriver::progress, this, [this](int radio, bool verifying, int percent) {
         const int row = rows_[static_cast<std::size_t>(radio)];
-        if (auto* bar = qobject_cast<QProgressBar*>(grid_->cellWidget(row, kColProgress))) bar->setValue(percent);
+        if (auto* bar = qobject_cast<QProgressBar*>(grid_->cellWidget(row, kColProgress)))
+            bar->setValue(percent);
         grid_->item(row, kColStatus)->setText(Arg(T(verifying ? 7417 : 7416), QString::number(percent)));
     });
     connect(fleet_.get(), &FleetDriver::radioFinished, this, &FrmFleetWrite::ShowResult);
@@ -112,7 +114,8 @@ void FrmFleetWrite::Build() {
     log_ = new QLineEdit(this);
     log_->setObjectName(QStringLiteral("TextLogFile"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    log_->setText((documents.isEmpty() ? QDir::homePath() : documents) + QStringLiteral("/zephil-fleet-log.csv"));
+    log_->setText((documents.isEmpty() ? QDir::homePath() : documents) +
+                  QStringLiteral("/zephil-fleet-log.csv"));
     label("LabelLogFile", 7405, log_, 3);
     browse_ = new QPushButton(T(7406), this);
     browse_->setObjectName(QStringLiteral("CommandBrowse"));
@@ -228,11 +231,10 @@ bool FrmFleetWrite::StartWriting() {
         const int digits = IdentityDigits(boxes[b].kind);
         const IdentityError e = CheckIdentityFrom(S(text), boxes[b].kind, count, first);
         if (e != IdentityError::None) {
-            const QString why = e == IdentityError::NotANumber
-                                    ? Arg(T(7426), QString::number(digits))
-                                    : T(7427).contains(QLatin1String("%3"))
-                                          ? T(7427).arg(text).arg(count).arg(digits)
-                                          : T(7427) + QStringLiteral(" %1 %2 %3").arg(text).arg(count).arg(digits);
+            const QString why = e == IdentityError::NotANumber ? Arg(T(7426), QString::number(digits))
+                                : T(7427).contains(QLatin1String("%3"))
+                                    ? T(7427).arg(text).arg(count).arg(digits)
+                                    : T(7427) + QStringLiteral(" %1 %2 %3").arg(text).arg(count).arg(digits);
             prompter_.message(S(why), Icon::Warning);
             boxes[b].box->setFocus();
             return false;
@@ -242,7 +244,8 @@ bool FrmFleetWrite::StartWriting() {
     const std::string log = S(log_->text().trimmed());
     // The documents folder of the default log may not have been made yet.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!log.empty() && !documents.isEmpty() && QFileInfo(Q(log)).absolutePath() == QDir(documents).absolutePath())
+    if (!log.empty() && !documents.isEmpty() &&
+        QFileInfo(Q(log)).absolutePath() == QDir(documents).absolutePath())
         QDir().mkpath(documents);
     std::string error;
     if (!log.empty() && !CheckFleetLog(log, error)) {
@@ -288,8 +291,9 @@ QString FrmFleetWrite::ResultText(const FleetRadioResult& r) const {
             if (!r.verifyAsked) return T(7418);
             if (r.verified) return T(7419);
             if (r.verifyDifference >= 0)
-                return Arg(T(7420), QStringLiteral("0x") +
-                                        QString::number(r.verifyDifference, 16).toUpper().rightJustified(4, u'0'));
+                return Arg(T(7420),
+                           QStringLiteral("0x") +
+                               QString::number(r.verifyDifference, 16).toUpper().rightJustified(4, u'0'));
             return T(7421);
         case FleetOutcome::Failed:
             return Arg(T(7422), Q(r.reason));
@@ -307,8 +311,9 @@ void FrmFleetWrite::ShowResult(int radio) {
     const QString log = property("logFile").toString();
     if (log.isEmpty()) return;
     const FleetRadio& p = fleet_->Radio(radio);
-    const FleetLogRow line{IsoTimeNow(),     p.name,           p.devicePath.toStdString(), fleet_->BandSetText(),
-                           p.identity.dtmf, p.identity.tone5, FleetResultText(r),         FleetVerifyText(r)};
+    const FleetLogRow line{
+        IsoTimeNow(),    p.name,           p.devicePath.toStdString(), fleet_->BandSetText(),
+        p.identity.dtmf, p.identity.tone5, FleetResultText(r),         FleetVerifyText(r)};
     std::string error;
     if (!AppendFleetLog(S(log), line, error) && !logFailed_) {
         logFailed_ = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Write to Several Radios": the working data written to every ticked port at
 // once, each radio with its own DTMF and 5-Tone identity (counted up from the

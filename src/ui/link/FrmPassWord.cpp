@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/link/FrmPassWord.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,6 @@ FrmPassWord::FrmPassWord(const Texts& texts, const std::string& ProgramPassword,
     layout->addSpacing(6);
     layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
 
     setWindowTitle(LangQText(texts, 3100));
     label1_->setText(LangQText(texts, 3101));

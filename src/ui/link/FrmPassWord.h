@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programming password dialog: asked when the radio's password differs
 // from the one typed before. Up to 4 characters, shown as "*".

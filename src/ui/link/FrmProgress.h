@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress window of a read or a write. It is shown modal to the
 // application but never runs an event loop of its own: the exchange goes on on

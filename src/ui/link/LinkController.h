@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio link of the programming application: the read, write and
 // embedded-information commands and the port dialog, as the main window calls

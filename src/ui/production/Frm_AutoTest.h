@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frm_AutoTest: the factory's production export dialog (fixed Chinese texts).
 // The check boxes choose the setting groups whose blocks are marked; the

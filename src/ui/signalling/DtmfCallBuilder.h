@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmDTMFSpecial: builds a "special call" for the DTMF code box being edited:
 // the called code (three digits, "Text1"), the separator and the radio's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmSpecial: the special-call dialog. It builds a message call or an ANI call
 // and puts it into the 5-Tone dialog that opened it: into a list entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks that run when a box is left, as the 5-Tone dialogs do with their
 // identity and code boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frm2Tone: the modal dialog of the 2-Tone record. It edits a scratch copy of
 // the whole signalling record; OK puts the copy back and corrects the channels

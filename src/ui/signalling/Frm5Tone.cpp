@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/signalling/Frm5Tone.h"
 
 #include <QAbstractTableModel>
@@ -33,8 +34,8 @@
 #include "ui/common/LabelledRows.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
-#include "ui/signalling/FocusLeave.h"
 #include "ui/signalling/FiveToneCallBuilder.h"
+#include "ui/signalling/FocusLeave.h"
 
 namespace zephil {
 

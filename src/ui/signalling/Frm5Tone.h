@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frm5Tone: the modal 5-Tone dialog. It edits a scratch copy of the whole
 // signalling record: own identity, standard and timing ("Text2",

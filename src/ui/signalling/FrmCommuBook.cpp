@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/signalling/FrmCommuBook.h"
 
 #include <QAbstractTableModel>
@@ -142,7 +143,8 @@ public:
     BookCellEditor(QObject* parent, std::function<void()> moveOn)
         : QStyledItemDelegate(parent), moveOn_(std::move(moveOn)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         auto* box = new QLineEdit(parent);
         box->setObjectName(QStringLiteral("Text1"));
         box->setAlignment(Qt::AlignCenter);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmCommuBook: the communication book in a grid "MSFlexGrid1" of 128 rows
 // (position, call number, name) over a thin model of the working copy. A cell

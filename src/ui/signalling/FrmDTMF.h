@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FrmDTMF: the modal dialog of DTMF signalling. The code boxes "Text2_0" ..
 // "Text2_15" (M1..M16), "Text2_16"/"Text2_17" (PTT ID begin/end),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands on several channels: moves that keep every reference to a channel
 // on its frequency, bulk edits refused per channel by the editor's rules, and
 // deleting several rows.
@@ -210,10 +211,8 @@ TEST(ChannelBatchTest, SortsKeepEveryReferenceOnItsFrequency) {
     };
     // Channel n receives on 440 - n MHz and is named by the letter of 6 - n.
     const Case cases[] = {
-        {ChannelOrder::RxFrequency, {}, {1, 2, 3, 4, 5}},
-        {ChannelOrder::Name, {}, {1, 2, 3, 4, 5}},
-        {ChannelOrder::RxFrequency, {2, 4}, {5, 2, 3, 4, 1}},
-        {ChannelOrder::CloseGaps, {}, {4, 3, 2, 1}},
+        {ChannelOrder::RxFrequency, {}, {1, 2, 3, 4, 5}},     {ChannelOrder::Name, {}, {1, 2, 3, 4, 5}},
+        {ChannelOrder::RxFrequency, {2, 4}, {5, 2, 3, 4, 1}}, {ChannelOrder::CloseGaps, {}, {4, 3, 2, 1}},
         {ChannelOrder::CloseGaps, {1, 5}, {2, 4, 3, 1}},  // 3 and 4 stay: 5 takes the first free number, 2
     };
     for (const Case& c : cases) {

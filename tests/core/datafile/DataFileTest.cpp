@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ".dat" layout, the snapshot and its checks.
 #include <gtest/gtest.h>
 

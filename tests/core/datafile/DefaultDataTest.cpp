@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,7 +39,8 @@ TEST(DefaultDataTest, DefaultChannelsInTheMiddleOfEachBandSet) {
         SelectBandSet(data.identity, c.band);
         AddDefaultChannels(data);
         EXPECT_EQ(data.channels.UFreDataCount, 5);
-        ExpectDefaultChannels(data.channels, 0, {{201, c.uhf}, {202, c.vhf}, {203, c.uhf}, {1, c.uhf}, {2, c.vhf}});
+        ExpectDefaultChannels(data.channels, 0,
+                              {{201, c.uhf}, {202, c.vhf}, {203, c.uhf}, {1, c.uhf}, {2, c.vhf}});
     }
     EXPECT_EQ(BandMiddleText(ParseBandLimits(BandTextOf(1)), kBandVHF), "155.5000");
 }

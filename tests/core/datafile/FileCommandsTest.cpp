@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands with a scripted prompter and file chooser.
 #include <gtest/gtest.h>
 
@@ -173,7 +174,8 @@ TEST_F(FileCommandsTest, OpenStopsWhenTheOfferedSaveDidNotHappen) {
     prompter.answers.push_back(Answer::Yes);
     files.answers.push_back(folder.Path("no/such/folder.dat"));
     EXPECT_FALSE(CommandOpen(ws, io, files).done);
-    EXPECT_EQ(prompter.texts(), (std::vector<std::string>{"File has been modify,save it now?", "file error."}));
+    EXPECT_EQ(prompter.texts(),
+              (std::vector<std::string>{"File has been modify,save it now?", "file error."}));
     EXPECT_EQ(ws.data, before);
     EXPECT_TRUE(ws.IsModified());
 }
@@ -193,7 +195,8 @@ TEST_F(FileCommandsTest, OpenDialogCancelledOrFileRefusedChangesNothing) {
     const CommandOutcome r = CommandOpen(ws, io, files);
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.redraw);
-    EXPECT_EQ(prompter.texts(), (std::vector<std::string>{"File has been modify,save it now?", "File Data Error!"}));
+    EXPECT_EQ(prompter.texts(),
+              (std::vector<std::string>{"File has been modify,save it now?", "File Data Error!"}));
     EXPECT_EQ(ws.DataFileName(), "new.dat");
     EXPECT_EQ(ws.data, before);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte helpers of the data file tests; the temporary folder and the scripted
 // file chooser come from the shared test support.

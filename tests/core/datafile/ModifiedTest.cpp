@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What makes the working data count as modified against the snapshot.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of changes to the working data through whole data-file copies.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document: new data with the templates, reading and writing data files.
 #include <gtest/gtest.h>
 
@@ -31,14 +32,16 @@ Bytes DistinctFile(int band, const std::vector<int>& channels) {
     data.fmList[0].Used = 1;
     for (int n : channels) AddChannel(data.channels, NewChannelRecord(n, "440.125"));
     Bytes b = EmptyDataFileBuffer();
-    for (std::size_t i = ChannelRecordOffset(channels.size()); i < b.size(); ++i) b[i] = static_cast<Byte>(i * 7);
+    for (std::size_t i = ChannelRecordOffset(channels.size()); i < b.size(); ++i)
+        b[i] = static_cast<Byte>(i * 7);
     TakeSnapshot(data, b);
     return b;
 }
 
 std::vector<int> ChannelNumbers(const ChannelList& list) {
     std::vector<int> out;
-    for (int i = 0; i < list.UFreDataCount; ++i) out.push_back(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
+    for (int i = 0; i < list.UFreDataCount; ++i)
+        out.push_back(list.UFreData[static_cast<std::size_t>(i)].ChannelNo);
     return out;
 }
 
@@ -228,7 +231,8 @@ TEST_F(WorkspaceTest, UnreadableFilesShowFileErrorAndKeepEverything) {
     WriteBytes(folder.Path("channel.dat"), badChannel);
     WriteBytes(folder.Path("twice.dat"), twice);
     std::filesystem::create_directories(folder.Path("folder.dat"));
-    for (const char* name : {"band.dat", "count.dat", "channel.dat", "twice.dat", "missing.dat", "folder.dat"}) {
+    for (const char* name :
+         {"band.dat", "count.dat", "channel.dat", "twice.dat", "missing.dat", "folder.dat"}) {
         prompter.shown.clear();
         EXPECT_FALSE(ws.ReadDataFile(folder.Path(name), io)) << name;
         EXPECT_EQ(prompter.texts(), std::vector<std::string>{"file error."}) << name;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dealer tool's conversation against an in-memory radio (or a row of
 // them): read, write, multi-write, refusals, timeouts, wrong replies.
 #include <gtest/gtest.h>
@@ -321,13 +322,12 @@ TEST(DealerExchange, Refusals) {
         int writes;
         int ends;
     };
-    for (const Case& c : {Case{0x3B60, 1, "Write Complete!", 8, 1}, Case{0x3B60, 2, "Write Complete!", 9, 1},
-                          // Two blocks were taken before the refusals: the radio is partly written.
-                          Case{0x3B60, 3,
-                               "Radio partly written: The radio refused the block at 0x3B60; write it again.", 5,
-                               0},
-                          Case{0, 2, "Write Complete!", 7, 3},
-                          Case{0, 3, kCommError.c_str(), 7, 3}}) {
+    for (const Case& c :
+         {Case{0x3B60, 1, "Write Complete!", 8, 1}, Case{0x3B60, 2, "Write Complete!", 9, 1},
+          // Two blocks were taken before the refusals: the radio is partly written.
+          Case{0x3B60, 3, "Radio partly written: The radio refused the block at 0x3B60; write it again.", 5,
+               0},
+          Case{0, 2, "Write Complete!", 7, 3}, Case{0, 3, kCommError.c_str(), 7, 3}}) {
         DealerBench t;
         if (c.refusedBlock)
             t.radio.faults.refuseWrite[c.refusedBlock] = c.refusals;
@@ -522,8 +522,9 @@ TEST(DealerExchange, PartlyWritten) {
         t.Run();
         EXPECT_EQ(t.exchange.LastResult(), DealerResult::PartlyWritten);
         EXPECT_EQ(t.prompter.texts(),
-                  std::vector<std::string>{lang == 2 ? "对讲机仅部分写入：Communication Error!；请重新写入。"
-                                                     : "Radio partly written: Communication Error!; write it again."});
+                  std::vector<std::string>{
+                      lang == 2 ? "对讲机仅部分写入：Communication Error!；请重新写入。"
+                                : "Radio partly written: Communication Error!; write it again."});
     }
     // Nothing taken yet: a plain failure.
     DealerBench t;

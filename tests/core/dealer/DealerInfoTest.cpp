@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dealer tool's record and its codec against the block layout. The golden
 // bytes are placed by hand at the layout's offsets, not made by the encoder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi-write log: its rows and appending them to a file.
 #include <gtest/gtest.h>
 
@@ -18,9 +19,10 @@ std::string Contents(const std::string& path) {
 }
 
 TEST(DealerLog, RowsNameTheRadioAndTheFieldsWritten) {
-    EXPECT_EQ(DealerLogHeader(),
-              "Time,RadioNo,SerialNumber,Model,BandCode,FreqSetFlag,StunFlag,KillFlag,RadioPassword,DealerCode,"
-              "StockDate,SellDate,Seller,Result,Message\r\n");
+    EXPECT_EQ(
+        DealerLogHeader(),
+        "Time,RadioNo,SerialNumber,Model,BandCode,FreqSetFlag,StunFlag,KillFlag,RadioPassword,DealerCode,"
+        "StockDate,SellDate,Seller,Result,Message\r\n");
     DealerRadioOutcome o;
     o.radioNo = 41;
     o.serialNumber = "2026010100000001";
@@ -32,9 +34,10 @@ TEST(DealerLog, RowsNameTheRadioAndTheFieldsWritten) {
     o.written.RadioPassword = "1234";
     o.written.DealerCode = "Shop, \"North\"";
     o.written.Seller = "张三";
-    EXPECT_EQ(DealerLogRow(o, "2026-12-13T01:02:03+00:00"),
-              "2026-12-13T01:02:03+00:00,41,2026010100000001,ZEPHILP,2,0,1,0,set,\"Shop, \"\"North\"\"\",,,张三,"
-              "written,\r\n");
+    EXPECT_EQ(
+        DealerLogRow(o, "2026-12-13T01:02:03+00:00"),
+        "2026-12-13T01:02:03+00:00,41,2026010100000001,ZEPHILP,2,0,1,0,set,\"Shop, \"\"North\"\"\",,,张三,"
+        "written,\r\n");
     // A radio that got no block: its fields stay empty.
     o.fieldsSent = false;
     o.result = DealerRadioResult::PartlyWritten;

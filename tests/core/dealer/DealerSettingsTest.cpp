@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dealer tool's port setting in mysetup.ini of the application folder.
 #include <gtest/gtest.h>
 

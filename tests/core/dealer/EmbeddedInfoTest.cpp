@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding the identity and dealer block for the embedded information view.
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "ExchangeFixtures.h"
-#include "exchange/ChannelCsv.h"
-#include "image/ChannelCodes.h"
-#include "exchange/ChannelValues.h"
 #include "base/TextUtil.h"
 #include "datafile/UndoHistory.h"
+#include "exchange/ChannelCsv.h"
+#include "exchange/ChannelValues.h"
+#include "image/ChannelCodes.h"
 
 namespace zephil::test {
 namespace {
@@ -555,16 +556,17 @@ TEST(ChannelCsv, EveryRowHasItsFateAndRefusalsGroupByKind) {
         if (comma == std::string::npos) break;
         at = comma + 1;
     }
-    const std::string csv = "Location,Name,Frequency,Mode\r\n" + cells[0] + "," + cells[1] + "," + cells[2] + "," +
-                            cells[12] + "\r\n"                   // line 2: as exported
-                            "1,NEW,439.9875,\r\n"                 // line 3
-                            "9,,438.5\r\n"                        // line 4
-                            "0,,438.5\r\n"                        // line 5
-                            "9,,438.6\r\n"                        // line 6
-                            "10,,600\r\n"                         // line 7
-                            "11,,700\r\n"                         // line 8
-                            "12,,800\r\n"                         // line 9
-                            "13,,900\r\n";                        // line 10
+    const std::string csv = "Location,Name,Frequency,Mode\r\n" + cells[0] + "," + cells[1] + "," + cells[2] +
+                            "," + cells[12] +
+                            "\r\n"                 // line 2: as exported
+                            "1,NEW,439.9875,\r\n"  // line 3
+                            "9,,438.5\r\n"         // line 4
+                            "0,,438.5\r\n"         // line 5
+                            "9,,438.6\r\n"         // line 6
+                            "10,,600\r\n"          // line 7
+                            "11,,700\r\n"          // line 8
+                            "12,,800\r\n"          // line 9
+                            "13,,900\r\n";         // line 10
     CsvImportOptions options;
     options.skipInvalid = true;
     const CsvImport im = ImportChannelCsv(csv, target, options);
@@ -597,11 +599,11 @@ TEST(ChannelCsv, RenumberingIsSuggestedOnlyWhenItPlacesEveryRow) {
         bool suggested;
     };
     const Case cases[] = {
-        {"Location,Frequency\n0,435.1\n1,435.2\n", true},             // numbered from 0
-        {"Location,Frequency\n201,435.1\n202,435.2\n", true},         // above 200
-        {"Location,Frequency\n7,435.1\n7,435.2\n", true},             // twice
-        {"Location,Frequency\n0,435.1\n1,300\n", false},              // and one out of band
-        {"Location,Frequency\n7,435.1\n8,435.2\n", false},            // nothing refused
+        {"Location,Frequency\n0,435.1\n1,435.2\n", true},      // numbered from 0
+        {"Location,Frequency\n201,435.1\n202,435.2\n", true},  // above 200
+        {"Location,Frequency\n7,435.1\n7,435.2\n", true},      // twice
+        {"Location,Frequency\n0,435.1\n1,300\n", false},       // and one out of band
+        {"Location,Frequency\n7,435.1\n8,435.2\n", false},     // nothing refused
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImportChannelCsv(c.csv, NewDataRecords(0)).renumberPlacesAll, c.suggested) << c.csv;
@@ -612,13 +614,16 @@ TEST(ChannelCsv, PastedTextTakesTheRowsFromTheCurrentChannelOn) {
     SetDefaultRecords(data);
     AddDefaultChannels(data);
     // With a heading (any separator), and without one in the export's column order.
-    const CsvPaste withHeading = PasteChannelCsv(data, 2, "Name\tFrequency\nAAA\t145.5\nBBB\t300\nCCC\t146.5\n");
+    const CsvPaste withHeading =
+        PasteChannelCsv(data, 2, "Name\tFrequency\nAAA\t145.5\nBBB\t300\nCCC\t146.5\n");
     EXPECT_TRUE(withHeading.recognised);
     EXPECT_EQ(withHeading.changed, (std::vector<int>{2, 3}));
     ASSERT_EQ(withHeading.refused.size(), 1u);
     EXPECT_EQ(withHeading.refused[0].line, 3);
-    EXPECT_EQ(TrimRight(data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, 3))].Name.str()),
-              "CCC");
+    EXPECT_EQ(
+        TrimRight(
+            data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, 3))].Name.str()),
+        "CCC");
     const CsvPaste bare = PasteChannelCsv(data, 150, "1,DDD,438.5\n");
     EXPECT_TRUE(bare.recognised);
     EXPECT_EQ(bare.changed, (std::vector<int>{150}));
@@ -641,7 +646,8 @@ TEST(ChannelCsv, ToneModeAndOffsetTextOfAChannel) {
     };
     const Case cases[] = {
         {"simplex", ShiftDir::None, "000000000", 0, ToneType::None, ToneType::None, 0, 0, "", ""},
-        {"repeater", ShiftDir::Minus, "000060000", 0, ToneType::CTCSS, ToneType::None, 8, 0, "Tone", "-0.60000"},
+        {"repeater", ShiftDir::Minus, "000060000", 0, ToneType::CTCSS, ToneType::None, 8, 0, "Tone",
+         "-0.60000"},
         {"plus", ShiftDir::Plus, "000760000", 0, ToneType::CTCSS, ToneType::CTCSS, 8, 8, "TSQL", "+7.60000"},
         {"split", ShiftDir::Split, "043500000", 0, ToneType::CTCSS, ToneType::CTCSS, 8, 9, "Cross", "split"},
         {"no transmit", ShiftDir::Minus, "000060000", 1, ToneType::DCS, ToneType::DCS, 0, 0, "DTCS", "off"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +79,7 @@ TEST(DataJson, TextsTravelAsStringsOrHex) {
         {"AB    ", R"("AB")"},
         {std::string("AB\0   ", 6), R"("AB\u0000")"},
         {"  AB  ", R"("  AB")"},
-        {"\xD6\xD0\xCE\xC4  ", "\"中文\""},     // GBK
+        {"\xD6\xD0\xCE\xC4  ", "\"中文\""},  // GBK
         {"\xFF\xFF\xFF\xFF\xFF\xFF", R"({"hex": "FF FF FF FF FF FF"})"},
         {"A\xFF\x20\x20\x20\x20", R"({"hex": "41 FF 20 20 20 20"})"},
     };
@@ -87,7 +88,8 @@ TEST(DataJson, TextsTravelAsStringsOrHex) {
         std::string written = WriteJson(v);
         written.pop_back();
         written.erase(std::remove(written.begin(), written.end(), '\n'), written.end());
-        for (std::size_t p; (p = written.find("  ")) != std::string::npos && written[p + 2] == '"';) written.erase(p, 2);
+        for (std::size_t p; (p = written.find("  ")) != std::string::npos && written[p + 2] == '"';)
+            written.erase(p, 2);
         EXPECT_EQ(written, c.json) << HexOf(c.bytes);
         std::string back;
         EXPECT_EQ(TextFromJson(v, 6, back), "");
@@ -140,7 +142,8 @@ TEST(DataJson, RefusesWhatIsNoDataFile) {
         {R"({"Option": {"QuickKey": [1, 2, 3]}})", "Option.QuickKey: a list of 4 entries"},
         {R"({"Option": []})", "Option: an object"},
         {R"({"BandIndex": 3})", "BandIndex 3 is not a band set"},
-        {R"({"UFreData": [{"ChannelNo": 7}, {"ChannelNo": 7}]})", "UFreData[1].ChannelNo: channel 7 is given twice"},
+        {R"({"UFreData": [{"ChannelNo": 7}, {"ChannelNo": 7}]})",
+         "UFreData[1].ChannelNo: channel 7 is given twice"},
         {R"({"UFreData": [{"ChannelNo": 0}]})", "UFreData[0].ChannelNo: 0 is not a channel number"},
         {R"({"UFreData": [{"ChannelNo": 7, "Name": "TOOLONG"}]})", "UFreData[0].Name: text of 7 bytes"},
         {R"({"UFreDataCount": 2, "UFreData": [{"ChannelNo": 7}]})", "UFreDataCount: 2 but UFreData holds 1"},

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Data files for the exchange format tests: new data as the program makes
 // them, and files in which every byte is set to something.
 #include <cstdint>
 
 #include "datafile/DataFile.h"
-#include "datafile/DefaultData.h"
 #include "datafile/DataFileRecords.h"
+#include "datafile/DefaultData.h"
 
 namespace zephil::test {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "ScriptedPrompter.h"
@@ -167,7 +168,8 @@ TEST(Identity, RefusalReasons) {
         id.ModelName = c.model;
         id.ModelVersion = c.version;
         id.RadioBandIndex = static_cast<std::int16_t>(c.radioBand);
-        EXPECT_EQ(IdentityRefusals(id, c.use), c.reasons) << c.model << " " << c.version << " " << c.radioBand;
+        EXPECT_EQ(IdentityRefusals(id, c.use), c.reasons)
+            << c.model << " " << c.version << " " << c.radioBand;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "link/AddressPlan.h"
@@ -30,7 +31,9 @@ std::vector<int> WriteOrder(AddressPlan& plan) {
     return order;
 }
 
-bool Contains(const std::vector<int>& v, int a) { return std::find(v.begin(), v.end(), a) != v.end(); }
+bool Contains(const std::vector<int>& v, int a) {
+    return std::find(v.begin(), v.end(), a) != v.end();
+}
 
 TEST(AddressPlan, EmptyRadioReadOrder) {
     CommImage image;

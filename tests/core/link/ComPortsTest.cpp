@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -45,10 +46,10 @@ TEST(ComPorts, AnEntryNamingThePathIsHonoured) {
 
 TEST(ComPorts, EntriesForDevicesTheEnumerationMisses) {
     const std::map<int, std::string> remembered{
-        {9, "/dev/pts/4"},         // a pseudo-terminal: listed
-        {10, "/tmp/radio-link"},   // a symlink to it: listed too
-        {11, "/dev/pts/99"},       // gone: not listed
-        {12, "/tmp/usb-link"},     // a symlink to an enumerated device: not twice
+        {9, "/dev/pts/4"},        // a pseudo-terminal: listed
+        {10, "/tmp/radio-link"},  // a symlink to it: listed too
+        {11, "/dev/pts/99"},      // gone: not listed
+        {12, "/tmp/usb-link"},    // a symlink to an enumerated device: not twice
     };
     const auto r = NumberComPorts({kFtdi}, remembered, Exists);
     std::vector<int> numbers;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fleet write decides before and after the radios: the identities of
 // the radios in a row, and the log appended a row at a time.
 #include <gtest/gtest.h>
@@ -51,8 +52,9 @@ TEST(FleetWrite, TheLogGetsItsHeaderOnceAndARowPerRadio) {
     const std::string log = (dir / "fleet.csv").string();
     std::string error;
     ASSERT_TRUE(CheckFleetLog(log, error)) << error;
-    FleetLogRow row{"2026-12-13T01:02:03+00:00", "COM3", "/dev/ttyUSB0", "band set 0 (Band 1: UHF, VHF)",
-                    "107", "", "failed: \"Band\" Error!", ""};
+    FleetLogRow row{"2026-12-13T01:02:03+00:00",     "COM3", "/dev/ttyUSB0",
+                    "band set 0 (Band 1: UHF, VHF)", "107",  "",
+                    "failed: \"Band\" Error!",       ""};
     ASSERT_TRUE(AppendFleetLog(log, row, error)) << error;
     row.port = "COM4";
     row.result = "written";
@@ -60,11 +62,12 @@ TEST(FleetWrite, TheLogGetsItsHeaderOnceAndARowPerRadio) {
     std::ifstream in(log, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(),
-              "time,port,device,band set,DTMF identity,5-Tone identity,result,verify\r\n"
-              "2026-12-13T01:02:03+00:00,COM3,/dev/ttyUSB0,\"band set 0 (Band 1: UHF, VHF)\",107,,"
-              "\"failed: \"\"Band\"\" Error!\",\r\n"
-              "2026-12-13T01:02:03+00:00,COM4,/dev/ttyUSB0,\"band set 0 (Band 1: UHF, VHF)\",107,,written,\r\n");
+    EXPECT_EQ(
+        text.str(),
+        "time,port,device,band set,DTMF identity,5-Tone identity,result,verify\r\n"
+        "2026-12-13T01:02:03+00:00,COM3,/dev/ttyUSB0,\"band set 0 (Band 1: UHF, VHF)\",107,,"
+        "\"failed: \"\"Band\"\" Error!\",\r\n"
+        "2026-12-13T01:02:03+00:00,COM4,/dev/ttyUSB0,\"band set 0 (Band 1: UHF, VHF)\",107,,written,\r\n");
 
     // A folder is no log; a missing folder neither. The file keeps its rows.
     EXPECT_FALSE(CheckFleetLog(dir.string(), error));

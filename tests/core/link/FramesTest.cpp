@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "link/Frames.h"
@@ -66,12 +67,18 @@ TEST(Frames, IdentificationReplyParsing) {
     };
     const Case cases[] = {
         {{0x49, 'Z', 'E', 'P', 'H', 'I', 'L', 'P', 0x01, 'V', '1', '0', '0', 0x00, 0x00, 0x06},
-         "ZEPHILP", 1, "V100"},
+         "ZEPHILP",
+         1,
+         "V100"},
         {{0x49, 'A', 'B', 'C', 0x00, 0x00, 0x00, 0x00, 0x02, 'V', 0xFF, '2', 0x00, 0x00, 0x00, 0x06},
-         "ABC", 2, "V2"},
+         "ABC",
+         2,
+         "V2"},
         // Model text stops at the first 00 or FF even when letters follow.
         {{0x49, 'A', 0xFF, 'C', 'D', 'E', 'F', 'G', 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06},
-         "A", 0, ""},
+         "A",
+         0,
+         ""},
     };
     for (const Case& c : cases) {
         const Bytes chunk = Cat({{0x02}, c.reply});
@@ -89,7 +96,9 @@ TEST(Frames, IdentificationReplyParsing) {
     EXPECT_FALSE(IsIdentificationReply(wrongLead, 1));
 }
 
-Bytes ReadReply(int address, const Bytes& data) { return Cat({ReadRequestFrame(address), BlockFrame(address, data)}); }
+Bytes ReadReply(int address, const Bytes& data) {
+    return Cat({ReadRequestFrame(address), BlockFrame(address, data)});
+}
 
 TEST(Frames, DataBlockReplyRules) {
     const Bytes data(16, 0x5A);
@@ -140,11 +149,8 @@ TEST(Frames, RadioPasswordAndCheck) {
         std::string radio;
     };
     const Case cases[] = {
-        {{0x00, 0x00, 0x00, 0x00}, ""},
-        {{0xFF, 0xFF, 0xFF, 0xFF}, ""},
-        {{'1', '2', '3', '4'}, "1234"},
-        {{'a', 'b', 0xFF, 'c'}, "ab"},
-        {{'7', ' ', ' ', ' '}, "7"},
+        {{0x00, 0x00, 0x00, 0x00}, ""}, {{0xFF, 0xFF, 0xFF, 0xFF}, ""}, {{'1', '2', '3', '4'}, "1234"},
+        {{'a', 'b', 0xFF, 'c'}, "ab"},  {{'7', ' ', ' ', ' '}, "7"},
     };
     for (const Case& c : cases) EXPECT_EQ(RadioPasswordOf(PasswordReply(c.bytes), 4), c.radio);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working data's side of an exchange, shared by the window program and
 // the command line: the save question before a read and the identity rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encode-all and decode-all drivers over every record of the working data.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -48,10 +49,9 @@ TEST_F(ImageCodecTest, FailingEncoderStopsTheWriteWithItsMessage) {
     PrepareWrite();
     SetCommDataByAllData(data, image, io);
     EXPECT_FALSE(image.CommDataOK);
-    ASSERT_EQ(prompter.texts(),
-              std::vector<std::string>{"SetCommDataByFrequencyError\ntext 7200 " +
-                                       ChannelLabel(data.channels.UFreData[2].ChannelNo) +
-                                       " (UFreData[2]) TxPower = 9"});
+    ASSERT_EQ(prompter.texts(), std::vector<std::string>{"SetCommDataByFrequencyError\ntext 7200 " +
+                                                         ChannelLabel(data.channels.UFreData[2].ChannelNo) +
+                                                         " (UFreData[2]) TxPower = 9"});
     EXPECT_EQ(prompter.shown[0].buttons, Buttons::Ok);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another model of the family is a profile: its codecs and its transfer ranges
 // are what the drivers and the address plan follow.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "radio/SignallingFixes.h"
@@ -37,10 +38,10 @@ protected:
         for (auto& e : data.signalling.Tone5.List) e.Empty = 1;
         data.signalling.Tone5.List[5].Empty = 0;
         data.signalling.Tone5.List[50].Empty = 0;
-        AddChannel(data.channels, Channel(1, 2, 7, 50));   // 2-Tone on an unused code
-        AddChannel(data.channels, Channel(2, 2, 9, 50));   // 2-Tone on a used code
-        AddChannel(data.channels, Channel(3, 3, 7, 60));   // 5-Tone on an unused identity
-        AddChannel(data.channels, Channel(4, 1, 7, 60));   // DTMF: untouched
+        AddChannel(data.channels, Channel(1, 2, 7, 50));  // 2-Tone on an unused code
+        AddChannel(data.channels, Channel(2, 2, 9, 50));  // 2-Tone on a used code
+        AddChannel(data.channels, Channel(3, 3, 7, 60));  // 5-Tone on an unused identity
+        AddChannel(data.channels, Channel(4, 1, 7, 60));  // DTMF: untouched
         data.signalling.Alert.CodeType = kAlertCodeTypeFiveTone;
         data.signalling.Alert.CodeIndex = 70;
     }

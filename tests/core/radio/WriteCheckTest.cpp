@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a write to the radio would refuse, found without a radio: each value
 // by its path, channel and field, and nothing in data the write takes.
 #include <gtest/gtest.h>
@@ -6,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPrompter.h"
 #include "datafile/DefaultData.h"
 #include "radio/ImageCodec.h"
 #include "radio/WriteCheck.h"
-#include "ScriptedPrompter.h"
 
 namespace zephil {
 namespace {
@@ -97,9 +98,9 @@ TEST(WriteCheck, TheWritesMessageNamesTheChannelAndField) {
     image.CommDataOK = true;
     SetCommDataByAllData(data, image, UserIo{prompter, texts});
     EXPECT_FALSE(image.CommDataOK);
-    EXPECT_EQ(prompter.texts(), std::vector<std::string>{"SetCommDataByFrequencyError\ntext 7200 " +
-                                                         ChannelLabel(number) +
-                                                         " (UFreData[1]) RxFreq = \"ABCDEFGHI\""});
+    EXPECT_EQ(prompter.texts(),
+              std::vector<std::string>{"SetCommDataByFrequencyError\ntext 7200 " + ChannelLabel(number) +
+                                       " (UFreData[1]) RxFreq = \"ABCDEFGHI\""});
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -127,7 +128,8 @@ TEST(CommuBook, SortKeepsEqualKeysInTheirOrder) {
     };
     for (const auto& c : cases) {
         CommuBook b;
-        for (std::size_t i = 0; i < c.numbers.size(); ++i) b[i] = Entry(static_cast<int>(i), c.numbers[i], "");
+        for (std::size_t i = 0; i < c.numbers.size(); ++i)
+            b[i] = Entry(static_cast<int>(i), c.numbers[i], "");
         SortCommuBook(b);
         for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(b[i].Index, c.order[i]) << i;
         for (std::size_t i = c.order.size(); i < kCommuBookEntries; ++i)
@@ -141,14 +143,10 @@ TEST(CommuBook, OnlyOneToFiveDigitsAreACallNumber) {
         double key;
         std::vector<Byte> bytes;
     } cases[] = {
-        {"12", 12, {'1', '2', 0, 0, 0}},
-        {"00007", 7, {'0', '0', '0', '0', '7'}},
-        {"1.5", 100000, {0, 0, 0, 0, 0}},
-        {"-1", 100000, {0, 0, 0, 0, 0}},
-        {"1e2", 100000, {0, 0, 0, 0, 0}},
-        {" 12", 100000, {0, 0, 0, 0, 0}},
-        {"+7", 100000, {0, 0, 0, 0, 0}},
-        {"", 100000, {0, 0, 0, 0, 0}},
+        {"12", 12, {'1', '2', 0, 0, 0}},  {"00007", 7, {'0', '0', '0', '0', '7'}},
+        {"1.5", 100000, {0, 0, 0, 0, 0}}, {"-1", 100000, {0, 0, 0, 0, 0}},
+        {"1e2", 100000, {0, 0, 0, 0, 0}}, {" 12", 100000, {0, 0, 0, 0, 0}},
+        {"+7", 100000, {0, 0, 0, 0, 0}},  {"", 100000, {0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         CommuBook b;

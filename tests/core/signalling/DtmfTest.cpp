@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
@@ -172,7 +173,10 @@ TEST(Dtmf, CodeLengthRules) {
     d.Codes[2].Length = 17;  // oversized length: no digits
     d.Codes[3].Code = "1234";
     d.Codes[3].Length = -2;
-    d.Codes[4].Code = std::string("9\0" "99", 4);
+    d.Codes[4].Code = std::string(
+        "9\0"
+        "99",
+        4);
     d.Codes[4].Length = 4;
     CommImage img;
     ASSERT_TRUE(SetCommDataByDTMF(d, img));
@@ -189,8 +193,16 @@ TEST(Dtmf, EncoderFailures) {
         const char* what;
         void (*change)(DTMFData&);
     } cases[] = {
-        {"non-hex digit", [](DTMFData& d) { d.Codes[2].Code = "12*"; d.Codes[2].Length = 3; }},
-        {"blank inside", [](DTMFData& d) { d.KillCode = "1 2"; d.KillCodeLen = 3; }},
+        {"non-hex digit",
+         [](DTMFData& d) {
+             d.Codes[2].Code = "12*";
+             d.Codes[2].Length = 3;
+         }},
+        {"blank inside",
+         [](DTMFData& d) {
+             d.KillCode = "1 2";
+             d.KillCodeLen = 3;
+         }},
         {"pre-send delay", [](DTMFData& d) { d.PreSendDelay = 256; }},
         {"negative pause", [](DTMFData& d) { d.PauseTime = -1; }},
         {"side tone", [](DTMFData& d) { d.SideTone = 1000; }},
@@ -209,9 +221,9 @@ TEST(Dtmf, DecoderRules) {
     img.CommData.fill(0xFF);
     const std::vector<std::pair<std::size_t, std::vector<int>>> bytes = {
         {0x1990, {0x01, 0x02, 0xFF, 0x03}},    // M1 stops at the first non-digit
-        {0x19A0, {0x10}},                       // M2 empty
-        {0x1AC0, std::vector<int>(16, 0x0E)},   // kill: never more than 14 digits
-        {0x1AB0, std::vector<int>(16, 0x0D)},   // stun: the same
+        {0x19A0, {0x10}},                      // M2 empty
+        {0x1AC0, std::vector<int>(16, 0x0E)},  // kill: never more than 14 digits
+        {0x1AB0, std::vector<int>(16, 0x0D)},  // stun: the same
         {0x1AD0, {9, 0x00, 3, 77, 251, 12, 0x0A, 0x01, 0x02, 1, 30, 40}},
     };
     for (const auto& [addr, values] : bytes)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,10 +12,10 @@ TEST(ScanAlert, ScanDefaults) {
     s.Reserved7 = 9;
     s.Priority3Second = 77;
     SetDefaultScan(s);
-    const std::vector<int> bytes{s.ScanMode,       s.PriorityMode,    s.RevertChannel,   s.RevertTimeA,
-                                 s.RevertTimeB,    s.RxResumeDelay,   s.TxResumeDelay,   s.Reserved7,
-                                 s.ScanEntryTone,  s.Reserved9,       s.Reserved10,      s.Priority1First,
-                                 s.Reserved12,     s.Priority1Second, s.Priority2First,  s.Priority2Second,
+    const std::vector<int> bytes{s.ScanMode,       s.PriorityMode,    s.RevertChannel,  s.RevertTimeA,
+                                 s.RevertTimeB,    s.RxResumeDelay,   s.TxResumeDelay,  s.Reserved7,
+                                 s.ScanEntryTone,  s.Reserved9,       s.Reserved10,     s.Priority1First,
+                                 s.Reserved12,     s.Priority1Second, s.Priority2First, s.Priority2Second,
                                  s.Priority3First, s.Priority3Second};
     EXPECT_EQ(bytes, (std::vector<int>{0, 0, 0, 20, 30, 31, 31, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1}));
 }
@@ -24,9 +25,9 @@ TEST(ScanAlert, AlertDefaults) {
     a.AlarmMode = 3;
     a.LoneWorkerValid = 60;
     SetDefaultAlert(a);
-    const std::vector<int> bytes{a.AlarmMode,     a.CodeType,         a.CodeIndex,        a.AlarmTime,
-                                 a.TxTime,        a.RxTime,           a.ChannelChoice,    a.EmergencyChannel,
-                                 a.Cycle,         a.LoneWorkerAuto,   a.LoneWorkerPreAlert, a.LoneWorkerValid};
+    const std::vector<int> bytes{a.AlarmMode, a.CodeType,       a.CodeIndex,          a.AlarmTime,
+                                 a.TxTime,    a.RxTime,         a.ChannelChoice,      a.EmergencyChannel,
+                                 a.Cycle,     a.LoneWorkerAuto, a.LoneWorkerPreAlert, a.LoneWorkerValid};
     EXPECT_EQ(bytes, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 5}));
 }
 
@@ -36,9 +37,9 @@ TEST(ScanAlert, AlertCodeIndexFollowsUsedFiveToneEntries) {
     struct Case {
         Byte type, index, expected;
     } cases[] = {
-        {2, 8, 8},   // used entry stays
-        {2, 50, 3},  // unused entry moves to the lowest used
-        {1, 50, 50}, // a DTMF memory is left alone
+        {2, 8, 8},    // used entry stays
+        {2, 50, 3},   // unused entry moves to the lowest used
+        {1, 50, 50},  // a DTMF memory is left alone
         {0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored forms of the signalling records in the data file: sizes, the offsets
 // other programs' files rely on, and byte-exact round trips.
 #include <gtest/gtest.h>
@@ -73,16 +74,16 @@ TEST(StoredForm, DtmfOffsets) {
     EXPECT_EQ(Text(b, 416, 2), "7 ");
     EXPECT_EQ(Text(b, 468, 3), "99 ");  // kill before stun
     EXPECT_EQ(Text(b, 484, 3), "88 ");
-    EXPECT_EQ(b[500], 1);               // ANI
-    EXPECT_EQ(b[502], 1);               // SendTime
-    EXPECT_EQ(b[504], 3);               // PTTIDMode
-    EXPECT_EQ(b[506], 3);               // IDLength
+    EXPECT_EQ(b[500], 1);  // ANI
+    EXPECT_EQ(b[502], 1);  // SendTime
+    EXPECT_EQ(b[504], 3);  // PTTIDMode
+    EXPECT_EQ(b[506], 3);  // IDLength
     EXPECT_EQ(Text(b, 508, 5), std::string("123\0 ", 5));
-    EXPECT_EQ(b[513], 14);              // Separator
-    EXPECT_EQ(b[515], 10);              // GroupCode
-    EXPECT_EQ(b[521], 20);              // PreSendDelay
-    EXPECT_EQ(b[527], 10);              // PauseTime
-    EXPECT_EQ(b[529], 1);               // SideTone
+    EXPECT_EQ(b[513], 14);  // Separator
+    EXPECT_EQ(b[515], 10);  // GroupCode
+    EXPECT_EQ(b[521], 20);  // PreSendDelay
+    EXPECT_EQ(b[527], 10);  // PauseTime
+    EXPECT_EQ(b[529], 1);   // SideTone
 }
 
 TEST(StoredForm, TwoToneScanAlertAndToneTipOffsets) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Safe file writing: links followed, the real target replaced or rewritten in
 // place, its mode kept, no temporary file left behind.
 #include <gtest/gtest.h>
@@ -7,13 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <vector>
-
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "TempFolder.h"
 #include "text/FileIo.h"
@@ -252,7 +252,8 @@ TEST(FileIo, AnInPlaceSaveEndedMidwayLeavesTheOldContentBesideIt) {
         EXPECT_TRUE(WriteFileAtomic(dir.Path("radio.dat"), fresh));
         EXPECT_EQ(dir.Read("second.dat"), fresh);
         EXPECT_EQ(dir.Read(".radio.dat~"), "older");
-        EXPECT_EQ(FolderNames(dir.str()), (std::vector<std::string>{".radio.dat~", "radio.dat", "second.dat"}));
+        EXPECT_EQ(FolderNames(dir.str()),
+                  (std::vector<std::string>{".radio.dat~", "radio.dat", "second.dat"}));
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,8 +135,8 @@ TEST(IniFileParse, EntriesOfASectionAreTheFirstOfEachKeyInFileOrder) {
     const IniFile ini = IniFile::Parse(
         "[ports]\nCOM3=/dev/a\ncom3=/dev/shadowed\n junk line\nCOM1 = /dev/b\n[other]\nCOM9=x\n"
         "[PORTS]\nCOM2=/dev/second-section\n");
-    EXPECT_EQ(ini.Entries("Ports"), (std::vector<std::pair<std::string, std::string>>{
-                                        {"COM3", "/dev/a"}, {"COM1", "/dev/b"}}));
+    EXPECT_EQ(ini.Entries("Ports"),
+              (std::vector<std::pair<std::string, std::string>>{{"COM3", "/dev/a"}, {"COM1", "/dev/b"}}));
     EXPECT_EQ(ini.Keys("ports"), (std::vector<std::string>{"COM3", "COM1"}));
     EXPECT_TRUE(ini.Entries("missing").empty());
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delivered language files must hold a text for every number and key the
 // program looks up, in both languages, with the same keys, as valid UTF-8 and
 // in a form the profile reader takes as intended.
@@ -30,37 +31,81 @@ constexpr KeyRange kOtherKeys[] = {
     {20, 21},    // font name and size
     {101, 102},  // OK and Cancel of most dialogs
     // main window menus (captions and tool tips)
-    {1000, 1004}, {1006, 1006}, {1010, 1011}, {1020, 1021}, {1023, 1028}, {1030, 1033},
-    {1040, 1042}, {1050, 1050}, {1052, 1053}, {1060, 1061}, {1070, 1089},
+    {1000, 1004},
+    {1006, 1006},
+    {1010, 1011},
+    {1020, 1021},
+    {1023, 1028},
+    {1030, 1033},
+    {1040, 1042},
+    {1050, 1050},
+    {1052, 1053},
+    {1060, 1061},
+    {1070, 1089},
     // print and PDF of the channel list: menu entries, heading and page texts, file type
     {1090, 1095},
     // channel lists: import and export, recent files, clipboard, find and sort
     {7300, 7349},
     // channel grid headings and cells, channel editor labels and list entries
-    {1101, 1114}, {1116, 1116}, {1140, 1140}, {1142, 1145}, {1160, 1160},
-    {1204, 1207}, {1210, 1210}, {1213, 1213}, {1221, 1221}, {1300, 1301},
+    {1101, 1114},
+    {1116, 1116},
+    {1140, 1140},
+    {1142, 1145},
+    {1160, 1160},
+    {1204, 1207},
+    {1210, 1210},
+    {1213, 1213},
+    {1221, 1221},
+    {1300, 1301},
     // port and language dialogs
-    {1401, 1402}, {1501, 1503},
+    {1401, 1402},
+    {1501, 1503},
     // DTMF dialog
-    {1602, 1612}, {1650, 1651}, {1653, 1653},
+    {1602, 1612},
+    {1650, 1651},
+    {1653, 1653},
     // function settings, PTT ID, squelch mode, busy lock, channel lock
-    {1701, 1701}, {1717, 1717}, {1739, 1739}, {1741, 1745}, {1755, 1755}, {1765, 1767},
-    {1780, 1780}, {1784, 1788}, {1796, 1797},
+    {1701, 1701},
+    {1717, 1717},
+    {1739, 1739},
+    {1741, 1745},
+    {1755, 1755},
+    {1765, 1767},
+    {1780, 1780},
+    {1784, 1788},
+    {1796, 1797},
     // communication book, its file type and number heading
     {1800, 1806},
     // exchange messages, window title, about box, band dialog
-    {2001, 2008}, {2012, 2012}, {2100, 2101}, {2200, 2200}, {2300, 2302},
+    {2001, 2008},
+    {2012, 2012},
+    {2100, 2101},
+    {2200, 2200},
+    {2300, 2302},
     // signalling captions, grid headings, password dialog
-    {3001, 3008}, {3100, 3101},
+    {3001, 3008},
+    {3100, 3101},
     // key dialog, tree nodes, about caption
-    {5000, 5000}, {5002, 5002}, {5007, 5008}, {5021, 5021}, {5023, 5023}, {5025, 5025},
-    {5028, 5028}, {5052, 5052}, {5804, 5804},
+    {5000, 5000},
+    {5002, 5002},
+    {5007, 5008},
+    {5021, 5021},
+    {5023, 5023},
+    {5025, 5025},
+    {5028, 5028},
+    {5052, 5052},
+    {5804, 5804},
     // function settings dialog: labels, check box, list entries, frames, VOX
-    {5100, 5133}, {5200, 5200}, {5300, 5350}, {5400, 5406}, {5500, 5502},
+    {5100, 5133},
+    {5200, 5200},
+    {5300, 5350},
+    {5400, 5406},
+    {5500, 5502},
     // a value the write refuses: the word for a channel, the count of further ones
     {7200, 7201},
     {7100, 7101},  // the radio refused a block, or damaged its answers
-    {7400, 7430}, {7440, 7447},  // write to several radios, compare with the radio
+    {7400, 7430},
+    {7440, 7447},  // write to several radios, compare with the radio
     {7500, 7507},  // user guide, printing, accessible names
 };
 
@@ -69,8 +114,8 @@ const std::vector<std::string> kMsgKeys = {"9001", "900C"};
 
 // Section "OPTION": captions and list entries of the signalling dialogs.
 constexpr KeyRange kOptionKeys[] = {
-    {60024, 60025}, {60043, 60059}, {60061, 60064}, {60069, 60082}, {60084, 60088},
-    {60093, 60093}, {60095, 60099}, {60300, 60314},
+    {60024, 60025}, {60043, 60059}, {60061, 60064}, {60069, 60082},
+    {60084, 60088}, {60093, 60093}, {60095, 60099}, {60300, 60314},
 };
 
 // Buffers of the text readers: LangText reads 255 characters, the direct
@@ -110,7 +155,9 @@ std::string LanguageDir() {
     return (fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "resources" / "language").string();
 }
 
-std::string PathOf(const char* file) { return (fs::path(LanguageDir()) / file).string(); }
+std::string PathOf(const char* file) {
+    return (fs::path(LanguageDir()) / file).string();
+}
 
 std::string ReadFile(const char* file) {
     const auto text = ReadWholeFile(PathOf(file));
@@ -235,7 +282,8 @@ TEST(LanguageFiles, BothFilesHaveTheRequiredKeysAndNoOthers) {
             std::vector<std::string> stray;
             for (const auto& key : keysOf[f][section.name])
                 if (!required.count(key)) stray.push_back(key);
-            EXPECT_TRUE(stray.empty()) << kFiles[f] << " [" << section.name << "] unexpected keys: " << Join(stray);
+            EXPECT_TRUE(stray.empty())
+                << kFiles[f] << " [" << section.name << "] unexpected keys: " << Join(stray);
         }
     }
 }
