@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Start-up of ANV_ZEPHIL until the main window is drawn (--no-splash
 # --quit-after-show) against the floor, a minimal Qt Widgets program showing a
-# main window with one menu and a 203x10 table (bench/floor_window.cpp): the two
-# run in turn RUNS times (default 10), and the medians and the median of the
-# pairwise ratios are printed (target: ratio <= 1.5). Then the peak memory of
-# one run (maximum resident set size; target < 80 MB). Optimised build of its
-# own; without DISPLAY the offscreen platform is used (run it under Xvfb for
-# the figures of a real display).
+# main window with one menu and a 203x10 table (bench/floor_window.cpp), both
+# windows 900x600: the two run in turn RUNS times (default 10), and the medians
+# and the median of the pairwise ratios are printed (target: ratio <= 1.5).
+# Then the peak memory of one run (maximum resident set size; target < 80 MB).
+# Optimised build of its own; without DISPLAY the offscreen platform is used
+# (run it under Xvfb for the figures of a real display).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"
@@ -20,6 +20,11 @@ floor="$build/bin/floor_window_bench"
 export XDG_CONFIG_HOME
 XDG_CONFIG_HOME=$(mktemp -d)
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+# Both windows 900x600 pixels, so both paint as much: without a stored
+# placement the program fills the screen. Twips, 15 to the pixel.
+mkdir -p "$XDG_CONFIG_HOME/ANV_ZEPHIL"
+printf '[Settings]\nMainLeft=0\nMainTop=0\nMainWidth=13500\nMainHeight=9000\n' \
+  >"$XDG_CONFIG_HOME/ANV_ZEPHIL/ANV_ZEPHIL.conf"
 
 # Wall time of one run in microseconds.
 run_us() {

@@ -128,7 +128,7 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = anv-zephil ] || fail "the package is not named anv-zephil"
 [ "$(dpkg-deb -f "$deb" Section)" = hamradio ] || fail "the package is not in section hamradio"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6serialport6 libc6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6serialport6 libc6 qt6-qpa-plugins fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 grep -q fonts-wqy-microhei <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend the small CJK font"

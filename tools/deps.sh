@@ -7,10 +7,11 @@
 # through sudo; without either it prints the command to run and fails.
 set -euo pipefail
 
-# Build and run: the compiler, Qt, Qt's own dialog translations and a font
-# for the Chinese texts (the small one, unless the large one is there).
+# Build and run: the compiler, Qt, Qt's own dialog translations, the font of
+# the English windows and a font for the Chinese texts (the small one, unless
+# the large one is there).
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n)
+          qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n fonts-dejavu-core)
 # Tests and packaging: the test framework, the font the screen tests and the
 # PDF checks expect, the package and install checks, formatting.
 test_packages=(libgtest-dev googletest fonts-noto-cjk

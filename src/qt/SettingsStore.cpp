@@ -2,6 +2,7 @@
 #include "qt/SettingsStore.h"
 
 #include <QSettings>
+#include <utility>
 
 #include "base/ProgramName.h"
 
@@ -41,10 +42,18 @@ WindowPlacement SettingsStore::ReadMainPlacement(int screenWidthTwips, int scree
 }
 
 void SettingsStore::WriteMainPlacement(const WindowPlacement& placement) {
-    WriteNumber(QStringLiteral("MainLeft"), placement.left);
-    WriteNumber(QStringLiteral("MainTop"), placement.top);
-    WriteNumber(QStringLiteral("MainWidth"), placement.width);
-    WriteNumber(QStringLiteral("MainHeight"), placement.height);
+    // One store opened and written once, and not at all when the window did
+    // not move: every close goes through here.
+    QSettings s(kName, kName);
+    s.beginGroup(kGroup);
+    const std::pair<QString, int> values[] = {{QStringLiteral("MainLeft"), placement.left},
+                                              {QStringLiteral("MainTop"), placement.top},
+                                              {QStringLiteral("MainWidth"), placement.width},
+                                              {QStringLiteral("MainHeight"), placement.height}};
+    for (const auto& [name, value] : values) {
+        const QString text = QString::number(value);
+        if (s.value(name).toString() != text) s.setValue(name, text);
+    }
 }
 
 }  // namespace zephil

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every window read as one program: each control carries a name of its own
 // for a screen reader (the label beside it), the fields of a label column
-// start at one left edge, and the grids share one row height. A table over
-// the windows, in both languages.
+// start at one left edge, no caption is cut off, and the grids share one row
+// height. A table over the windows, in both languages.
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <functional>
 #include <map>
 #include <memory>
@@ -141,11 +146,61 @@ QString AccessibleName(QWidget* w) {
     return a->text(QAccessible::Name).trimmed();
 }
 
+// A caption as drawn: a single '&' marks the access key and takes no room.
+QString Caption(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
 std::unique_ptr<QWidget> Open(Env& env, const QString& name) {
     std::unique_ptr<QWidget> w = Windows().at(name)(env);
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
     return w;
+}
+
+// Captions narrower or lower than their text in the control's font, each
+// page of each tab in turn (a page is laid out only once it is shown).
+QStringList CutCaptions(QWidget* window) {
+    QStringList cut;
+    const auto check = [&](const QWidget* c, const QString& text, int room, int needed) {
+        const QString line =
+            QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(c->objectName(), text).arg(needed).arg(room);
+        if (needed > room && !cut.contains(line)) cut << line;
+    };
+    const auto checkShown = [&] {
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->width() <= 0) continue;
+            const QFontMetrics fm = c->fontMetrics();
+            if (auto* label = qobject_cast<QLabel*>(c)) {
+                const QString text = Caption(label->text());
+                if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) || text.contains('\n'))
+                    continue;
+                check(c, text, label->contentsRect().width(), fm.horizontalAdvance(text));
+                check(c, text, label->contentsRect().height(), fm.height());
+            } else if (auto* box = qobject_cast<QCheckBox*>(c); box && !box->text().isEmpty()) {
+                check(c, Caption(box->text()), box->width(), box->sizeHint().width());
+            } else if (auto* radio = qobject_cast<QRadioButton*>(c); radio && !radio->text().isEmpty()) {
+                check(c, Caption(radio->text()), radio->width(), radio->sizeHint().width());
+            } else if (auto* button = qobject_cast<QPushButton*>(c); button && !button->text().isEmpty()) {
+                const QString text = Caption(button->text());
+                check(c, text, button->width(), fm.horizontalAdvance(text) + 6);
+            } else if (auto* frame = qobject_cast<QGroupBox*>(c); frame && !frame->title().isEmpty()) {
+                const QString text = Caption(frame->title());
+                check(c, text, frame->width(), fm.horizontalAdvance(text) + 8);
+            }
+        }
+    };
+    checkShown();
+    for (QStackedWidget* pages : window->findChildren<QStackedWidget*>())
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QApplication::processEvents();
+            checkShown();
+        }
+    return cut;
 }
 
 void AddRows() {
@@ -236,6 +291,36 @@ private slots:
                                  .arg(b.left);
             }
         QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral("; "))));
+    }
+
+    // No caption is cut off: each label, check box, radio button, button and
+    // frame title is at least as wide as its text in the window's font, and a
+    // one-line label as tall as a line.
+    void textsFitTheirControls_data() { AddRows(); }
+    void textsFitTheirControls() {
+        QFETCH(QString, window);
+        QFETCH(int, lang);
+        Env env(lang);
+        const std::unique_ptr<QWidget> w = Open(env, window);
+        QVERIFY(w);
+        const QStringList cut = CutCaptions(w.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // The main window too, its status bar and panes included.
+    void mainWindowTextsFit_data() {
+        QTest::addColumn<int>("lang");
+        QTest::newRow("en") << int(kLangEnglish);
+        QTest::newRow("zh") << int(kLangChinese);
+    }
+    void mainWindowTextsFit() {
+        QFETCH(int, lang);
+        test::MainEnv env(lang);
+        env.main->resize(900, 600);
+        env.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(env.main.get()));
+        const QStringList cut = CutCaptions(env.main.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     // Every grid has the channel grid's row height.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up windows and services: splash, message boxes, per-user placement,
 // and the main window's placement and Setting.ini at close.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -139,6 +141,16 @@ private slots:
         QCOMPARE(store.ReadMainPlacement(19200, 16200), (WindowPlacement{0, 0, 19200, 16200}));
         store.WriteMainPlacement({150, 300, 9000, 6000});
         QCOMPARE(store.ReadMainPlacement(1, 1), (WindowPlacement{150, 300, 9000, 6000}));
+        // A window closed where it was leaves the file as it was.
+        const QString file = QSettings(QStringLiteral("ANV_ZEPHIL"), QStringLiteral("ANV_ZEPHIL")).fileName();
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+        store.WriteMainPlacement({150, 300, 9000, 6000});
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         {
             QSettings s(QStringLiteral("ANV_ZEPHIL"), QStringLiteral("ANV_ZEPHIL"));
             QCOMPARE(s.value(QStringLiteral("Settings/MainWidth")).toString(), QStringLiteral("9000"));

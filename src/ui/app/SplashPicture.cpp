@@ -10,8 +10,10 @@ namespace zephil {
 
 namespace {
 
-QFont PictureFont(int pixelSize, bool bold) {
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+// The fonts of the windows: a Chinese one only where Chinese is drawn, as
+// loading it costs start-up time.
+QFont PictureFont(int pixelSize, bool bold, bool chinese = false) {
+    QFont f(chinese ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setStyleHint(QFont::SansSerif);
@@ -73,17 +75,17 @@ QImage DrawSplashPicture(int langIndex) {
     p.setPen(Qt::white);
     p.setFont(PictureFont(40, true));
     p.drawText(QRectF(32, 60, 320, 56), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ANV_ZEPHIL"));
-    p.setFont(PictureFont(20, false));
+    p.setFont(PictureFont(20, false, chinese));
     p.setPen(QColor(200, 220, 255));
     p.drawText(QRectF(32, 120, 320, 32), Qt::AlignLeft | Qt::AlignVCenter,
                chinese ? QStringLiteral("对讲机写频软件") : QStringLiteral("Radio Programming Software"));
-    p.setFont(PictureFont(15, false));
+    p.setFont(PictureFont(15, false, chinese));
     p.drawText(QRectF(32, 156, 320, 26), Qt::AlignLeft | Qt::AlignVCenter,
                chinese ? QStringLiteral("VHF/UHF 双段手持对讲机")
                        : QStringLiteral("Dual-band VHF/UHF handheld radio"));
 
     p.setPen(QColor(255, 255, 255, 160));
-    p.setFont(PictureFont(13, false));
+    p.setFont(PictureFont(13, false, chinese));
     p.drawText(
         QRectF(32, 250, 320, 24), Qt::AlignLeft | Qt::AlignVCenter,
         chinese ? QStringLiteral("版本 2.0.0  正在启动…") : QStringLiteral("Version 2.0.0  Starting…"));

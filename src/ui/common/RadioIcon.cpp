@@ -49,9 +49,11 @@ QImage DrawRadioIcon(int size, IconKind kind) {
 
 QIcon RadioIcon(IconKind kind) {
     QIcon icon;
-    // Twice every size a window asks for, so the icon stays sharp on a 2x display.
-    for (int size : {16, 24, 32, 48, 64, 96, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(DrawRadioIcon(size, kind)));
+    // The sizes a window manager takes from a window, up to twice the largest
+    // so it stays sharp on a 2x display. Every size drawn here is also sent to
+    // the X server with each window, so no larger one: the installed icons
+    // serve the launchers.
+    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(DrawRadioIcon(size, kind)));
     return icon;
 }
 
