@@ -20,6 +20,7 @@
 
 #include "MainWindowTestEnv.h"
 #include "image/Identity.h"
+#include "ui/common/AccessibleNames.h"
 
 using namespace zephil;
 using zephil::test::MainEnv;
@@ -277,7 +278,7 @@ private slots:
     void toolTipTexts() {
         QFETCH(QString, menu);
         QFETCH(QString, tip);
-        QCOMPARE(ToolTipText(menu), tip);
+        QCOMPARE(CaptionWords(menu), tip);
     }
 
     void splitterLimits() {

@@ -21,6 +21,15 @@ std::string FindComboText(const std::vector<std::string>& list, std::string_view
 // that is outside too).
 std::string ListItemOr(int index, const std::vector<std::string>& list, int fallback);
 
+// A CSV field as written: quoted, with its quotes doubled, when it holds a
+// comma, a quote or a line break; else as it is.
+std::string CsvField(std::string_view value);
+// The fields joined by commas, each as CsvField writes it, ended by CR LF.
+std::string CsvLine(const std::vector<std::string>& fields);
+
+// The local time now as ISO 8601 with its offset: "2026-12-13T01:02:03+01:00".
+std::string IsoLocalTime();
+
 // The value of a hexadecimal digit (either case), -1 for any other character.
 int HexValue(char c);
 

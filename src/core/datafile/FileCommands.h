@@ -30,6 +30,14 @@ public:
     virtual void SetNextCaption(const std::string& caption) { (void)caption; }
 };
 
+// The dialogs of a conversation without windows (the command line, a fleet
+// write): none opens, each is as if cancelled.
+class NoFileDialogs : public FileChooser {
+public:
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override { return {}; }
+};
+
 // "Data File (*.dat)|*.dat" in the current language.
 std::string DataFileFilter(const Texts& texts);
 

@@ -18,9 +18,6 @@ std::string DealerRadioResultName(DealerRadioResult result);
 std::string DealerLogHeader();
 std::string DealerLogRow(const DealerRadioOutcome& outcome, const std::string& time);
 
-// The local time as ISO 8601 with its offset: "2026-12-13T01:02:03+01:00".
-std::string IsoLocalTime();
-
 // Appends row to the file at path (created when missing, with the header
 // first when it is new or empty). "" or the reason it failed.
 std::string AppendDealerLog(const std::string& path, const std::string& row);

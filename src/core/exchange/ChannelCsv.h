@@ -191,6 +191,5 @@ struct CsvRow {
 };
 // False (and line set) on a quote that never ends.
 bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, char separator = ',');
-std::string CsvField(std::string_view value);
 
 }  // namespace zephil

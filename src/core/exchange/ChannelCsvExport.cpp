@@ -131,10 +131,7 @@ CsvExport ExportChannelCsv(const DataFileRecords& records) {
                                       MessageQuote(CutAtNul(c->RxFreq.str())) +
                                       " is not a number; written as stored, it imports back only into "
                                       "a file that holds this channel");
-        const std::vector<std::string> cells = csv::ChannelCsvCells(*c);
-        std::string line;
-        for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + CsvField(cells[i]);
-        result.text += line + "\r\n";
+        result.text += CsvLine(csv::ChannelCsvCells(*c));
     }
     return result;
 }

@@ -131,14 +131,4 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, ch
     return true;
 }
 
-std::string CsvField(std::string_view value) {
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
-    std::string out = "\"";
-    for (const char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 }  // namespace zephil

@@ -85,17 +85,4 @@ std::string BandwidthDisplay(int bandwidth) {
     return Item(bandwidth, BandwidthNames());
 }
 
-std::string ChannelDisplayName(int channelNo) {
-    switch (channelNo) {
-        case kChannelVFO1:
-            return "VFO1";
-        case kChannelVFO2:
-            return "VFO2";
-        case kChannelTRF:
-            return "TRF";
-        default:
-            return std::to_string(channelNo);
-    }
-}
-
 }  // namespace zephil

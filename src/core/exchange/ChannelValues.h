@@ -35,7 +35,5 @@ std::string ToneDisplay(int toneType, int ctcssIndex, int dcsValue, int userCTCS
 std::string StepDisplay(int stepIndex);
 // "12.5KHz", "20KHz", "25KHz", the number outside the list.
 std::string BandwidthDisplay(int bandwidth);
-// "1".."200", "VFO1", "VFO2", "TRF".
-std::string ChannelDisplayName(int channelNo);
 
 }  // namespace zephil

@@ -6,6 +6,7 @@
 
 #include "exchange/ChannelValues.h"
 #include "exchange/DataListing.h"
+#include "image/ChannelTexts.h"
 
 namespace zephil {
 
@@ -37,7 +38,7 @@ std::map<int, const FreData*> ChannelsByNumber(const DataFileRecords& r, std::ve
 
 std::string JoinNumbers(const std::vector<int>& numbers) {
     std::string s;
-    for (std::size_t i = 0; i < numbers.size(); ++i) s += (i ? ", " : "") + ChannelDisplayName(numbers[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) s += (i ? ", " : "") + ChannelRowLabel(numbers[i]);
     return s;
 }
 
@@ -81,7 +82,7 @@ std::vector<DataDifference> DataDifferences(const DataFileRecords& a, const Data
         if (!ca.contains(n)) numbers.push_back(n);
     std::sort(numbers.begin(), numbers.end());
     for (const int n : numbers) {
-        const std::string label = "channel " + ChannelDisplayName(n);
+        const std::string label = "channel " + ChannelRowLabel(n);
         const auto ia = ca.find(n);
         const auto ib = cb.find(n);
         if (ib == cb.end()) {

@@ -7,6 +7,7 @@
 #include "datafile/DataFileRecords.h"
 #include "exchange/ChannelValues.h"
 #include "exchange/RecordText.h"
+#include "image/ChannelTexts.h"
 #include "image/Formats.h"
 #include "image/Identity.h"
 
@@ -219,7 +220,7 @@ std::string ShowDataFile(const DataFileRecords& r) {
     std::string reservedLines;
     for (int k = 0; k < count; ++k) {
         const FreData& c = r.Records[static_cast<std::size_t>(k)];
-        rows.push_back({ChannelDisplayName(c.ChannelNo),
+        rows.push_back({ChannelRowLabel(c.ChannelNo),
                         Flag(c.Present),
                         c.ScanAdd == 1   ? "yes"
                         : c.ScanAdd == 0 ? "no"
@@ -254,7 +255,7 @@ std::string ShowDataFile(const DataFileRecords& r) {
             for (const FieldLine& l : FlattenChannel(c))
                 if (l.path == "reserved")
                     reservedLines +=
-                        "  channel " + ChannelDisplayName(c.ChannelNo) + " reserved = " + l.value + "\n";
+                        "  channel " + ChannelRowLabel(c.ChannelNo) + " reserved = " + l.value + "\n";
         }
     }
     out += "[Channels]\n";

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/FleetWrite.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-
+#include "base/TextUtil.h"
 #include "link/AddressPlan.h"
 #include "link/Frames.h"
 #include "link/WorkspaceLinkHost.h"
 #include "radio/ImageCodec.h"
 #include "signalling/Dtmf.h"
 #include "signalling/FiveTone.h"
+#include "text/FileIo.h"
 
 namespace zephil {
 
@@ -96,89 +90,24 @@ std::optional<Bytes> DataAsReadBack(const RadioData& data, const std::string& ap
 
 // --- The log -------------------------------------------------------------------------
 
-namespace {
-
-std::string CsvField(const std::string& value) {
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-    std::string out = "\"";
-    for (const char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string Reason(const std::string& path) {
-    return path + ": " + std::strerror(errno);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string FleetLogHeader() {
     return "time,port,device,band set,DTMF identity,5-Tone identity,result,verify\r\n";
 }
 
 std::string FleetLogLine(const FleetLogRow& r) {
-    std::string line = CsvField(r.time);
-    for (const std::string* f : {&r.port, &r.device, &r.bandSet, &r.dtmfId, &r.tone5Id, &r.result, &r.verify})
-        line += "," + CsvField(*f);
-    return line + "\r\n";
-}
-
-std::string IsoTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string s = text;
-    // "+0100" -> "+01:00", the extended form of the rest.
-    if (s.size() >= 5) s.insert(s.size() - 2, ":");
-    return s;
+    return CsvLine({r.time, r.port, r.device, r.bandSet, r.dtmfId, r.tone5Id, r.result, r.verify});
 }
 
 bool CheckFleetLog(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = Reason(path);
-        return false;
-    }
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!regular) error = path + ": not a regular file";
-    return regular;
+    error = CheckLogFile(path);
+    return error.empty();
 }
 
 bool AppendFleetLog(const std::string& path, const FleetLogRow& row, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = Reason(path);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path + ": not a regular file";
-        ::close(fd);
-        return false;
-    }
-    const std::string data = (st.st_size == 0 ? FleetLogHeader() : std::string()) + FleetLogLine(row);
-    // One write: rows of radios that end at the same moment never interleave.
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    bool ok = written == static_cast<ssize_t>(data.size());
-    if (!ok) {
-        error = written < 0 ? Reason(path) : path + ": the disk is full";
-        // A part of a row would spoil the next one: the file goes back to its length.
-        if (written > 0 && ::ftruncate(fd, st.st_size) != 0) error += " (a part of the row remains)";
-    } else if (::fsync(fd) != 0) {
-        error = Reason(path);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = Reason(path);
-        ok = false;
-    }
-    return ok;
+    error = AppendLogRows(path, FleetLogHeader(), FleetLogLine(row));
+    return error.empty();
 }
 
 }  // namespace zephil

@@ -89,9 +89,6 @@ std::string FleetLogHeader();
 // The row as one CSV line (fields quoted where needed, CR LF at the end).
 std::string FleetLogLine(const FleetLogRow& row);
 
-// Local time now as ISO 8601 with its offset: "2026-12-13T01:02:03+01:00".
-std::string IsoTimeNow();
-
 // The log can be appended to: opened (created when missing) and closed
 // again. False with the reason.
 bool CheckFleetLog(const std::string& path, std::string& error);

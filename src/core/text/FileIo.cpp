@@ -386,4 +386,50 @@ void SetSaveStepHookForTest(void (*hook)(const char* step)) {
     gStepHook = hook;
 }
 
+namespace {
+
+// The log opened for appending, or -1 with the reason in error.
+int OpenLog(const std::string& path, struct stat& st, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::string CheckLogFile(const std::string& path) {
+    struct stat st {};
+    std::string error;
+    const int fd = OpenLog(path, st, error);
+    if (fd >= 0) ::close(fd);
+    return error;
+}
+
+std::string AppendLogRows(const std::string& path, std::string_view header, std::string_view rows) {
+    struct stat st {};
+    std::string error;
+    const int fd = OpenLog(path, st, error);
+    if (fd < 0) return error;
+    const std::string data = (st.st_size == 0 ? std::string(header) : std::string()) + std::string(rows);
+    ssize_t written = -1;
+    do written = ::write(fd, data.data(), data.size());
+    while (written < 0 && errno == EINTR);
+    if (written != static_cast<ssize_t>(data.size())) {
+        error = path + ": " + (written < 0 ? std::strerror(errno) : "the disk is full");
+        if (written > 0 && ::ftruncate(fd, st.st_size) != 0) error += " (a part of the row remains)";
+    } else if (::fsync(fd) != 0) {
+        error = path + ": " + std::strerror(errno);
+    }
+    if (::close(fd) != 0 && error.empty()) error = path + ": " + std::strerror(errno);
+    return error;
+}
+
 }  // namespace zephil

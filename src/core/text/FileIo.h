@@ -35,6 +35,18 @@ std::string ResolvedPath(const std::string& path);
 // content back into a file rewritten in place, before the program ends.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
+// Logs a program keeps appending to (one row per radio written).
+// The log at path can be appended to: opened, created when missing, and a
+// regular file. "" when it can, else "path: reason".
+std::string CheckLogFile(const std::string& path);
+// Appends rows to the log at path (created when missing), header first when
+// the file is empty, in one write, so rows of radios that end at one moment
+// never interleave, and on the disk before it returns. A part of the rows
+// written is taken back, as it would spoil the next row. Only a regular file
+// is written: a FIFO or a device is refused, never waited on. "" on success,
+// else "path: reason".
+std::string AppendLogRows(const std::string& path, std::string_view header, std::string_view rows);
+
 // For tests: called with the name of each step of a save ("temp-written",
 // "reserved", "backed-up", "rewritten") so that a test can fail or end the
 // process exactly there. nullptr: none.

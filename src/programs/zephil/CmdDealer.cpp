@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/TextUtil.h"
 #include "dealer/DealerExchange.h"
 #include "dealer/DealerLog.h"
 #include "dealer/DealerSettings.h"

@@ -13,6 +13,7 @@
 
 #include "base/Prompter.h"
 #include "base/Texts.h"
+#include "datafile/FileCommands.h"
 #include "datafile/Workspace.h"
 #include "image/CommData.h"
 #include "link/LinkIo.h"
@@ -127,14 +128,7 @@ protected:
     void IdentityRefusedBy(const RadioIdentity& identity, LinkOperation op) override;
 
 private:
-    struct NoDialogs : FileChooser {
-        std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
-            return {};
-        }
-        std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
-            return {};
-        }
-    } noDialogs_;
+    NoFileDialogs noDialogs_;
     ErrorStream& err_;
     std::string dataName_;
     std::optional<CommImage> asIs_;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "ui/app/MainWindow.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 
@@ -79,7 +80,7 @@ FrmImportChannels::FrmImportChannels(std::string csv, DataFileRecords target, co
     spnStart_->setObjectName(QStringLiteral("spnStart"));
     spnStart_->setRange(1, kMemoryChannelCount);
     spnStart_->setEnabled(false);
-    spnStart_->setAccessibleName(ToolTipText(chkRenumber_->text()));
+    spnStart_->setAccessibleName(CaptionWords(chkRenumber_->text()));
     chkSkip_ = new QCheckBox(LangQText(texts_, kTextSkip), this);
     chkSkip_->setObjectName(QStringLiteral("chkSkip"));
     options->addWidget(chkRenumber_);

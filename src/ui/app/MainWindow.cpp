@@ -30,6 +30,7 @@
 #include "ui/app/FrmLanguage.h"
 #include "ui/app/FrmModel.h"
 #include "ui/app/QtFileChooser.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
@@ -123,22 +124,6 @@ QString UndoEntryText(const QString& caption, const QString& stepName) {
     const QRegularExpressionMatch m = TrailingAccelerator().match(caption);
     if (m.hasMatch()) return caption.left(m.capturedStart()) + QLatin1Char(' ') + name + m.captured();
     return caption + QLatin1Char(' ') + name;
-}
-
-QString ToolTipText(const QString& menuText) {
-    QString text = menuText;
-    // A Chinese accelerator is written after the words: "打开(&O)".
-    static const QRegularExpression trailing(QStringLiteral("\\(&[^&)]\\)"));
-    text.remove(trailing);
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) out += QLatin1Char('&'), ++i;
-            continue;
-        }
-        out += text[i];
-    }
-    return out.trimmed();
 }
 
 Answer PrompterRelay::ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
@@ -461,13 +446,13 @@ void frmMain::ApplyToolTips() {
     for (const ToolButton& b : kToolButtons) {
         if (!b.key) continue;
         QAction* action = toolActions_[QString::fromLatin1(b.key)];
-        const QString tip = b.tip > 0 ? ToolTipText(LangQText(texts_, b.tip)) : QString();
+        const QString tip = b.tip > 0 ? CaptionWords(LangQText(texts_, b.tip)) : QString();
         action->setText(tip);
         action->setToolTip(tip);
         // A button without a tip is still named for a screen reader: by its menu entry.
         if (QWidget* button = tbToolBar_->widgetForAction(action)) {
             const QAction* entry = Action(QString::fromLatin1(b.command));
-            button->setAccessibleName(tip.isEmpty() && entry ? ToolTipText(entry->text()) : QString());
+            button->setAccessibleName(tip.isEmpty() && entry ? CaptionWords(entry->text()) : QString());
         }
     }
     grid_->setAccessibleName(LangQText(texts_, kChannelListText));
@@ -548,7 +533,7 @@ void frmMain::RunCommand(const QString& name) {
     if (!failed) return;
     if (reason.empty()) reason = "unknown error";
     const QAction* action = Action(name);
-    relay_.message(reason, Icon::Critical, action ? S(ToolTipText(action->text())) : std::string());
+    relay_.message(reason, Icon::Critical, action ? S(CaptionWords(action->text())) : std::string());
 }
 
 void frmMain::RecordChange(const QString& command) {
@@ -557,7 +542,7 @@ void frmMain::RecordChange(const QString& command) {
 
 QString frmMain::StepName(const QString& command) const {
     const QAction* action = Action(command);
-    QString name = action ? ToolTipText(action->text()) : command;
+    QString name = action ? CaptionWords(action->text()) : command;
     while (name.endsWith(QLatin1Char('.'))) name.chop(1);
     return name;
 }

@@ -231,7 +231,4 @@ QRect FitInside(const QRect& window, const QRect& area);
 // ("撤销(&U)", "粘贴信道 12") -> "撤销 粘贴信道 12(&U)".
 QString UndoEntryText(const QString& caption, const QString& stepName);
 
-// A menu text as a tool tip: "&Open..." -> "Open...", "打开(&O)..." -> "打开...".
-QString ToolTipText(const QString& menuText);
-
 }  // namespace zephil

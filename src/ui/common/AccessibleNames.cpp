@@ -177,8 +177,9 @@ bool IsNamedControl(const QWidget* widget) {
            qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QSlider*>(widget);
 }
 
-QString LabelName(const QString& labelText) {
-    QString text = labelText;
+QString CaptionWords(const QString& caption) {
+    QString text = caption;
+    // A Chinese accelerator is written after the words: "打开(&O)".
     static const QRegularExpression trailingAccelerator(QStringLiteral("\\(&[^&)]\\)"));
     text.remove(trailingAccelerator);
     QString out;
@@ -189,7 +190,11 @@ QString LabelName(const QString& labelText) {
         }
         out += text[i];
     }
-    out = out.simplified();
+    return out.trimmed();
+}
+
+QString LabelName(const QString& labelText) {
+    QString out = CaptionWords(labelText).simplified();
     while (out.endsWith(QLatin1Char(':')) || out.endsWith(QChar(0xFF1A))) out.chop(1);
     return out.trimmed();
 }

@@ -14,6 +14,10 @@ namespace zephil {
 
 // A control of a window: an entry, list, button, check box, spin box or grid.
 bool IsNamedControl(const QWidget* widget);
+// The words of a caption as read: its access-key marks removed ("&Open..." ->
+// "Open...", "打开(&O)..." -> "打开..."), "&&" read as "&", blanks at the ends
+// dropped. Tool tips and names of buttons are made of menu texts so.
+QString CaptionWords(const QString& caption);
 // The label's words as a name: accelerators and a trailing colon removed.
 QString LabelName(const QString& labelText);
 // Names the controls of window by their labels; a control that has a name

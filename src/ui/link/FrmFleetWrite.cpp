@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "base/Prompter.h"
+#include "base/TextUtil.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
@@ -312,7 +313,7 @@ void FrmFleetWrite::ShowResult(int radio) {
     if (log.isEmpty()) return;
     const FleetRadio& p = fleet_->Radio(radio);
     const FleetLogRow line{
-        IsoTimeNow(),    p.name,           p.devicePath.toStdString(), fleet_->BandSetText(),
+        IsoLocalTime(),  p.name,           p.devicePath.toStdString(), fleet_->BandSetText(),
         p.identity.dtmf, p.identity.tone5, FleetResultText(r),         FleetVerifyText(r)};
     std::string error;
     if (!AppendFleetLog(S(log), line, error) && !logFailed_) {

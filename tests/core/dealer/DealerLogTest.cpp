@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "TempFolder.h"
+#include "base/TextUtil.h"
 #include "dealer/DealerLog.h"
 
 namespace zephil::test {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/TextUtil.h"
 #include "link/FleetWrite.h"
 
 namespace zephil::test {
@@ -73,7 +74,7 @@ TEST(FleetWrite, TheLogGetsItsHeaderOnceAndARowPerRadio) {
     EXPECT_FALSE(CheckFleetLog(dir.string(), error));
     EXPECT_FALSE(AppendFleetLog((dir / "no" / "x.csv").string(), row, error));
     EXPECT_NE(error.find("x.csv"), std::string::npos) << error;
-    const std::string time = IsoTimeNow();
+    const std::string time = IsoLocalTime();
     EXPECT_EQ(time.size(), 25u) << time;
     EXPECT_EQ(time[10], 'T');
     EXPECT_EQ(time[22], ':');

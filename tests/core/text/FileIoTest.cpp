@@ -294,3 +294,37 @@ TEST(FileIo, ReadFileStartReadsNoMoreThanAsked) {
     EXPECT_FALSE(zephil::ReadFileStart(dir.Path("missing.ini"), 128));
     EXPECT_FALSE(zephil::ReadFileStart(dir.str(), 128));
 }
+
+// A log gets its header once, is never anything but a regular file, and a row
+// the disk took only a part of is taken back whole.
+TEST(FileIo, LogRowsAreAppendedWholeOrNotAtAll) {
+    TempFolder folder;
+    const std::string log = folder.Path("log.csv");
+    EXPECT_EQ(zephil::CheckLogFile(log), "");
+    EXPECT_EQ(zephil::AppendLogRows(log, "h\r\n", "a\r\n"), "");
+    EXPECT_EQ(zephil::AppendLogRows(log, "h\r\n", "b\r\n"), "");
+    EXPECT_EQ(ReadWholeFile(log).value_or(""), "h\r\na\r\nb\r\n");
+
+    // A FIFO without a reader would hold the program: it is refused at once.
+    const std::string fifo = folder.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(zephil::CheckLogFile(fifo), "");
+    EXPECT_NE(zephil::AppendLogRows(fifo, "h\r\n", "a\r\n").find("fifo"), std::string::npos);
+    EXPECT_NE(zephil::AppendLogRows(folder.str(), "h\r\n", "a\r\n"), "");
+    EXPECT_NE(zephil::CheckLogFile(folder.Path("no/such/log.csv")), "");
+
+    // The disk full after 4 more bytes: the row is not left cut.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t size = ReadWholeFile(log)->size() + 4;
+        const rlimit limit{size, size};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string error = zephil::AppendLogRows(log, "h\r\n", "a long row\r\n");
+        ::_exit(error.find("disk is full") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadWholeFile(log).value_or(""), "h\r\na\r\nb\r\n");
+}
