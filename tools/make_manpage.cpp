@@ -156,6 +156,13 @@ that exists (without
 .BR \-\-force )
 or cannot be written.
 .TP
+.B 4
+A radio was left partly written
+.RB ( write ,
+.BR "dealer write" ,
+.BR "dealer multi\-write" ):
+it took some blocks, then failed; write it again.
+.TP
 .B 130
 Interrupted by Ctrl\-C or SIGTERM; the radio was told to leave programming mode.
 .SH FILES

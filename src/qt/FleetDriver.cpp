@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/FleetDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "exchange/DataListing.h"
@@ -114,6 +115,12 @@ bool FleetDriver::AllSucceeded() const {
     return !results_.empty();
 }
 
+bool FleetDriver::AnyPartlyWritten() const {
+    return std::any_of(results_.begin(), results_.end(), [](const FleetRadioResult& r) {
+        return r.writeBegun && (r.outcome == FleetOutcome::Failed || r.outcome == FleetOutcome::Interrupted);
+    });
+}
+
 std::string FleetDriver::BandSetText() const {
     return BandSetName(data_.identity.BandIndex);
 }
@@ -153,10 +160,9 @@ void FleetDriver::Ended(int i) {
     FleetRadioResult& r = results_[k];
     const LinkResult result = c.driver.Exchange().LastResult();
     // An interrupted verify read leaves the radio written, only not verified.
-    if (result == LinkResult::Aborted && r.outcome == FleetOutcome::Writing) {
-        r.writeBegun = c.driver.Exchange().WriteBegun();
+    if (r.outcome == FleetOutcome::Writing) r.writeBegun = c.driver.Exchange().WriteBegun();
+    if (result == LinkResult::Aborted && r.outcome == FleetOutcome::Writing)
         return Finish(i, FleetOutcome::Interrupted);
-    }
     if (r.outcome == FleetOutcome::Writing) {
         if (result != LinkResult::Succeeded) return Finish(i, FleetOutcome::Failed);
         if (!verify_) return Finish(i, FleetOutcome::Written);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Texts.h"
+#include "datafile/FileCommands.h"
 #include "datafile/Workspace.h"
 #include "link/FleetWrite.h"
 #include "link/WorkspaceLinkHost.h"
@@ -38,14 +39,7 @@ protected:
     FileChooser& Files() override { return noDialogs_; }
 
 private:
-    struct NoDialogs : FileChooser {
-        std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
-            return {};
-        }
-        std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
-            return {};
-        }
-    } noDialogs_;
+    NoFileDialogs noDialogs_;
 };
 
 struct FleetRadio {
@@ -65,7 +59,8 @@ struct FleetRadioResult {
     bool verified = false;
     // The first address the radio holds otherwise than written; -1 none.
     int verifyDifference = -1;
-    // Interrupted: a write block had gone out (the radio is partly written).
+    // Failed or interrupted after a write block had gone out: the radio is
+    // partly written.
     bool writeBegun = false;
 };
 
@@ -94,6 +89,8 @@ public:
     const FleetRadioResult& Result(int i) const;
     // Every radio written (and verified when asked).
     bool AllSucceeded() const;
+    // A radio failed or was stopped after it had taken a part of the write.
+    bool AnyPartlyWritten() const;
     // The band set of the data, as the log names it.
     std::string BandSetText() const;
 

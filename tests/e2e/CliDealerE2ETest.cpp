@@ -391,9 +391,5 @@ TEST(CliDealer, PartlyWrittenHasItsOwnExitCode) {
     EXPECT_TRUE(Contains(home.Zephil({"dealer", "write", "--help"}).out, "Exit code 4"));
 }
 
-// A radio that answers but refuses a block, or whose answers are damaged, is
-// not "a radio that does not respond"; a write that stops after blocks went
-// out says the radio is partly written; band sets are named in full.
-
 }  // namespace
 }  // namespace zephil::test

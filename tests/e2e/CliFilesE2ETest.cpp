@@ -601,9 +601,8 @@ TEST(CliFiles, CommandsThatChangeNoSettingCreateNoSettingsFile) {
     }
 }
 
-// A channel map that the radio stored otherwise: the read back leaves out the
-// slots the map does not name, and the map is the difference to report.
-
+// A command asks for its options by the objects of its own table; asking for
+// one it does not have is a programming error, not a quiet "not given".
 TEST(CliOptions, ACommandAsksOnlyForItsOwnOptions) {
     using namespace cli;
     Args args;

@@ -5,6 +5,9 @@
 namespace zephil::test {
 namespace {
 
+// The sample data with codes that carry the own identities: DTMF special
+// calls in M1 and PTT ID begin, a 5-Tone ANI code in list entry 0 and an
+// "E2" code in entry 1, and one code that carries none (M2).
 Bytes FleetDataFile() {
     RadioData d;
     EXPECT_TRUE(ApplySnapshot(SampleDataFile(0), d));
@@ -141,6 +144,18 @@ TEST(CliFleet, ARadioThatFailsDoesNotStopTheOthers) {
         if (Contains(row, radios[1].pty.SlavePath() + ",") && Contains(row, ",006,,failed: Band Error!,\r"))
             ++failed;
     EXPECT_EQ(failed, 1) << std::string(log.begin(), log.end());
+
+    // A radio that stops taking blocks after the first is left partly
+    // written: exit 4, as for one radio.
+    radios[1].pty.With([](RadioModel& m) {
+        m.band = 0;
+        m.faults.refuseWrite[0x0010] = 3;
+    });
+    const Outcome partly =
+        home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--port", radios[1].Path()});
+    EXPECT_EQ(partly.code, 4) << partly.err;
+    EXPECT_TRUE(Contains(partly.out, radios[0].pty.SlavePath() + ": written\n")) << partly.out;
+    EXPECT_TRUE(Contains(partly.out, radios[1].pty.SlavePath() + ": failed: ")) << partly.out;
 }
 
 TEST(CliFleet, IdentitiesThatDoNotFitAreRefusedBeforeAnyRadio) {

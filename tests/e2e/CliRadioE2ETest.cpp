@@ -592,10 +592,8 @@ TEST(CliE2E, UsageErrorsAndHelp) {
     EXPECT_EQ(home.Zephil({"new", "-b", "2", "-f", "-o", "s.dat"}).code, 0);
 }
 
-// ---- the dealer tool's block -----------------------------------------------
-
-// A radio whose identity and dealer block is radio n's of a series.
-
+// A channel map that the radio stored otherwise: the read back leaves out the
+// slots the map does not name, and the map is the difference to report.
 TEST(CliE2E, VerifyNamesAChannelMapThatDiffers) {
     Home home;
     Radio radio;
@@ -608,9 +606,9 @@ TEST(CliE2E, VerifyNamesAChannelMapThatDiffers) {
         "zephil: verify failed: the radio holds other data than was written, first at address 0x1940\n");
 }
 
-// A command asks for its options by the objects of its own table; asking for
-// one it does not have is a programming error, not a quiet "not given".
-
+// A radio that answers but refuses a block, or whose answers are damaged, is
+// not "a radio that does not respond"; a write that stops after blocks went
+// out says the radio is partly written (exit 4); band sets are named in full.
 TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
     Home home;
     home.Write("a.dat", SampleDataFile());
@@ -618,10 +616,11 @@ TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
         Radio radio;
         radio.pty.With([](RadioModel& m) { m.faults.refuseWrite[0x0010] = 3; });
         const Outcome w = home.Zephil({"write", "--port", radio.Path(), "a.dat"});
-        EXPECT_EQ(w.code, 1);
+        EXPECT_EQ(w.code, 4);
         EXPECT_TRUE(Contains(w.err, "zephil: The radio refused the block at address 0x0010.\n")) << w.err;
         EXPECT_FALSE(Contains(w.err, "does not respond")) << w.err;
         EXPECT_TRUE(Contains(w.err, "zephil: the radio is partly written: write it again\n")) << w.err;
+        EXPECT_TRUE(Contains(home.Zephil({"write", "--help"}).out, "Exit code 4"));
     }
     {
         Radio radio;
@@ -642,12 +641,6 @@ TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
         EXPECT_EQ(radio.Count('W'), 0);
     }
 }
-
-// ---- a fleet: several radios at once -----------------------------------------
-
-// The sample data with codes that carry the own identities: DTMF special
-// calls in M1 and PTT ID begin, a 5-Tone ANI code in list entry 0 and an
-// "E2" code in entry 1, and one code that carries none (M2).
 
 TEST(CliE2E, DiffWithTheRadioListsWhatTheRadioHoldsOtherwise) {
     Home home;

@@ -130,7 +130,7 @@ std::string MainHelp() {
          "'zephil --version' prints the version.\n"
          "Exit codes: 0 success, 1 radio or port failure (diff: the files differ; check: a write\n"
          "would refuse a value; write --verify: the radio holds other data than was written),\n"
-         "2 usage error, 3 file error.\n";
+         "2 usage error, 3 file error, 4 a radio was left partly written (write it again).\n";
     return s;
 }
 

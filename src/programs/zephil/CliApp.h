@@ -32,8 +32,8 @@ namespace zephil::cli {
 
 inline constexpr const char* kVersion = "2.0.0";
 
-// kExitPartlyWritten: a dealer write failed after the radio had taken part of
-// it (1 means the radio was not changed).
+// kExitPartlyWritten: a write (of data or of the dealer block) failed after the
+// radio had taken part of it (1 means the radio was not changed).
 enum ExitCode { kExitOk = 0, kExitRadio = 1, kExitUsage = 2, kExitFile = 3, kExitPartlyWritten = 4 };
 
 struct CliContext {

@@ -87,7 +87,7 @@ int Run(const Args& args, CliContext& ctx) {
     const LinkResult result = s.Run(LinkOperation::Write);
     if (s.Host().EncodeFailed())
         return Fail(ctx, kExitFile, "the data of " + Shown(file) + " cannot be encoded for the radio");
-    if (result != LinkResult::Succeeded) return kExitRadio;
+    if (result != LinkResult::Succeeded) return s.WriteBegun() ? kExitPartlyWritten : kExitRadio;
     return args.Has(kVerifyOption) ? Verify(s, ctx, args) : kExitOk;
 }
 
@@ -109,7 +109,9 @@ const CommandDef& WriteCommand() {
         "code is 0 only when every radio succeeded. --dtmf-id-from N and --5tone-id-from N give the\n"
         "radios, in the order of their --port, the own identities N, N+1, ... (DTMF three digits,\n"
         "5-Tone five), with the codes that carry the identity changed as the DTMF and 5-Tone dialogs\n"
-        "change them; the last line names the number to go on from. --log appends a row per radio.\n",
+        "change them; the last line names the number to go on from. --log appends a row per radio.\n"
+        "Exit code 4: a radio took some blocks and then failed; it is partly written, write it again\n"
+        "(1 means no radio was changed).\n",
         {kFleetPortOption, kDtmfIdFromOption, kFiveToneIdFromOption, kFleetLogOption, kImageOption,
          kBandOption, kVerifyOption, kPasswordOption, kTraceOption, kQuietOption},
         {&kFleetPortOption},

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <set>
 
+#include "base/TextUtil.h"
 #include "link/FleetWrite.h"
 #include "programs/zephil/Command.h"
 #include "programs/zephil/ConsoleLink.h"
@@ -212,7 +213,7 @@ int RunFleetWrite(const Args& args, CliContext& ctx) {
         board.Done(i, FleetResultText(r));
         if (!args.Has(kFleetLogOption)) return;
         const FleetRadio& radio = fleet.Radio(i);
-        const FleetLogRow row{IsoTimeNow(),        radio.name,          radio.devicePath.toStdString(),
+        const FleetLogRow row{IsoLocalTime(),      radio.name,          radio.devicePath.toStdString(),
                               fleet.BandSetText(), radio.identity.dtmf, radio.identity.tone5,
                               FleetResultText(r),  FleetVerifyText(r)};
         std::string why;
@@ -241,7 +242,7 @@ int RunFleetWrite(const Args& args, CliContext& ctx) {
         results += "\n";
     }
     const bool printed = Print(ctx, results);
-    if (!fleet.AllSucceeded()) return kExitRadio;
+    if (!fleet.AllSucceeded()) return fleet.AnyPartlyWritten() ? kExitPartlyWritten : kExitRadio;
     return logFailed || !printed ? kExitFile : kExitOk;
 }
 

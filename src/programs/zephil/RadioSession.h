@@ -23,6 +23,8 @@ public:
     // Port and trace; false (with the exit code set) when either fails.
     bool Prepare(CliContext& ctx, const Args& args, int& code);
     LinkResult Run(LinkOperation op) { return RunRadioCommand(driver_, op, err_); }
+    // A write block went out: a write that failed left the radio partly written.
+    bool WriteBegun() { return driver_.Exchange().WriteBegun(); }
 
     ErrorStream& Err() { return err_; }
     Workspace& Ws() { return ws_; }
