@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MainWindowTestEnv.h"
 #include "ScriptedPrompter.h"
+#include "text/Language.h"
 #include "ui/app/FrmAbout.h"
 
 using namespace zephil;
@@ -47,6 +49,18 @@ private slots:
         QCOMPARE(about.cmdOK()->font().pointSize(), 13);
         QVERIFY(about.lblTitle()->font().bold());
         QVERIFY(about.lblTitle()->font().pointSizeF() > 13);
+    }
+
+    // The program is free software: the box says so, and that there is no
+    // warranty, in both languages.
+    void tellsTheLicence() {
+        test::AppFolder app;
+        for (const int lang : {kLangEnglish, kLangChinese}) {
+            LanguageTexts texts(app.str(), lang);
+            frmAbout about(texts);
+            QVERIFY2(about.lblDisclaimer()->text().contains(QStringLiteral("GNU")),
+                     qPrintable(about.lblDisclaimer()->text()));
+        }
     }
 
     void okAndEscapeClose() {

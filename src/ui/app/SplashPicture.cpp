@@ -37,7 +37,7 @@ void DrawRadio(QPainter& p, const QRectF& r) {
     p.setBrush(QColor(150, 200, 120));
     p.drawRoundedRect(display, 4, 4);
     p.setPen(QColor(30, 60, 30));
-    p.setFont(PictureFont(static_cast<int>(display.height() * 0.45), true));
+    p.setFont(PictureFont(static_cast<int>(display.height() * 0.4), true));
     p.drawText(display, Qt::AlignCenter, QStringLiteral("438.500"));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(90, 98, 110));
