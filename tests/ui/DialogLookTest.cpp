@@ -25,12 +25,15 @@
 #include "SampleRadioData.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
+#include "datafile/DataFile.h"
+#include "datafile/DataFileRecords.h"
 #include "dealer/DealerInfo.h"
 #include "dealer/EmbeddedInfo.h"
 #include "radio/RadioData.h"
 #include "text/Language.h"
 #include "ui/app/FrmAbout.h"
 #include "ui/app/FrmHelp.h"
+#include "ui/app/FrmImportChannels.h"
 #include "ui/app/FrmLanguage.h"
 #include "ui/common/AccessibleNames.h"
 #include "ui/dealer/FrmMain.h"
@@ -105,6 +108,14 @@ const std::map<QString, Make>& Windows() {
         {"frmAbout", [](Env& e) { return std::make_unique<frmAbout>(e.texts); }},
         {"FrmHelp", [](Env& e) { return std::make_unique<FrmHelp>(e.texts, QStringList{}); }},
         {"Frm_AutoTest", [](Env& e) { return std::make_unique<Frm_AutoTest>(e.data, e.io(), e.files); }},
+        {"FrmImportChannels",
+         [](Env& e) {
+             Bytes buffer = EmptyDataFileBuffer();
+             TakeSnapshot(e.data, buffer);
+             return std::make_unique<FrmImportChannels>(
+                 "Channel,RX Frequency,TX Frequency,Name\r\n1,145.500,145.500,CALL\r\n2,999,999,BAD\r\n",
+                 DecodeDataFile(buffer), e.texts);
+         }},
         {"ANV_ZEPHIL_SetO",
          [](Env& e) {
              FrmMain::Options o;

@@ -120,6 +120,31 @@ private slots:
             QVERIFY2(text.contains(row), text.constData());
     }
 
+    // The log offered at first lies in the documents folder, which a fresh
+    // account may not have yet: it is made when the write starts.
+    void theDefaultLogMakesTheDocumentsFolder() {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const QString fresh = dir_->filePath("home");
+        QVERIFY(QDir().mkpath(fresh));
+        qputenv("HOME", fresh.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (fresh + "/.config").toLocal8Bit());
+        {
+            FrmFleetWrite d(ws_->data, Folder(), texts_, prompter_, ini_, "");
+            QCOMPARE(d.LogFile()->text(), fresh + "/Documents/zephil-fleet-log.csv");
+            d.SetTicked(d.RowOf(7), true);
+            QSignalSpy finished(&d.Fleet(), &FleetDriver::finished);
+            QVERIFY(d.StartWriting());
+            QVERIFY(finished.wait(120000));
+        }
+        qputenv("HOME", home);
+        config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        QFile f(fresh + "/Documents/zephil-fleet-log.csv");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count('\n'), 2);
+        QVERIFY(prompter_.texts().empty());
+    }
+
     void compareWithTheRadioThroughTheWindow() {
         // The radio holds the working data.
         CommImage image;

@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "ui/app/MainWindow.h"
-#include "ui/common/AccessibleNames.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 
@@ -28,6 +27,7 @@ constexpr int kTextMerge = 7311;
 constexpr int kTextReplace = 7312;
 constexpr int kTextRenumberFrom = 7313;
 constexpr int kTextSkip = 7314;
+constexpr int kTextFirstNumber = 7350;
 constexpr int kTextColumns[] = {7315, 7316, 7317, 7318, 7319};
 constexpr int kTextAdded = 7320;
 constexpr int kTextReplaces = 7321;
@@ -80,7 +80,7 @@ FrmImportChannels::FrmImportChannels(std::string csv, DataFileRecords target, co
     spnStart_->setObjectName(QStringLiteral("spnStart"));
     spnStart_->setRange(1, kMemoryChannelCount);
     spnStart_->setEnabled(false);
-    spnStart_->setAccessibleName(CaptionWords(chkRenumber_->text()));
+    spnStart_->setAccessibleName(LangQText(texts_, kTextFirstNumber));
     chkSkip_ = new QCheckBox(LangQText(texts_, kTextSkip), this);
     chkSkip_->setObjectName(QStringLiteral("chkSkip"));
     options->addWidget(chkRenumber_);

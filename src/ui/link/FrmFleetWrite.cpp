@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 
 #include "base/Prompter.h"
 #include "base/TextUtil.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
@@ -36,12 +36,6 @@ constexpr int kHeadings[kColumns] = {7410, 7411, 7412, 7413, 7414, 7414};
 // The text with its "%1" filled; a text without one gets the value after it.
 QString Arg(const QString& text, const QString& value) {
     return text.contains(QLatin1String("%1")) ? text.arg(value) : text + QLatin1Char(' ') + value;
-}
-
-QString WithoutAccelerator(QString text) {
-    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
-    text.remove(QLatin1Char('&'));
-    return text;
 }
 
 }  // namespace
@@ -95,7 +89,7 @@ void FrmFleetWrite::Build() {
         auto* l = new QLabel(T(text), this);
         l->setObjectName(QString::fromLatin1(name));
         l->setBuddy(buddy);
-        buddy->setAccessibleName(WithoutAccelerator(T(text)));
+        buddy->setAccessibleName(CaptionWords(T(text)));
         form->addWidget(l, row, 0);
     };
     dtmfFrom_ = new QLineEdit(this);
@@ -110,7 +104,7 @@ void FrmFleetWrite::Build() {
     form->addWidget(tone5From_, 1, 1);
     verify_ = new QCheckBox(T(7404), this);
     verify_->setObjectName(QStringLiteral("CheckVerify"));
-    verify_->setAccessibleName(WithoutAccelerator(T(7404)));
+    verify_->setAccessibleName(CaptionWords(T(7404)));
     form->addWidget(verify_, 2, 1);
     log_ = new QLineEdit(this);
     log_->setObjectName(QStringLiteral("TextLogFile"));
@@ -203,7 +197,7 @@ QString FrmFleetWrite::Status(int row) const {
 
 void FrmFleetWrite::ChooseLogFile() {
     const QString filter = T(7430).replace(QLatin1Char('|'), QStringLiteral(";;"));
-    const QString chosen = QFileDialog::getSaveFileName(this, WithoutAccelerator(T(7405)), log_->text(),
+    const QString chosen = QFileDialog::getSaveFileName(this, CaptionWords(T(7405)), log_->text(),
                                                         filter.section(QStringLiteral(";;"), 0, 0), nullptr,
                                                         QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty()) log_->setText(chosen);

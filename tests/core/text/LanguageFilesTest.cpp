@@ -45,7 +45,7 @@ constexpr KeyRange kOtherKeys[] = {
     // print and PDF of the channel list: menu entries, heading and page texts, file type
     {1090, 1095},
     // channel lists: import and export, recent files, clipboard, find and sort
-    {7300, 7349},
+    {7300, 7350},
     // channel grid headings and cells, channel editor labels and list entries
     {1101, 1114},
     {1116, 1116},
