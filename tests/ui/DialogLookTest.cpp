@@ -27,22 +27,28 @@
 #include "ScriptedPrompter.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileRecords.h"
+#include "datafile/Workspace.h"
 #include "dealer/DealerInfo.h"
 #include "dealer/EmbeddedInfo.h"
+#include "exchange/DataDiff.h"
 #include "radio/RadioData.h"
 #include "text/Language.h"
 #include "ui/app/FrmAbout.h"
 #include "ui/app/FrmHelp.h"
 #include "ui/app/FrmImportChannels.h"
 #include "ui/app/FrmLanguage.h"
+#include "ui/app/FrmModel.h"
 #include "ui/common/AccessibleNames.h"
 #include "ui/dealer/FrmMain.h"
 #include "ui/editors/FrmBatchEdit.h"
 #include "ui/editors/FrmCHEdit.h"
 #include "ui/editors/FrmKey.h"
 #include "ui/editors/FrmOption.h"
+#include "ui/editors/FrmSortChannels.h"
 #include "ui/link/FrmComSet.h"
+#include "ui/link/FrmCompare.h"
 #include "ui/link/FrmEMG.h"
+#include "ui/link/FrmFleetWrite.h"
 #include "ui/link/FrmPassWord.h"
 #include "ui/production/Frm_AutoTest.h"
 #include "ui/signalling/DtmfCallBuilder.h"
@@ -57,11 +63,12 @@ using zephil::test::AppFolder;
 namespace {
 
 struct Env {
-    explicit Env(int lang) : texts(app.str(), lang) {}
+    explicit Env(int lang) : texts(app.str(), lang), workspace(app.str()) {}
     UserIo io() { return {prompter, texts}; }
 
     AppFolder app;
     LanguageTexts texts;
+    Workspace workspace;
     test::ScriptedPrompter prompter;
     test::ScriptedFileChooser files;
     RadioData data = test::SampleRadioData();
@@ -116,6 +123,21 @@ const std::map<QString, Make>& Windows() {
                  "Channel,RX Frequency,TX Frequency,Name\r\n1,145.500,145.500,CALL\r\n2,999,999,BAD\r\n",
                  DecodeDataFile(buffer), e.texts);
          }},
+        {"FrmSortChannels", [](Env& e) { return std::make_unique<FrmSortChannels>(true, e.texts); }},
+        {"FrmCompare",
+         [](Env& e) {
+             const std::vector<DataDifference> differences{
+                 {DataDifference::Kind::Changed, "channel 1 RxFreq", "145.50000", "145.52500"},
+                 {DataDifference::Kind::Added, "channel 7", "", "446.00625"}};
+             return std::make_unique<FrmCompare>(differences, e.texts);
+         }},
+        {"FrmFleetWrite",
+         [](Env& e) {
+             return std::make_unique<FrmFleetWrite>(e.data, e.app.str(), e.texts, e.prompter,
+                                                    e.app.file(QStringLiteral("mysetup.ini")), "");
+         }},
+        {"FrmModel",
+         [](Env& e) { return std::make_unique<FrmModel>(e.workspace, e.io(), std::function<void()>{}); }},
         {"ANV_ZEPHIL_SetO",
          [](Env& e) {
              FrmMain::Options o;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "ui/app/MainWindow.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 
@@ -108,6 +109,7 @@ FrmImportChannels::FrmImportChannels(std::string csv, DataFileRecords target, co
     grdRows_->setHorizontalHeaderLabels(headings);
     grdRows_->setAccessibleName(LangQText(texts_, kTextTitle));
     grdRows_->verticalHeader()->setVisible(false);
+    ApplyGridRowHeight(grdRows_);
     grdRows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRows_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdRows_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/common/GridLook.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
 
@@ -33,6 +34,7 @@ FrmCompare::FrmCompare(const std::vector<DataDifference>& differences, const Tex
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
+    ApplyGridRowHeight(grid_);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid_->horizontalHeader()->setStretchLastSection(true);
     int row = 0;

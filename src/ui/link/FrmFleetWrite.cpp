@@ -21,6 +21,7 @@
 #include "base/Prompter.h"
 #include "base/TextUtil.h"
 #include "ui/common/AccessibleNames.h"
+#include "ui/common/GridLook.h"
 #include "ui/common/KeyFilters.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
@@ -75,6 +76,7 @@ void FrmFleetWrite::Build() {
     // Tab leaves the table for the boxes below; the arrow keys move inside it.
     grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
+    ApplyGridRowHeight(grid_);
     QStringList headings;
     for (int c = 0; c < kColumns; ++c) headings << (c == kColProgress ? QString() : T(kHeadings[c]));
     grid_->setHorizontalHeaderLabels(headings);
