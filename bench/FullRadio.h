@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window benchmarks share: all 200 memory channels in use, with
-// names, tones and signalling, so that every column of the grid has text.
+// names, tones and signalling, so that every column of the grid has text,
+// shown in the main window.
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "datafile/Workspace.h"
 #include "image/Channel.h"
+#include "qt/SettingsStore.h"
 #include "radio/RadioData.h"
+#include "text/Language.h"
+#include "text/Startup.h"
+#include "ui/app/MainWindow.h"
 
 namespace zephil::bench {
 
@@ -25,5 +36,32 @@ inline void FillAllChannels(RadioData& data) {
         AddChannel(data.channels, r);
     }
 }
+
+// The resources of the checkout the benchmark runs from (ZEPHIL_SOURCE_DIR).
+inline std::string ResourceFolder() {
+    const char* source = std::getenv("ZEPHIL_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/resources";
+}
+
+// The main window in English with a full radio, shown at 1280x800 and drawn;
+// the user's settings are not touched.
+struct FullRadioWindow {
+    FullRadioWindow() : texts(ResourceFolder(), kLangEnglish), workspace(ResourceFolder()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        FillAllChannels(workspace.data);
+        main = std::make_unique<frmMain>(texts, store, startup, workspace);
+        main->resize(1280, 800);
+        main->show();
+        main->ShowListByData();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir settings;
+    LanguageTexts texts;
+    SettingsStore store;
+    StartupResult startup;
+    Workspace workspace;
+    std::unique_ptr<frmMain> main;
+};
 
 }  // namespace zephil::bench

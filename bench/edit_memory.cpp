@@ -5,19 +5,12 @@
 // resident memory at start, once the undo history is full (100 steps) and
 // at the end, and the growth after the history is full. Target: under 5 MB.
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "FullRadio.h"
-#include "datafile/Workspace.h"
-#include "image/Channel.h"
-#include "qt/SettingsStore.h"
-#include "text/Language.h"
-#include "text/Startup.h"
 #include "ui/app/MainWindow.h"
 #include "ui/editors/ChannelGrid.h"
 
@@ -38,21 +31,8 @@ long ResidentKb() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    const char* source = std::getenv("ZEPHIL_SOURCE_DIR");
-    const std::string folder = std::string(source ? source : ".") + "/resources";
-    LanguageTexts texts(folder, kLangEnglish);
-    SettingsStore store;
-    StartupResult startup;
-    Workspace workspace(folder);
-    bench::FillAllChannels(workspace.data);
-
-    frmMain main(texts, store, startup, workspace);
-    main.resize(1280, 800);
-    main.show();
-    main.ShowListByData();
-    QApplication::processEvents();
+    bench::FullRadioWindow window;
+    frmMain& main = *window.main;
 
     const int edits = argc > 1 ? std::atoi(argv[1]) : 1000;
     constexpr int kHistoryFull = 100;

@@ -5,19 +5,13 @@
 // slowest of the runs in milliseconds. Target: ShowListByData + paint < 5 ms.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "FullRadio.h"
-#include "datafile/Workspace.h"
-#include "image/Channel.h"
-#include "qt/SettingsStore.h"
-#include "text/Language.h"
-#include "text/Startup.h"
 #include "ui/app/MainWindow.h"
 
 using namespace zephil;
@@ -33,21 +27,9 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    const char* source = std::getenv("ZEPHIL_SOURCE_DIR");
-    const std::string folder = std::string(source ? source : ".") + "/resources";
-    LanguageTexts texts(folder, kLangEnglish);
-    SettingsStore store;
-    StartupResult startup;
-    Workspace workspace(folder);
-    bench::FillAllChannels(workspace.data);
-    std::printf("channels in the list: %d\n", workspace.data.channels.UFreDataCount);
-
-    frmMain main(texts, store, startup, workspace);
-    main.resize(1280, 800);
-    main.show();
-    QApplication::processEvents();
+    bench::FullRadioWindow window;
+    frmMain& main = *window.main;
+    std::printf("channels in the list: %d\n", window.workspace.data.channels.UFreDataCount);
 
     const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
     std::vector<double> redraw;

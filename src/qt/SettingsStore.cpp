@@ -2,6 +2,7 @@
 #include "qt/SettingsStore.h"
 
 #include <QSettings>
+#include <optional>
 #include <utility>
 
 #include "base/ProgramName.h"
@@ -13,37 +14,30 @@ namespace {
 const QString kName = QString::fromLatin1(kProgramName);
 const QString kGroup = QStringLiteral("Settings");
 
-}  // namespace
-
-std::optional<int> SettingsStore::ReadNumber(const QString& name) const {
-    QSettings s(kName, kName);
-    s.beginGroup(kGroup);
-    const QVariant v = s.value(name);
-    if (!v.isValid()) return std::nullopt;
+// Nothing when the value is absent or not a whole number.
+std::optional<int> ReadNumber(const QSettings& s, const QString& name) {
     bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
+    const int n = s.value(name).toString().trimmed().toInt(&ok);
     if (!ok) return std::nullopt;
     return n;
 }
 
-void SettingsStore::WriteNumber(const QString& name, int value) {
-    QSettings s(kName, kName);
-    s.beginGroup(kGroup);
-    s.setValue(name, QString::number(value));
-}
+}  // namespace
 
 WindowPlacement SettingsStore::ReadMainPlacement(int screenWidthTwips, int screenHeightTwips) const {
+    QSettings s(kName, kName);
+    s.beginGroup(kGroup);
     WindowPlacement p;
-    p.left = ReadNumber(QStringLiteral("MainLeft")).value_or(0);
-    p.top = ReadNumber(QStringLiteral("MainTop")).value_or(0);
-    p.width = ReadNumber(QStringLiteral("MainWidth")).value_or(screenWidthTwips);
-    p.height = ReadNumber(QStringLiteral("MainHeight")).value_or(screenHeightTwips);
+    p.left = ReadNumber(s, QStringLiteral("MainLeft")).value_or(0);
+    p.top = ReadNumber(s, QStringLiteral("MainTop")).value_or(0);
+    p.width = ReadNumber(s, QStringLiteral("MainWidth")).value_or(screenWidthTwips);
+    p.height = ReadNumber(s, QStringLiteral("MainHeight")).value_or(screenHeightTwips);
     return p;
 }
 
 void SettingsStore::WriteMainPlacement(const WindowPlacement& placement) {
-    // One store opened and written once, and not at all when the window did
-    // not move: every close goes through here.
+    // Written once, and not at all when the window did not move: every close
+    // goes through here.
     QSettings s(kName, kName);
     s.beginGroup(kGroup);
     const std::pair<QString, int> values[] = {{QStringLiteral("MainLeft"), placement.left},

@@ -4,7 +4,6 @@
 // application "ANV_ZEPHIL", group "Settings". Values are decimal text. Window
 // metrics are kept in twips, 15 to the pixel.
 #include <QString>
-#include <optional>
 
 #include "base/Twips.h"
 
@@ -23,10 +22,6 @@ class SettingsStore {
 public:
     // The user's store. Tests redirect it with QSettings::setPath.
     SettingsStore() = default;
-
-    // Nothing when the value is absent or not a whole number.
-    std::optional<int> ReadNumber(const QString& name) const;
-    void WriteNumber(const QString& name, int value);
 
     // "MainLeft", "MainTop", "MainWidth", "MainHeight"; absent values give 0,
     // 0 and the screen size given in twips.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "ActiveWindow.h"
 #include "FiveToneTestEnv.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
@@ -22,6 +23,7 @@
 #include "ui/signalling/FrmCommuBook.h"
 
 using namespace zephil;
+using zephil::test::ShowActive;
 
 namespace {
 
@@ -39,12 +41,6 @@ struct Env {
         AddChannel(data.channels, NewChannelRecord(1, "435.00000"));
     }
 };
-
-bool ShowActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
-}
 
 }  // namespace
 

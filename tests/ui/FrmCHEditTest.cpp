@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <map>
 
+#include "ActiveWindow.h"
 #include "ScriptedPrompter.h"
 #include "image/Channel.h"
 #include "image/ChannelCodes.h"
@@ -16,6 +17,7 @@
 #include "ui/editors/FrmCHEdit.h"
 
 using namespace zephil;
+using zephil::test::ShowActive;
 
 namespace {
 
@@ -82,12 +84,6 @@ auto& FieldOf(Record& r, const QString& name) {
         {"RxCTCSS", &FreData::RxCTCSS},       {"RxDCS", &FreData::RxDCS},
         {"BusyLock", &FreData::BusyLock}};
     return r.*fields.at(name);
-}
-
-bool ShowActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
 }
 
 }  // namespace

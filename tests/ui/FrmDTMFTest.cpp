@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "ActiveWindow.h"
 #include "ScriptedPrompter.h"
 #include "base/TextUtil.h"
 #include "signalling/Dtmf.h"
@@ -22,6 +23,7 @@
 #include "ui/signalling/FrmDTMF.h"
 
 using namespace zephil;
+using zephil::test::ShowActive;
 
 namespace {
 
@@ -60,12 +62,6 @@ bool Confirm(FrmDTMF& d) {
     QSignalSpy accepted(&d, &QDialog::accepted);
     d.accept();
     return accepted.wait();
-}
-
-bool ShowActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
 }
 
 // Focus as the user gives it (the offscreen platform does not give the window

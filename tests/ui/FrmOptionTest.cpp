@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "ActiveWindow.h"
 #include "ScriptedPrompter.h"
 #include "image/Channel.h"
 #include "image/CommData.h"
@@ -22,6 +23,7 @@
 #include "ui/editors/FrmOption.h"
 
 using namespace zephil;
+using zephil::test::ShowActive;
 
 namespace {
 
@@ -55,12 +57,6 @@ void Type(QWidget* w, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
     }
-}
-
-bool ShowActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
 }
 
 using Set = std::function<void(OptionRecord&)>;
