@@ -120,7 +120,8 @@ const std::map<QString, Make>& Windows() {
              Bytes buffer = EmptyDataFileBuffer();
              TakeSnapshot(e.data, buffer);
              return std::make_unique<FrmImportChannels>(
-                 "Channel,RX Frequency,TX Frequency,Name\r\n1,145.500,145.500,CALL\r\n2,999,999,BAD\r\n",
+                 "Location,Name,Frequency,Duplex,Offset\r\n1,CALL,145.500000,,0\r\n2,BAD,999.000000,,0\r\n"
+                 "3,RPT,433.500000,-,1.6\r\n",
                  DecodeDataFile(buffer), e.texts);
          }},
         {"FrmSortChannels", [](Env& e) { return std::make_unique<FrmSortChannels>(true, e.texts); }},
