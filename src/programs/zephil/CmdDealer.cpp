@@ -222,8 +222,8 @@ public:
         return true;
     }
 
-    // Runs op until it has ended. Ctrl-C ends a multi-write after the radio
-    // in progress; a read or a write, being short, runs to its end.
+    // Runs op until it has ended. Ctrl-C (SIGTERM, SIGHUP) ends a multi-write
+    // after the radio in progress; a read or a write, being short, runs to its end.
     DealerResult Run(DealerOperation op, long radioCount = 0, const DealerSeriesOptions& series = {}) {
         window_.SetRadioCount(radioCount);
         QEventLoop loop;
@@ -236,7 +236,8 @@ public:
                 if (op != DealerOperation::MulWrite) return;
                 driver_.Exchange().FinishAfterCurrentRadio();
                 if (!driver_.Exchange().Running()) loop.quit();
-            });
+            },
+            true);
         return driver_.Exchange().LastResult();
     }
 

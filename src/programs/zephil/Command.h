@@ -155,9 +155,10 @@ struct OutputFile {
     std::string path;
     std::string data;
 };
-// Writes every output, each atomically; when one fails the ones written
-// before it get their old content back (or go, when they were new): all
-// outputs of a command or none. False after the message.
+// Writes every output, each atomically, all or none: a failure, Ctrl-C or
+// SIGTERM before the last one is in place leaves every output as it was
+// (pipes and devices come last; what went into them stays). Waiting for a
+// reader of a pipe is said on standard error. False after the message.
 bool WriteOutputs(CliContext& ctx, const std::vector<OutputFile>& outputs);
 
 std::string AsText(std::span<const Byte> bytes);

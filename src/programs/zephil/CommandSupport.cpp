@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 
 #include "datafile/DataFile.h"
 #include "exchange/DataJson.h"
@@ -323,38 +324,23 @@ int CheckOutputs(CliContext& ctx, const std::vector<NamedPath>& outputs, const s
 }
 
 bool WriteOutputs(CliContext& ctx, const std::vector<OutputFile>& outputs) {
-    // How to take back each output written: its old content, or the regular
-    // file the save created (through a link, the file the link leads to). A
-    // device or pipe cannot be taken back and is never removed.
-    struct Undo {
-        std::optional<std::string> old;
-        std::string created;
+    std::vector<FileToSave> files;
+    for (const OutputFile& out : outputs) files.push_back({out.path, out.data});
+    SaveOptions options;
+    options.waitingForReader = [&ctx](const std::string& path) {
+        ctx.err << "zephil: waiting for a program to read from the pipe " << Shown(path) << " (Ctrl-C stops)"
+                << std::endl;
     };
-    std::vector<Undo> undo;
-    for (const OutputFile& out : outputs) {
-        struct stat st {};
-        const bool existed = ::stat(out.path.c_str(), &st) == 0;
-        Undo u;
-        if (existed && S_ISREG(st.st_mode)) u.old = ReadWholeFile(out.path);
-        errno = 0;
-        if (WriteFileAtomic(out.path, out.data)) {
-            if (!existed) u.created = ResolvedPath(out.path);
-            undo.push_back(std::move(u));
-            continue;
-        }
-        const int error = errno;
-        for (std::size_t k = 0; k < undo.size(); ++k) {
-            if (undo[k].old) {
-                WriteFileAtomic(outputs[k].path, *undo[k].old);
-            } else if (!undo[k].created.empty()) {
-                struct stat made {};
-                if (::lstat(undo[k].created.c_str(), &made) == 0 && S_ISREG(made.st_mode))
-                    ::unlink(undo[k].created.c_str());
-            }
-        }
-        Fail(ctx, kExitFile, "cannot write " + Shown(out.path) + ": " + Reason(error));
+    const SaveResult result = SaveFiles(files, options);
+    if (!result.ok) {
+        std::string text = "cannot write " + Shown(result.failed) + ": " + SaveErrorText(result.error);
+        if (!result.backupLeft.empty())
+            text += "; its old content could not be written back and is in " + Shown(result.backupLeft);
+        Fail(ctx, kExitFile, text);
         return false;
     }
+    if (!result.backupLeft.empty())
+        ctx.err << "zephil: the backup copy " << Shown(result.backupLeft) << " could not be removed\n";
     return true;
 }
 

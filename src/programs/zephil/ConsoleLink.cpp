@@ -224,11 +224,11 @@ extern "C" void WakeOnSignal(int signal) {
     errno = savedErrno;
 }
 
-// SIGINT and SIGTERM go to the pipe while it lives; the handlers before are
-// restored after.
+// SIGINT and SIGTERM (and SIGHUP, when hangUp) go to the pipe while it lives;
+// the handlers before are restored after.
 class InterruptWatch {
 public:
-    explicit InterruptWatch(std::function<void()> onInterrupt) {
+    InterruptWatch(std::function<void()> onInterrupt, bool hangUp) : hangUp_(hangUp) {
         if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
         wakeFd = fds_[1];
         struct sigaction action {};
@@ -238,6 +238,7 @@ public:
         action.sa_flags = SA_RESETHAND | SA_RESTART;
         ::sigaction(SIGINT, &action, &oldInt_);
         ::sigaction(SIGTERM, &action, &oldTerm_);
+        if (hangUp_) ::sigaction(SIGHUP, &action, &oldHup_);
         notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, onInterrupt] {
             unsigned char buffer[16];
@@ -250,6 +251,7 @@ public:
         if (!notifier_) return;
         ::sigaction(SIGINT, &oldInt_, nullptr);
         ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        if (hangUp_) ::sigaction(SIGHUP, &oldHup_, nullptr);
         wakeFd = -1;
         notifier_.reset();
         ::close(fds_[0]);
@@ -259,16 +261,18 @@ public:
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
 private:
+    bool hangUp_;
     int fds_[2] = {-1, -1};
     struct sigaction oldInt_ {};
     struct sigaction oldTerm_ {};
+    struct sigaction oldHup_ {};
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace
 
 LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream& err) {
-    InterruptWatch watch([&driver] { driver.Abort(); });
+    InterruptWatch watch([&driver] { driver.Abort(); }, true);
     const LinkResult result = driver.Run(op);
     if (result == LinkResult::Aborted) {
         interrupted = true;
@@ -282,11 +286,14 @@ LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream
     return result;
 }
 
-void RunInterruptible(const std::function<void()>& run, const std::function<void()>& onInterrupt) {
-    InterruptWatch watch([&onInterrupt] {
-        interrupted = true;
-        onInterrupt();
-    });
+void RunInterruptible(const std::function<void()>& run, const std::function<void()>& onInterrupt,
+                      bool hangUpToo) {
+    InterruptWatch watch(
+        [&onInterrupt] {
+            interrupted = true;
+            onInterrupt();
+        },
+        hangUpToo);
     run();
 }
 

@@ -134,16 +134,17 @@ private:
     std::optional<CommImage> asIs_;
 };
 
-// Runs op on driver until its exchange has ended. Ctrl-C (SIGINT) or SIGTERM
-// meanwhile stops the exchange (END is sent, the port closed) and tells the
-// state the radio is left in; the result is then Aborted. The signal handler
-// only writes to a pipe that the event loop reads; a second signal ends the
-// program at once.
+// Runs op on driver until its exchange has ended. Ctrl-C (SIGINT), SIGTERM or
+// SIGHUP (a closed terminal, a dropped remote session) meanwhile stops the exchange (END is sent, the port
+// closed) and tells the state the radio is left in; the result is then Aborted. The signal handler only
+// writes to a pipe that the event loop reads; a second signal ends the program at once.
 LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream& err);
-// Runs run (which runs the event loop) with Ctrl-C and SIGTERM calling
-// onInterrupt on the event loop instead of ending the program; the first
-// signal counts for ExchangeInterrupted, a second one ends the program at once.
-void RunInterruptible(const std::function<void()>& run, const std::function<void()>& onInterrupt);
+// Runs run (which runs the event loop) with Ctrl-C and SIGTERM (and SIGHUP
+// when hangUpToo) calling onInterrupt on the event loop instead of ending the
+// program; the first signal counts for ExchangeInterrupted, a second one ends
+// the program at once.
+void RunInterruptible(const std::function<void()>& run, const std::function<void()>& onInterrupt,
+                      bool hangUpToo = false);
 // An exchange of this process was stopped by a signal: the program exits with 130.
 bool ExchangeInterrupted();
 inline constexpr int kExitInterrupted = 130;

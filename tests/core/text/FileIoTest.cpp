@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Safe file writing: links followed, the real target replaced or rewritten in
 // place, its mode kept, no temporary file left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -157,26 +158,42 @@ void ActAtStep(const char* step) {
     if (gAction.signal) ::raise(gAction.signal);
 }
 
-// Saves data to path in a child process; the child's wait status. The child
-// exits 0 when the save succeeded, 10 + errno when it failed.
-int SaveInChild(const std::string& path, const std::string& data, StepAction action,
-                rlim_t sizeLimit = RLIM_INFINITY) {
+// Saves files in a child process; the child's wait status. The child exits 0
+// when the save succeeded, 10 + errno when it failed. SIGXFSZ keeps its
+// default: the save itself must not let a file-size limit end the program.
+// backupLeft gets the backup copy the save says it left.
+int SaveAllInChild(const std::vector<zephil::FileToSave>& files, StepAction action,
+                   rlim_t sizeLimit = RLIM_INFINITY, std::string* backupLeft = nullptr) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        ::close(fds[0]);
         if (sizeLimit != RLIM_INFINITY) {
             const rlimit limit{sizeLimit, sizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         gAction = action;
         zephil::SetSaveStepHookForTest(ActAtStep);
-        errno = 0;
-        const bool ok = WriteFileAtomic(path, data);
-        ::_exit(ok ? 0 : 10 + errno);
+        const zephil::SaveResult result = zephil::SaveFiles(files);
+        if (::write(fds[1], result.backupLeft.data(), result.backupLeft.size()) < 0) ::_exit(99);
+        ::_exit(result.ok ? 0 : 10 + result.error);
     }
+    ::close(fds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    if (backupLeft) *backupLeft = said;
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
+}
+
+int SaveInChild(const std::string& path, const std::string& data, StepAction action,
+                rlim_t sizeLimit = RLIM_INFINITY, std::string* backupLeft = nullptr) {
+    return SaveAllInChild({{path, data}}, action, sizeLimit, backupLeft);
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -237,23 +254,24 @@ TEST(FileIo, AnInPlaceSaveEndedMidwayLeavesTheOldContentBesideIt) {
         TempFolder dir;
         dir.Write("radio.dat", old);
         fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
-        const int status =
-            SaveInChild(dir.Path("radio.dat"), std::string(20000, 'n'), {"backed-up", 2000, 0});
+        std::string left;
+        const int status = SaveInChild(dir.Path("radio.dat"), std::string(20000, 'n'), {"backed-up", 2000, 0},
+                                       RLIM_INFINITY, &left);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 10 + EFBIG);
         EXPECT_EQ(dir.Read(".radio.dat~"), old);
+        // The message of the failure can name it.
+        EXPECT_EQ(left, dir.Path(".radio.dat~"));
     }
     {
-        SCOPED_TRACE("a backup of an earlier save stays as it is");
+        SCOPED_TRACE("a backup of an earlier save is replaced, then goes with the save");
         TempFolder dir;
         dir.Write("radio.dat", old);
         dir.Write(".radio.dat~", "older");
         fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
         EXPECT_TRUE(WriteFileAtomic(dir.Path("radio.dat"), fresh));
         EXPECT_EQ(dir.Read("second.dat"), fresh);
-        EXPECT_EQ(dir.Read(".radio.dat~"), "older");
-        EXPECT_EQ(FolderNames(dir.str()),
-                  (std::vector<std::string>{".radio.dat~", "radio.dat", "second.dat"}));
+        EXPECT_EQ(FolderNames(dir.str()), (std::vector<std::string>{"radio.dat", "second.dat"}));
     }
 }
 
@@ -313,18 +331,221 @@ TEST(FileIo, LogRowsAreAppendedWholeOrNotAtAll) {
     EXPECT_NE(zephil::AppendLogRows(folder.str(), "h\r\n", "a\r\n"), "");
     EXPECT_NE(zephil::CheckLogFile(folder.Path("no/such/log.csv")), "");
 
-    // The disk full after 4 more bytes: the row is not left cut.
+    // The file-size limit reached after 4 more bytes: the row is not left
+    // cut, and the message names the limit (SIGXFSZ does not end the program).
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
         const rlim_t size = ReadWholeFile(log)->size() + 4;
         const rlimit limit{size, size};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::string error = zephil::AppendLogRows(log, "h\r\n", "a long row\r\n");
-        ::_exit(error.find("disk is full") != std::string::npos ? 0 : 1);
+        ::_exit(error.find("file-size limit") != std::string::npos ? 0 : 1);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadWholeFile(log).value_or(""), "h\r\na\r\nb\r\n");
+}
+
+// A file-size limit (ulimit -f) is a failure like a full disk: the program is
+// not ended by SIGXFSZ, the old file stays, and the reason names the limit.
+TEST(FileIo, AFileSizeLimitFailsTheSaveAndSaysSo) {
+    struct Case {
+        const char* name;
+        bool secondLink;  // rewritten in place instead of replaced
+        rlim_t limitAtStart;
+        StepAction action;
+    };
+    const Case cases[] = {
+        {"a replacement past the limit", false, 5000, {}},
+        {"a rewrite in place reaching the limit", true, RLIM_INFINITY, {"backed-up", 50000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.Write("radio.dat", std::string(1000, 'o'));
+        if (c.secondLink) fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
+        const int status =
+            SaveInChild(dir.Path("radio.dat"), std::string(100000, 'n'), c.action, c.limitAtStart);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 10 + EFBIG);
+        EXPECT_EQ(dir.Read("radio.dat"), std::string(1000, 'o'));
+        EXPECT_EQ(FolderNames(dir.str()).size(), c.secondLink ? 2u : 1u);
+    }
+    EXPECT_NE(zephil::SaveErrorText(EFBIG).find("file-size limit"), std::string::npos);
+    EXPECT_EQ(zephil::SaveErrorText(EFBIG).find("disk"), std::string::npos);
+}
+
+// A save of several files (a data file and its image) makes all of them new
+// or none: a failure or a signal after the first is replaced puts it back.
+TEST(FileIo, ASaveOfSeveralFilesMakesAllNewOrNone) {
+    struct Case {
+        const char* name;
+        bool firstExists;
+        std::function<std::string(TempFolder&)> second;  // prepares the second target
+        StepAction action;
+        bool signalled;
+    };
+    const auto inMissingFolder = [](TempFolder& d) { return d.Path("no/such/folder/radio.bin"); };
+    const auto oldFile = [](TempFolder& d) {
+        d.Write("radio.bin", "old image");
+        return d.Path("radio.bin");
+    };
+    const auto oldFileWithSecondName = [](TempFolder& d) {
+        d.Write("radio.bin", "old image");
+        fs::create_hard_link(d.Path("radio.bin"), d.Path("image-link.bin"));
+        return d.Path("radio.bin");
+    };
+    const Case cases[] = {
+        {"second output cannot be made, first is new", false, inMissingFolder, {}, false},
+        {"second output cannot be made, first exists", true, inMissingFolder, {}, false},
+        {"Ctrl-C between the two replacements", true, oldFile, {"replaced", RLIM_INFINITY, SIGINT}, true},
+        {"SIGHUP between the two, first is new", false, oldFile, {"replaced", RLIM_INFINITY, SIGHUP}, true},
+        {"second rewritten in place fails after the first is replaced",
+         true,
+         oldFileWithSecondName,
+         {"rewritten", RLIM_INFINITY, SIGTERM},
+         true},
+        {"second rewritten in place hits the size limit",
+         true,
+         oldFileWithSecondName,
+         {"backed-up", 1000, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        if (c.firstExists) dir.Write("radio.dat", "old data");
+        const std::string second = c.second(dir);
+        const std::vector<std::string> before = FolderNames(dir.str());
+        const std::string big(20000, 'i');
+        const int status = SaveAllInChild({{dir.Path("radio.dat"), "new data"}, {second, big}}, c.action);
+        if (c.signalled) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_NE(WEXITSTATUS(status), 0);
+        }
+        EXPECT_EQ(dir.Read("radio.dat"), c.firstExists ? "old data" : "<missing>");
+        if (dir.Exists("radio.bin")) {
+            EXPECT_EQ(dir.Read("radio.bin"), "old image");
+        }
+        EXPECT_EQ(FolderNames(dir.str()), before);
+    }
+    {
+        SCOPED_TRACE("both written");
+        TempFolder dir;
+        dir.Write("radio.dat", "old data");
+        dir.Write("radio.bin", "old image");
+        const zephil::SaveResult r =
+            zephil::SaveFiles({{dir.Path("radio.dat"), "new data"}, {dir.Path("radio.bin"), "new image"}});
+        EXPECT_TRUE(r.ok) << std::strerror(r.error);
+        EXPECT_EQ(dir.Read("radio.dat"), "new data");
+        EXPECT_EQ(dir.Read("radio.bin"), "new image");
+        EXPECT_EQ(FolderNames(dir.str()), (std::vector<std::string>{"radio.bin", "radio.dat"}));
+    }
+}
+
+// The backup copy beside a file rewritten in place is always ".NAME~"; it is
+// left only when the old content cannot go back (the result names it) or the
+// program is killed outright. A signal while it is made leaves none.
+TEST(FileIo, ABackupCopyIsLeftOnlyWhenTheOldContentCannotGoBack) {
+    const std::string old(50000, 'o');
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder dir;
+        dir.Write("radio.dat", old);
+        fs::create_hard_link(dir.Path("radio.dat"), dir.Path("second.dat"));
+        const int status =
+            SaveInChild(dir.Path("radio.dat"), "new", {"backup-started", RLIM_INFINITY, signal});
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(dir.Read("radio.dat"), old);
+        EXPECT_EQ(FolderNames(dir.str()), (std::vector<std::string>{"radio.dat", "second.dat"}));
+    }
+}
+
+// A file rewritten in place shorter than it was: what the truncation cut off
+// comes back from the backup copy, or, where none can be made (here: a name
+// too long for the "~"), from memory, up to a limit past which the rewrite is
+// refused before anything changes.
+TEST(FileIo, AnInPlaceRewriteKeepsOnlyWhatItNeedsInMemory) {
+    std::string old;
+    for (int i = 0; i < 30000; ++i) old += static_cast<char>('a' + i % 26);
+    const std::string longName = std::string(250, 'n') + ".dat";  // 254 bytes: no room for ".NAME~"
+    for (const std::string& name : {std::string("radio.dat"), longName}) {
+        SCOPED_TRACE(name.size());
+        TempFolder dir;
+        dir.Write(name, old);
+        fs::create_hard_link(dir.Path(name), dir.Path("second.dat"));
+        const int status = SaveInChild(dir.Path(name), "short", {"truncated", RLIM_INFINITY, SIGTERM});
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(dir.Read(name), old);
+        EXPECT_EQ(FolderNames(dir.str()).size(), 2u);
+        // Without a signal the rewrite goes through.
+        EXPECT_TRUE(WriteFileAtomic(dir.Path(name), "short"));
+        EXPECT_EQ(dir.Read("second.dat"), "short");
+    }
+    {
+        SCOPED_TRACE("past the limit without a backup");
+        TempFolder dir;
+        const std::string path = dir.Path(longName);
+        dir.Write(longName, "start");
+        fs::resize_file(path, zephil::kInPlaceTailLimit + 100);  // sparse: takes no disk
+        fs::create_hard_link(path, dir.Path("second.dat"));
+        errno = 0;
+        EXPECT_FALSE(WriteFileAtomic(path, "short"));
+        EXPECT_EQ(errno, EOVERFLOW);
+        EXPECT_EQ(fs::file_size(path), zephil::kInPlaceTailLimit + 100);
+        EXPECT_EQ(zephil::ReadFileStart(path, 5).value_or(""), "start");
+    }
+}
+
+// A window must never open a pipe (the open waits for a reader on its only
+// thread): such a target is refused unopened. The command line writes into a
+// pipe, and says so before it waits for a reader.
+TEST(FileIo, APipeIsRefusedToAWindowAndAnnouncedToTheCommandLine) {
+    TempFolder dir;
+    const std::string fifo = dir.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir.Path("link-to-fifo"));
+    dir.Write("file.dat", "old");
+    fs::create_symlink(dir.Path("file.dat"), dir.Path("link-to-file"));
+    fs::create_symlink(dir.Path("missing.dat"), dir.Path("dangling"));
+    struct Case {
+        std::string path;
+        bool regularOrNew;
+    };
+    const Case cases[] = {{fifo, false},
+                          {dir.Path("link-to-fifo"), false},
+                          {"/dev/null", false},
+                          {dir.str(), false},
+                          {dir.Path("file.dat"), true},
+                          {dir.Path("link-to-file"), true},
+                          {dir.Path("new.dat"), true},
+                          {dir.Path("dangling"), true}};
+    zephil::SaveOptions window;
+    window.regularOnly = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(zephil::IsRegularOrNew(c.path), c.regularOrNew);
+        if (c.regularOrNew || c.path == dir.str()) continue;
+        const zephil::SaveResult r = zephil::SaveFiles({{c.path, "data"}}, window);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.notRegular);
+        EXPECT_EQ(r.failed, c.path);
+    }
+    int reader = -1;
+    std::string announced;
+    zephil::SaveOptions line;
+    line.waitingForReader = [&](const std::string& path) {
+        announced = path;
+        reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // the reader the save waits for
+    };
+    EXPECT_TRUE(zephil::SaveFiles({{dir.Path("link-to-fifo"), "through the pipe"}}, line).ok);
+    EXPECT_EQ(announced, dir.Path("link-to-fifo"));
+    ASSERT_GE(reader, 0);
+    char buffer[64] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 16);
+    EXPECT_STREQ(buffer, "through the pipe");
+    ::close(reader);
 }
