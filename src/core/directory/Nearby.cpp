@@ -10,6 +10,8 @@
 #include "exchange/ChannelValues.h"
 #include "image/ChannelCodes.h"
 #include "image/Formats.h"
+#include "text/IniFile.h"
+#include "text/Startup.h"
 
 namespace zephil {
 
@@ -289,6 +291,90 @@ bool ChannelHolds(const FreData& c, const Repeater& r) {
     const ChannelTone dec = ToneOf(c.RxToneType, c.RxCTCSS, c.RxDCS);
     if (!r.tones.known) return enc == ChannelTone{} && dec == ChannelTone{};
     return enc == r.tones.encode && dec == r.tones.decode;
+}
+
+std::string LeftOutSummary(const NearbyChoice& choice) {
+    std::string s;
+    for (const LeftOutReason r : {LeftOutReason::Band, LeftOutReason::NotOperational, LeftOutReason::NotOpen,
+                                  LeftOutReason::NoPosition, LeftOutReason::Radius,
+                                  LeftOutReason::AlreadyThere, LeftOutReason::Limit}) {
+        const int n = choice.Count(r);
+        if (n > 0) s += (s.empty() ? "" : ", ") + std::to_string(n) + " " + LeftOutReasonText(r);
+    }
+    return s;
+}
+
+NearbyCells CellsOf(const Directory& dir, const NearbyRow& row, DistanceUnit unit) {
+    const Repeater& r = dir.repeaters[static_cast<std::size_t>(row.index)];
+    NearbyCells c;
+    c.callsign = r.callsign;
+    c.rx = FreqUnitsText(r.rxUnits, 6);
+    c.tx = r.txOff ? "off" : FreqUnitsText(r.txUnits, 6);
+    const std::int64_t shift = r.txUnits - r.rxUnits;
+    if (!r.txOff && shift != 0)
+        c.offset = std::llabs(shift) > 80 * kUnitsPerMHz
+                       ? "split"
+                       : (shift > 0 ? "+" : "-") + FreqUnitsText(std::llabs(shift), 6);
+    if (r.tones.known) {
+        c.encode = ChannelToneText(r.tones.encode);
+        c.decode = ChannelToneText(r.tones.decode);
+    } else {
+        c.encode = c.decode = "?";
+        c.note = r.tones.reason;
+    }
+    c.tones = RepeaterTonesText(r.tones);
+    if (row.hasDistance) {
+        c.distance = DistanceText(row.km, unit);
+        c.km = DecimalText(row.km, 2);
+        c.bearing = CompassPoint(row.bearing) + " " + DecimalText(row.bearing, 0) + "\xC2\xB0";
+    }
+    c.position = PrecisionText(r, unit);
+    if (!r.city.empty()) c.town = r.state.empty() ? r.city : r.city + ", " + r.state;
+    return c;
+}
+
+namespace {
+
+std::string Cell(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+    std::string q = "\"";
+    for (const char ch : s) {
+        if (ch == '"') q += '"';
+        q += ch;
+    }
+    return q + "\"";
+}
+
+}  // namespace
+
+std::string NearbyCsv(const Directory& dir, const NearbyChoice& choice) {
+    std::string out =
+        "Callsign,Receive MHz,Transmit MHz,Offset MHz,Encode,Decode,Distance "
+        "km,Bearing,Compass,Position,Town,Note\r\n";
+    for (const NearbyRow& row : choice.rows) {
+        const NearbyCells c = CellsOf(dir, row, DistanceUnit::Km);
+        const std::string bearing = row.hasDistance ? DecimalText(row.bearing, 0) : "";
+        const std::string compass = row.hasDistance ? CompassPoint(row.bearing) : "";
+        const Repeater& r = dir.repeaters[static_cast<std::size_t>(row.index)];
+        for (const std::string* v : {&c.callsign, &c.rx, &c.tx, &c.offset, &c.encode, &c.decode, &c.km,
+                                     &bearing, &compass, &c.position, &c.town})
+            out += Cell(*v) + ",";
+        out += Cell(r.tones.known ? std::string() : r.tones.reason) + "\r\n";
+    }
+    return out;
+}
+
+namespace {
+constexpr std::string_view kNearbySection = "Nearby";
+constexpr std::string_view kPlaceKey = "Place";
+}  // namespace
+
+std::string RememberedPlace(const std::string& settingsFolder) {
+    return IniFile::Load(settingsFolder + kMySetupFile).Get(kNearbySection, kPlaceKey);
+}
+
+bool RememberPlace(const std::string& settingsFolder, const std::string& place) {
+    return WriteProfileString(settingsFolder + kMySetupFile, kNearbySection, kPlaceKey, place);
 }
 
 }  // namespace zephil

@@ -58,6 +58,39 @@ std::string LeftOutReasonText(LeftOutReason reason);
 // "precise", "near Bolton, about ±16 km", "no position".
 std::string PrecisionText(const Repeater& r, DistanceUnit unit);
 
+// The counts of the left-out rows by reason, in the order of the filters:
+// "1 outside the band set, 2 not operational"; "" when none.
+std::string LeftOutSummary(const NearbyChoice& choice);
+
+// A chosen row as people read it; the window's list and the command line's
+// table and CSV show these.
+struct NearbyCells {
+    std::string callsign;
+    std::string rx;      // "146.940000" MHz
+    std::string tx;      // "146.340000" MHz, "off" when it does not transmit
+    std::string offset;  // "-0.600", "+5.000", "split", ""
+    std::string encode;  // "100.0", "D023N", "" (none), "?" (not known)
+    std::string decode;
+    std::string tones;     // "100.0 / -", "? (DCS without its code)"
+    std::string distance;  // "11.1 km", "" without a position
+    std::string km;        // "11.12", "" without a position
+    std::string bearing;   // "N 2°"
+    std::string position;  // "precise", "near Bolton, about ±16.0 km", "no position"
+    std::string town;      // "Bolton, VT"
+    std::string note;      // why the tone is not known
+};
+NearbyCells CellsOf(const Directory& dir, const NearbyRow& row, DistanceUnit unit);
+// The rows as CSV: Callsign, Receive MHz, Transmit MHz, Offset MHz, Encode,
+// Decode, Distance km, Bearing, Compass, Position, Town, Note.
+std::string NearbyCsv(const Directory& dir, const NearbyChoice& choice);
+
+// The directory shipped with the program, under its data folder.
+inline constexpr char kShippedDirectoryFile[] = "/directories/ard-repeaterlist.csv";
+// The last place asked for, kept per user in language/mysetup.ini of the
+// settings folder ([Nearby] Place=).
+std::string RememberedPlace(const std::string& settingsFolder);
+bool RememberPlace(const std::string& settingsFolder, const std::string& place);
+
 // Names for the chosen rows: the callsign when it fits the channel name
 // rules (6 of 0-9, A-Z, "-" and blank), else a shortened form; none twice
 // and none the same as a name in taken (channel names already there).
