@@ -31,6 +31,7 @@ expected=(bin/ANV_ZEPHIL bin/ANV_ZEPHIL_SetO bin/zephil
           share/anv-zephil/language/english.ini share/anv-zephil/language/chinese.ini
           share/anv-zephil/language/mysetup.ini share/anv-zephil/Init/ZEPHIL_0.dat
           share/anv-zephil/StartE.jpg share/anv-zephil/StartC.jpg
+          share/anv-zephil/directories/ard-repeaterlist.csv share/anv-zephil/directories/ard-repeaterlist.LICENSE
           share/applications/anv-zephil.desktop share/applications/anv-zephil-seto.desktop
           share/man/man1/zephil.1.gz share/man/man1/ANV_ZEPHIL.1.gz share/man/man1/ANV_ZEPHIL_SetO.1.gz
           share/anv-zephil/help/guide.en.html share/anv-zephil/help/guide.zh.html

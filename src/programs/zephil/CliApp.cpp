@@ -26,6 +26,7 @@ const std::vector<const CommandDef*>& Commands() {
                                                             &ExportEpmCommand(),
                                                             &ExportPdfCommand(),
                                                             &ImportCsvCommand(),
+                                                            &NearbyCommand(),
                                                             &DiffCommand(),
                                                             &DealerReadCommand(),
                                                             &DealerWriteCommand(),

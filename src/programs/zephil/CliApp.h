@@ -18,6 +18,7 @@
 //   zephil export-epm FILE.dat --output FILE.EPM [--groups LIST] [--force]
 //   zephil export-pdf FILE.dat --output FILE.pdf [--lang en|zh] [--force]
 //   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
+//   zephil nearby [--at PLACE] [--radius KM] [--limit N] [--band N] [--directory FILE]... [--all] [--csv]
 //   zephil diff A B [--band N] [--all]
 //   zephil diff FILE.dat --port PORT [--password TEXT]
 //   zephil dealer read [--port PORT] [--json]

@@ -92,6 +92,7 @@ const CommandDef& ExportCsvCommand();
 const CommandDef& ExportEpmCommand();
 const CommandDef& ExportPdfCommand();
 const CommandDef& ImportCsvCommand();
+const CommandDef& NearbyCommand();
 const CommandDef& DiffCommand();
 const CommandDef& DealerReadCommand();
 const CommandDef& DealerWriteCommand();
