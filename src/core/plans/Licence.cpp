@@ -11,6 +11,8 @@
 #include "exchange/ChannelCsvValues.h"
 #include "exchange/ChannelValues.h"
 #include "image/ChannelCodes.h"
+#include "text/FileIo.h"
+#include "text/IniFile.h"
 
 namespace zephil {
 
@@ -316,6 +318,34 @@ std::vector<LicenceProblem> CheckLicence(const RadioData& data, const Licence& l
     std::sort(problems.begin(), problems.end(),
               [](const LicenceProblem& a, const LicenceProblem& b) { return a.channel < b.channel; });
     return problems;
+}
+
+std::string ReadLicenceChoice(const std::string& setupFile) {
+    return TrimBlanks(ReadProfileString(setupFile, "Licence", "Licence", "", 1024));
+}
+
+bool WriteLicenceChoice(const std::string& setupFile, const std::string& choice) {
+    return WriteProfileString(setupFile, "Licence", "Licence", choice);
+}
+
+std::optional<Licence> LoadLicence(const std::string& choice, std::string& error) {
+    if (auto profile = FindLicenceProfile(choice)) return profile;
+    // A sheet is a few hundred lines at most; anything larger is not one.
+    constexpr std::size_t kSheetLimit = 1 << 20;
+    const auto start = ReadFileStart(choice, kSheetLimit + 1);
+    if (!start) {
+        error =
+            choice + " is neither a licence profile (IARU-R1, IARU-R2, IARU-R3, US, CN) nor a readable file";
+        return std::nullopt;
+    }
+    if (start->size() > kSheetLimit) {
+        error = choice + " is too large for a licence sheet";
+        return std::nullopt;
+    }
+    LicenceSheetError sheetError;
+    auto sheet = ParseLicenceSheet(*start, choice, sheetError);
+    if (!sheet) error = choice + " " + sheetError.Text();
+    return sheet;
 }
 
 std::string LicenceProblemText(const LicenceProblem& p, const Licence& licence) {

@@ -97,6 +97,15 @@ std::vector<LicenceProblem> CheckLicence(const RadioData& data, const Licence& l
 // The problem of one channel; nothing when it keeps to the licence.
 std::optional<LicenceProblem> CheckChannelLicence(const FreData& channel, const Licence& licence);
 
+// The licence the user chose, kept in the settings file (mysetup.ini, section
+// "Licence", key "Licence"): a profile name or the path of a sheet; "" none,
+// and then nothing is checked.
+std::string ReadLicenceChoice(const std::string& setupFile);
+bool WriteLicenceChoice(const std::string& setupFile, const std::string& choice);
+// The profile of that name, else the sheet read from that path. Nothing, with
+// error set ("fleet.csv line 3: bad frequency ..."), when it cannot be had.
+std::optional<Licence> LoadLicence(const std::string& choice, std::string& error);
+
 // "channel 12 transmits on 446.00625 MHz: PMR446 channel PMR1, which allows no
 // programmable radio to transmit", in English for the command line.
 std::string LicenceProblemText(const LicenceProblem& problem, const Licence& licence);
