@@ -28,6 +28,8 @@ const std::vector<const CommandDef*>& Commands() {
                                                             &ImportCsvCommand(),
                                                             &NearbyCommand(),
                                                             &DiffCommand(),
+                                                            &PlansCommand(),
+                                                            &PlansShowCommand(),
                                                             &DealerReadCommand(),
                                                             &DealerWriteCommand(),
                                                             &DealerMultiWriteCommand()};
@@ -130,7 +132,8 @@ std::string MainHelp() {
     s += "\n'zephil help COMMAND' or 'zephil COMMAND --help' describes a command.\n"
          "'zephil --version' prints the version.\n"
          "Exit codes: 0 success, 1 radio or port failure (diff: the files differ; check: a write\n"
-         "would refuse a value; write --verify: the radio holds other data than was written),\n"
+         "would refuse a value, or a channel transmits outside the licence; write --verify: the\n"
+         "radio holds other data than was written),\n"
          "2 usage error, 3 file error, 4 a radio was left partly written (write it again).\n";
     return s;
 }

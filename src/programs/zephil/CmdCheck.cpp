@@ -18,8 +18,9 @@ std::string ProblemLine(const WriteProblem& p) {
 
 namespace {
 
-// Exit codes: 0 a write takes the file, 1 it would refuse a value, 3 the file
-// cannot be read.
+// Exit codes: 0 a write takes the file (and, with --licence, every channel
+// keeps to it), 1 it would refuse a value or a channel transmits outside the
+// licence, 3 the file or the licence sheet cannot be read.
 constexpr int kExitRefused = 1;
 
 int Run(const Args& args, CliContext& ctx) {
@@ -30,14 +31,28 @@ int Run(const Args& args, CliContext& ctx) {
     bool image = false;
     const auto bytes = ReadDataOrImage(args.files[0], ctx.appFolder, band, image, error);
     if (!bytes) return Fail(ctx, kExitFile, error);
+    std::optional<Licence> licence;
+    if (args.Has(kLicenceOption) && !(licence = LicenceOf(args.Get(kLicenceOption), ctx, code))) return code;
     const std::vector<WriteProblem> problems = WriteProblemsOf(*bytes);
     std::string text;
     for (const WriteProblem& p : problems) text += ProblemLine(p) + "\n";
+    std::vector<std::string> outside;
+    if (licence) {
+        RadioData data;
+        if (ApplySnapshot(*bytes, data)) outside = OutsideLicenceLines(data, *licence);
+        for (const std::string& line : outside) text += line + "\n";
+    }
     if (!Print(ctx, text)) return kExitFile;
-    if (problems.empty()) return kExitOk;
-    return Fail(ctx, kExitRefused,
-                Shown(args.files[0]) + ": " + std::to_string(problems.size()) +
-                    (problems.size() == 1 ? " value" : " values") + " a write would refuse");
+    if (problems.empty() && outside.empty()) return kExitOk;
+    std::string summary;
+    if (!problems.empty())
+        summary = std::to_string(problems.size()) + (problems.size() == 1 ? " value" : " values") +
+                  " a write would refuse";
+    if (!outside.empty())
+        summary += (summary.empty() ? "" : ", ") + std::to_string(outside.size()) +
+                   (outside.size() == 1 ? " channel transmits" : " channels transmit") +
+                   " outside the licence";
+    return Fail(ctx, kExitRefused, Shown(args.files[0]) + ": " + summary);
 }
 
 }  // namespace
@@ -50,12 +65,21 @@ const CommandDef& CheckCommand() {
         "Tries every value of the data file (or of a memory image, with --band) as a write to the\n"
         "radio would encode it, without a radio, and prints each value it would refuse with its\n"
         "channel and field, one per line. Exits with 0 when a write takes the file, 1 when it would\n"
-        "refuse a value, 3 when the file cannot be read. FILE.dat may be - (standard input).\n",
-        {kBandOption},
+        "refuse a value, 3 when the file cannot be read. FILE.dat may be - (standard input).\n"
+        "With --licence every channel that would transmit outside the licence is listed too, with\n"
+        "its transmit frequency and why: outside the bands, wider or stronger than the licence\n"
+        "allows, or a channel of a plan that allows no programmable radio to transmit (PMR446,\n"
+        "weather ...). A channel with transmit forbidden never counts. Then exit code 1 also means\n"
+        "such a channel. PROFILE is IARU-R1, IARU-R2, IARU-R3, US or CN (the 2 m and 70 cm amateur\n"
+        "bands); SHEET.csv is a licence sheet, a line a licensed frequency:\n"
+        "  Frequency,Tolerance,Bandwidth,Power\n"
+        "  450.1000,2.5,12.5,2W        a frequency (MHz) with its tolerance (kHz)\n"
+        "  451.000-451.100,,25,High    a range (MHz) the whole emission must lie in\n",
+        {kBandOption, kLicenceOption},
         {},
         1,
         1,
-        "zephil check radio.dat",
+        "zephil check radio.dat --licence IARU-R1",
         Run};
     return command;
 }

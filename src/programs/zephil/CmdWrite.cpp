@@ -6,6 +6,7 @@
 #include "image/Identity.h"
 #include "link/FleetWrite.h"
 #include "programs/zephil/RadioSession.h"
+#include "radio/ImageCodec.h"
 
 namespace zephil::cli {
 
@@ -17,11 +18,32 @@ extern const OptionDef kFiveToneIdFromOption;
 extern const OptionDef kFleetLogOption;
 extern const OptionDef kImageOption;
 extern const OptionDef kVerifyOption;
+extern const OptionDef kAllowOutsideLicenceOption;
 
 // The options of this command, named once for its table and its run.
 const OptionDef kImageOption{"--image", 0, "FILE.bin",
                              "write this saved 12960-byte memory image instead of a data file"};
 const OptionDef kVerifyOption{"--verify", 0, nullptr, "read the written blocks back and compare them"};
+const OptionDef kAllowOutsideLicenceOption{"--allow-outside-licence", 0, nullptr,
+                                           "write channels that transmit outside the licence"};
+
+// Channels that would transmit outside the licence (given with --licence, or
+// chosen in the application) stop the write before any radio is called.
+int RefuseOutsideLicence(const Args& args, CliContext& ctx, const RadioData& data, const std::string& file) {
+    if (args.Has(kAllowOutsideLicenceOption)) return kExitOk;
+    int code = kExitOk;
+    const std::optional<Licence> licence =
+        args.Has(kLicenceOption) ? LicenceOf(args.Get(kLicenceOption), ctx, code) : ChosenLicence(ctx, code);
+    if (code != kExitOk || !licence) return code;
+    const std::vector<std::string> lines = OutsideLicenceLines(data, *licence);
+    if (lines.empty()) return kExitOk;
+    for (const std::string& line : lines) ctx.err << "zephil: " << line << "\n";
+    return Fail(ctx, kExitFile,
+                Shown(file) + ": " + std::to_string(lines.size()) +
+                    (lines.size() == 1 ? " channel transmits" : " channels transmit") +
+                    " outside the licence " + licence->name +
+                    "; no radio was written (--allow-outside-licence writes them)");
+}
 
 namespace {
 
@@ -77,7 +99,15 @@ int Run(const Args& args, CliContext& ctx) {
     RadioSession s(ctx, args, Shown(file));
     if (bytes && !s.Ws().LoadDataFileBytes(*bytes))
         return Fail(ctx, kExitFile, Shown(file) + " cannot be opened");
+    if (bytes) {
+        if (const int refused = RefuseOutsideLicence(args, ctx, s.Ws().data, file); refused != kExitOk)
+            return refused;
+    }
     if (raw) {
+        RadioData decoded;
+        SetAllDataByCommData(decoded, *raw);
+        if (const int refused = RefuseOutsideLicence(args, ctx, decoded, file); refused != kExitOk)
+            return refused;
         // The identity rules compare the radio's band set with the data's.
         SelectBandSet(s.Ws().data.identity, *band);
         s.Ws().TakeSnapshot();
@@ -110,10 +140,14 @@ const CommandDef& WriteCommand() {
         "radios, in the order of their --port, the own identities N, N+1, ... (DTMF three digits,\n"
         "5-Tone five), with the codes that carry the identity changed as the DTMF and 5-Tone dialogs\n"
         "change them; the last line names the number to go on from. --log appends a row per radio.\n"
+        "Channels that would transmit outside the licence (--licence, or the one chosen under\n"
+        "Setting > Licence in the application) are listed and nothing is written (exit code 3),\n"
+        "unless --allow-outside-licence is given; see 'zephil check --help' for profiles and sheets.\n"
         "Exit code 4: a radio took some blocks and then failed; it is partly written, write it again\n"
         "(1 means no radio was changed).\n",
         {kFleetPortOption, kDtmfIdFromOption, kFiveToneIdFromOption, kFleetLogOption, kImageOption,
-         kBandOption, kVerifyOption, kPasswordOption, kTraceOption, kQuietOption},
+         kBandOption, kVerifyOption, kLicenceOption, kAllowOutsideLicenceOption, kPasswordOption,
+         kTraceOption, kQuietOption},
         {&kFleetPortOption},
         0,
         1,

@@ -16,6 +16,8 @@ namespace zephil::cli {
 
 extern const OptionDef kImageOption;   // CmdWrite.cpp
 extern const OptionDef kVerifyOption;  // CmdWrite.cpp
+int RefuseOutsideLicence(const Args& args, CliContext& ctx, const RadioData& data,
+                         const std::string& file);  // CmdWrite.cpp
 
 // The options only a fleet write has (the write command's table lists them).
 extern const OptionDef kFleetPortOption{"--port", 'p', "PORT",
@@ -188,6 +190,8 @@ int RunFleetWrite(const Args& args, CliContext& ctx) {
     if (!bytes) return Fail(ctx, kExitFile, error);
     Workspace ws(ctx.appFolder);
     if (!ws.LoadDataFileBytes(*bytes)) return Fail(ctx, kExitFile, Shown(file) + " cannot be opened");
+    if (const int refused = RefuseOutsideLicence(args, ctx, ws.data, file); refused != kExitOk)
+        return refused;
     const std::string log = args.Get(kFleetLogOption);
     if (args.Has(kFleetLogOption) && !CheckFleetLog(log, error))
         return Fail(ctx, kExitFile, "cannot append to the log " + error + "; no radio was written");

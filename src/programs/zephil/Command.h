@@ -14,6 +14,7 @@
 #include "base/Bytes.h"
 #include "exchange/DataListing.h"
 #include "image/CommData.h"
+#include "plans/Licence.h"
 #include "programs/zephil/CliApp.h"
 #include "radio/WriteCheck.h"
 
@@ -33,6 +34,8 @@ extern const OptionDef kPasswordOption;
 extern const OptionDef kTraceOption;
 extern const OptionDef kQuietOption;
 extern const OptionDef kForceOption;
+// A licence profile or sheet that channels are held against (check, write).
+extern const OptionDef kLicenceOption;
 // The band set of a memory image (which holds none) or of new data.
 extern const OptionDef kBandOption;
 
@@ -94,6 +97,8 @@ const CommandDef& ExportPdfCommand();
 const CommandDef& ImportCsvCommand();
 const CommandDef& NearbyCommand();
 const CommandDef& DiffCommand();
+const CommandDef& PlansCommand();
+const CommandDef& PlansShowCommand();
 const CommandDef& DealerReadCommand();
 const CommandDef& DealerWriteCommand();
 const CommandDef& DealerMultiWriteCommand();
@@ -168,5 +173,21 @@ std::string AsText(std::span<const Byte> bytes);
 // such value as a line of a message ("channel 12 (UFreData[3]) RxFreq = ...").
 std::vector<WriteProblem> WriteProblemsOf(std::span<const Byte> dataFile);
 std::string ProblemLine(const WriteProblem& p);
+
+// ---- channel plans and the licence ----------------------------------------------
+
+// A plan channel's rule in words: "receive only", "listen only", "transmit
+// (licensed amateurs)"; and its use: "calling", "emergency", "" ...
+std::string PlanRuleText(const ChannelPlan& plan, const PlanChannel& channel);
+std::string PlanNoteText(PlanNote note);
+// The licence a --licence value names (profile or sheet); nothing, code set
+// after the message, when it cannot be had.
+std::optional<Licence> LicenceOf(const std::string& choice, CliContext& ctx, int& code);
+// The licence the user chose in the application's settings; nothing when none
+// (or, code set after the message, when it cannot be had).
+std::optional<Licence> ChosenLicence(CliContext& ctx, int& code);
+// The channels of data that would transmit outside the licence, a line each
+// ("channel 12 transmits on 446.00625 MHz: ...").
+std::vector<std::string> OutsideLicenceLines(const RadioData& data, const Licence& licence);
 
 }  // namespace zephil::cli
