@@ -243,6 +243,26 @@ private slots:
         QCOMPARE(data.signalling.Tone2.Entries[25].Name.str(), std::string("ABCDEFG"));
     }
 
+    // Return on a fixed tone (entries 0..19) moves on, empty or filled: a
+    // filled one to its second tone, an empty one to the next row.
+    void returnOnFixedTonesMovesOn() {
+        RadioData data = SampleData();
+        test::NumberTexts texts;
+        Frm2Tone d(data, texts);
+        d.show();
+        QTableWidget* grid = d.Grid();
+        const struct {
+            int row, column, nextRow, nextColumn;
+        } moves[] = {{0, 1, 0, 2}, {0, 2, 0, 3}, {1, 1, 2, 1}, {19, 1, 20, 1}};
+        for (const auto& m : moves) {
+            grid->setCurrentCell(m.row, m.column);
+            QTest::keyClick(grid, Qt::Key_Return);
+            QCOMPARE(grid->currentRow(), m.nextRow);
+            QCOMPARE(grid->currentColumn(), m.nextColumn);
+        }
+        QVERIFY(d.isVisible());
+    }
+
     // Cells that take no input look read-only: the fixed tones of entries
     // 0..19 and the tones and name of an unused entry's later columns.
     void readOnlyCellsLookIt() {

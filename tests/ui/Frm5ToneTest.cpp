@@ -442,23 +442,38 @@ private slots:
         QVERIFY(d.isVisible());
     }
 
-    // A PTT ID code longer than the box (the slot holds 40 digits) goes back
-    // whole when nobody edits it; an edit stores what the box holds.
-    void longPttIdCodeKeptUnlessEdited() {
-        const std::string code30 = "123456789012345678901234567890";
-        for (bool edit : {false, true}) {
+    // The PTT ID box holds what the slot holds (up to 40 digits): a long code
+    // is shown whole, goes back whole, and Backspace drops one digit of it.
+    void longPttIdCodeShownWhole() {
+        const std::string code40 = "1234567890123456789012345678901234567890";
+        const struct {
+            std::size_t count;
+            bool backspace;
+        } cases[] = {{30, false}, {40, false}, {30, true}, {40, true}};
+        for (const auto& c : cases) {
             Env env;
             Tone5Code& end = env.data.signalling.Tone5.PTTIDEnd;
-            end.Digits = code30;
-            end.Count = 30;
+            const std::string code = code40.substr(0, c.count);
+            end.Digits = code;
+            end.Count = static_cast<std::uint8_t>(c.count);
             Frm5Tone d(env.data, env.io);
-            QCOMPARE(Box(d, "Text4_1")->text(), QString::fromStdString(code30.substr(0, 24)));
-            if (edit) Box(d, "Text4_1")->setText("12345");
+            QLineEdit* box = Box(d, "Text4_1");
+            QCOMPARE(box->text(), QString::fromStdString(code));
+            if (c.backspace) {
+                box->setFocus();
+                box->end(false);
+                QTest::keyClick(box, Qt::Key_Backspace);
+            }
             d.accept();
             QCOMPARE(d.result(), int(QDialog::Accepted));
-            const Tone5Code& stored = env.data.signalling.Tone5.PTTIDEnd;
-            QCOMPARE(Digits(stored), edit ? std::string("12345") : code30);
+            const std::string kept = c.backspace ? code.substr(0, c.count - 1) : code;
+            QCOMPARE(Digits(env.data.signalling.Tone5.PTTIDEnd), kept);
         }
+        // Typing stops at the slot's 40 digits.
+        Env env;
+        Frm5Tone d(env.data, env.io);
+        Type(Box(d, "Text4_0"), QString::fromStdString(code40 + "12"));
+        QCOMPARE(Box(d, "Text4_0")->text(), QString::fromStdString(code40));
     }
 
     // The timing lists store the entry they show: a value no entry stands

@@ -268,11 +268,14 @@ void Frm2Tone::Build(const Texts& texts) {
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { CellEntered(row, column); });
     // Enter on a cell without an editor (the fixed tones of entries 0..19)
-    // moves on as it does from an editor, never to the OK button.
+    // moves on as it does from an editor, never to the OK button: an empty
+    // first tone to the next row, as the later cells of an unused entry send
+    // the cursor back to it.
     KeepEnterInGrid(grid_, [this] {
         const int row = std::max(grid_->currentRow(), 0);
         const int column = grid_->currentColumn();
-        if (column >= kColName || column < kColTone1)
+        const bool emptyFirst = column == kColTone1 && grid_->item(row, kColTone1)->text().isEmpty();
+        if (column >= kColName || column < kColTone1 || emptyFirst)
             grid_->setCurrentCell((row + 1) % kTone2EntryCount, kColTone1);
         else
             grid_->setCurrentCell(row, column + 1);

@@ -43,7 +43,6 @@ namespace {
 
 constexpr int kRows = static_cast<int>(kTone5ListCount);
 constexpr int kIdLength = 5;
-constexpr int kPTTIDLength = 24;
 constexpr int kListCodeLength = 40;
 constexpr int kNameLength = 7;
 constexpr int kInfoDigitsLength = 12;
@@ -485,17 +484,13 @@ QGroupBox* Frm5Tone::BuildPTTIDFrame(int i) {
     Tone5Code& code = i == 0 ? scratch_.Tone5.PTTIDBegin : scratch_.Tone5.PTTIDEnd;
     TextField digits{[&code] { return Latin(Tone5DigitsShown(code)); },
                      [this, &code](const QString& text) {
-                         // A code longer than the box (the slot holds up to 40
-                         // digits) that the box shows cut and nobody edited
-                         // stays whole.
-                         const QString whole = Latin(Tone5DigitsShown(code));
-                         if (whole.size() > kPTTIDLength && text == whole.left(kPTTIDLength)) return;
                          const std::string d = Tone5Normalize(AsciiBytes(text), OwnIdentity());
                          code.Digits = d;
                          code.Count =
                              static_cast<std::uint8_t>(std::min<std::size_t>(d.size(), kListCodeLength));
                      }};
-    QLineEdit* box = binding_->AddText(QStringLiteral("Text4_%1").arg(i), digits, HexAlphabet(kPTTIDLength));
+    QLineEdit* box =
+        binding_->AddText(QStringLiteral("Text4_%1").arg(i), digits, HexAlphabet(kListCodeLength));
     OnFocusLeave(box, [this, i] { Text4_LostFocus(i); });
     QComboBox* standard =
         binding_->AddList(QStringLiteral("Combo4_%1").arg(i), Field(code, &Tone5Code::Standard),
