@@ -151,10 +151,12 @@ Usage error: an unknown command or option, a missing or bad value, outputs
 that are the same file as each other or as an input.
 .TP
 .B 3
-File error: an unreadable or damaged input, a bad JSON or CSV file, an output
-that exists (without
+File error: an unreadable or damaged input, a bad JSON or CSV file, a JSON or
+CSV input larger than 2 MiB, an output that exists (without
 .BR \-\-force )
-or cannot be written.
+or cannot be written (a full disk, the file\-size limit of
+.BR "ulimit \-f" ).
+A command with several outputs writes all of them or none.
 .TP
 .B 4
 A radio was left partly written
@@ -164,7 +166,25 @@ A radio was left partly written
 it took some blocks, then failed; write it again.
 .TP
 .B 130
-Interrupted by Ctrl\-C or SIGTERM; the radio was told to leave programming mode.
+Interrupted by Ctrl\-C, SIGTERM or SIGHUP (a closed terminal); the radio was
+told to leave programming mode.
+.SH SIGNALS
+Ctrl\-C, SIGTERM and SIGHUP during
+.BR read ,
+.BR write ,
+.BR info ,
+.B diff
+with a radio, and the
+.B dealer
+commands end the conversation properly (END is sent, the result is said, exit
+status 130);
+.B dealer multi\-write
+stops after the radio in progress. During a save they leave every output as it
+was. SIGXFSZ (the file\-size limit) is ignored: the save fails with exit status 3
+and the old file is kept. An output that is a pipe is written when a program
+reads it; until then
+.B zephil
+says that it waits.
 .SH FILES
 .TP
 .I ~/.config/ANV_ZEPHIL/language/mysetup.ini
@@ -186,6 +206,13 @@ without
 .I /usr/share/anv\-zephil/Init/
 The templates of new data
 .RB ( "zephil new" ).
+.TP
+.I .NAME~
+A backup copy beside a file that is rewritten in place (a file with a second
+hard link or another owner, or in a folder that takes no new file). It is
+removed when the save ends; it is left only when the old content could not be
+written back after a failure (the message names it) or the program was killed
+outright (SIGKILL, a power cut). A read\-only folder or a full disk leaves none.
 .TP
 .I /dev/serial/by\-id/
 Stable names of the USB serial cables; any of them may be given to

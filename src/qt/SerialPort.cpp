@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/TextUtil.h"
 #include "link/ComPorts.h"
 
 namespace zephil {
@@ -55,9 +56,15 @@ QString PortHolder(const QString& devicePath) {
     return {};
 }
 
+// A device path as a message shows it: a name given on a command line may
+// hold control characters, which must not act on the terminal.
+QString ShownPath(const QString& devicePath) {
+    return QString::fromStdString(EscapeControls(devicePath.toStdString()));
+}
+
 // The reason a port is busy, naming its holder where the system tells.
 QString BusyReason(const QString& devicePath, const QString& what, int langIndex) {
-    QString reason = devicePath + ": " + what;
+    QString reason = ShownPath(devicePath) + ": " + what;
     const QString holder = PortHolder(devicePath);
     if (!holder.isEmpty())
         reason += langIndex == 2 ? QStringLiteral("\n端口正被 %1 占用。").arg(holder)
@@ -104,7 +111,7 @@ QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langInde
     }
     const int err = ProbeOpenError(devicePath);
     if (err == EBUSY) return BusyReason(devicePath, port.errorString(), langIndex);
-    QString reason = devicePath + ": " + port.errorString();
+    QString reason = ShownPath(devicePath) + ": " + port.errorString();
     const std::string hint = PortOpenHint(err, langIndex);
     if (!hint.empty()) reason += "\n" + QString::fromStdString(hint);
     return reason;

@@ -248,29 +248,33 @@ TEST(CliDealer, FailuresAndUsageErrors) {
     EXPECT_TRUE(Contains(home.Zephil({"--help"}).out, "dealer multi-write"));
 }
 
-// Ctrl-C while the series waits for the next radio ends it there.
+// Ctrl-C (or SIGHUP: a closed terminal) while the series waits for the next
+// radio ends it there.
 TEST(CliDealer, InterruptEndsAMultiWriteAfterTheRadioInProgress) {
-    Home home;
-    DealerRadio radio;
-    RadioMemory second{};
-    FillDealerBlock(second, 2);
-    radio.pty.With([&](RadioModel& m) {
-        m.nextRadios = {second};
-        m.pollsUnplugged = 1 << 30;  // the next radio never comes
-    });
-    QProcess p;
-    home.Start(p, {"dealer", "multi-write", "--port", radio.Path(), "-n", "3", "--set", "Seller=S"});
-    const auto ended = [&radio] { return radio.Count('E'); };
-    while (ended() < 1 && !p.waitForFinished(5)) {
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Home home;
+        DealerRadio radio;
+        RadioMemory second{};
+        FillDealerBlock(second, 2);
+        radio.pty.With([&](RadioModel& m) {
+            m.nextRadios = {second};
+            m.pollsUnplugged = 1 << 30;  // the next radio never comes
+        });
+        QProcess p;
+        home.Start(p, {"dealer", "multi-write", "--port", radio.Path(), "-n", "3", "--set", "Seller=S"});
+        const auto ended = [&radio] { return radio.Count('E'); };
+        while (ended() < 1 && !p.waitForFinished(5)) {
+        }
+        ASSERT_EQ(p.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        const Outcome r = Home::Finish(p);
+        EXPECT_EQ(r.code, 130) << r.err;
+        EXPECT_EQ(r.out, "radio 1: written\n");
+        EXPECT_TRUE(Contains(r.err, "zephil: interrupted: 1 of 3 radios written\n")) << r.err;
+        EXPECT_FALSE(Contains(r.err, "Complete")) << r.err;
+        EXPECT_EQ(radio.Text(144, 16), Padded("S", 16));
     }
-    ASSERT_EQ(p.state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
-    const Outcome r = Home::Finish(p);
-    EXPECT_EQ(r.code, 130) << r.err;
-    EXPECT_EQ(r.out, "radio 1: written\n");
-    EXPECT_TRUE(Contains(r.err, "zephil: interrupted: 1 of 3 radios written\n")) << r.err;
-    EXPECT_FALSE(Contains(r.err, "Complete")) << r.err;
-    EXPECT_EQ(radio.Text(144, 16), Padded("S", 16));
 }
 
 // ---- files ---------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on files: new, show, load, check, CSV, PDF, production export,
 // diff, and how outputs, inputs and standard streams are handled.
+#include <sys/stat.h>
+
 #include "CliE2EFixture.h"
+#include "text/FileIo.h"
 
 namespace zephil::test {
 namespace {
@@ -552,6 +555,11 @@ TEST(CliFiles, FileNamesAreShownWithTheirControlCharactersEscaped) {
     home.Write("b\rc.dat", std::string("x"));
     const Outcome e = home.Zephil({"new", "-o", "b\rc.dat"});
     EXPECT_EQ(e.err, "zephil: b\\x0dc.dat exists; give --force to overwrite it\n");
+    // A device path in the message of a port that does not open.
+    const Outcome port = home.Zephil({"read", "--port", "/dev/no\x1b[2Jsuch", "-o", "r.dat"});
+    EXPECT_EQ(port.code, 1) << port.err;
+    EXPECT_TRUE(Contains(port.err, "/dev/no\\x1b[2Jsuch: ")) << port.err;
+    EXPECT_FALSE(Contains(port.err, "\x1b")) << port.err;
 }
 
 TEST(CliFiles, StandardInputGivenTwiceIsRefused) {
@@ -577,16 +585,32 @@ TEST(CliFiles, AClosedStandardOutputIsSaidToBeClosed) {
 }
 
 // An installed zephil keeps its settings under ~/.config; commands that
-// change no setting create nothing there.
+// change no setting, and usage errors, create nothing there.
 TEST(CliFiles, CommandsThatChangeNoSettingCreateNoSettingsFile) {
     Home home;
     QDir(home.Path("")).mkpath("bin");
     ASSERT_TRUE(QFile::copy(ZEPHIL_EXE, home.Path("bin/zephil")));
     QFile(home.Path("bin/zephil")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     home.Write("a.dat", SampleDataFile());
-    for (const QStringList& args :
-         {QStringList{"--version"}, QStringList{"help"}, QStringList{"help", "read"},
-          QStringList{"show", "a.dat"}, QStringList{"check", "a.dat"}}) {
+    home.Write("b.dat", SampleDataFile(1));
+    struct Case {
+        QStringList args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0},
+        {{"help"}, 0},
+        {{"help", "read"}, 0},
+        {{"show", "a.dat"}, 0},
+        {{"check", "a.dat"}, 0},
+        {{"diff", "a.dat", "b.dat"}, 1},
+        {{"diff", "a.dat", "a.dat"}, 0},
+        {{"read"}, 2},
+        {{"dealer", "read"}, 2},
+        {{"no-such-command"}, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.args.join(' ').toStdString();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("ZEPHIL_HOME");
@@ -594,11 +618,73 @@ TEST(CliFiles, CommandsThatChangeNoSettingCreateNoSettingsFile) {
         env.insert("HOME", home.Path("home"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(home.Path(""));
-        p.start(home.Path("bin/zephil"), args);
+        p.start(home.Path("bin/zephil"), c.args);
         ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << p.readAllStandardError().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(home.Path("home"))) << args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), c.code) << name << p.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.Path("home"))) << name;
+        QDir(home.Path("home")).removeRecursively();
     }
+}
+
+// A file-size limit (ulimit -f) fails a save like a full disk: the old file
+// stays, the message names the limit, and the program is not ended by
+// SIGXFSZ. The file has a second name, so it is rewritten in place.
+TEST(CliFiles, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
+    Home home;
+    const std::string old(1000, 'o');
+    home.Write("big.dat", old);
+    ASSERT_EQ(::link(home.P("big.dat").c_str(), home.P("second.dat").c_str()), 0);
+    QProcess sh;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZEPHIL_HOME", home.Path(""));
+    sh.setProcessEnvironment(env);
+    sh.setWorkingDirectory(home.Path(""));
+    // 20 blocks of 1024 bytes: less than a data file.
+    sh.start("/bin/sh", {"-c", "ulimit -f 20; exec \"$0\" new --output big.dat --force", ZEPHIL_EXE});
+    ASSERT_TRUE(sh.waitForFinished(120000));
+    ASSERT_EQ(sh.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sh.exitCode(), 3);
+    const std::string err = sh.readAllStandardError().toStdString();
+    EXPECT_TRUE(Contains(err, "cannot write big.dat: the file would pass the file-size limit")) << err;
+    EXPECT_EQ(home.Read("big.dat"), Bytes(old.begin(), old.end()));
+    EXPECT_FALSE(home.Exists(".big.dat~"));
+}
+
+// An output that is a pipe is written when a program reads it; until then
+// zephil says that it waits, rather than hanging without a word.
+TEST(CliFiles, APipeAsOutputIsAnnouncedAndWrittenWhenItsReaderComes) {
+    Home home;
+    ASSERT_EQ(::mkfifo(home.P("pipe").c_str(), 0600), 0);
+    QProcess p;
+    home.Start(p, {"new", "--output", "pipe", "--force"});
+    QByteArray err;
+    while (!(err.contains("waiting") && err.endsWith('\n')) && p.state() == QProcess::Running) {
+        p.waitForReadyRead(100);
+        err += p.readAllStandardError();
+    }
+    EXPECT_EQ(err.toStdString(), "zephil: waiting for a program to read from the pipe pipe (Ctrl-C stops)\n");
+    QFile pipe(home.Path("pipe"));
+    ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+    const QByteArray data = pipe.readAll();
+    const Outcome r = Home::Finish(p);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(data.size(), static_cast<qsizetype>(kDataFileSize));
+}
+
+// The JSON and CSV readers need many times a file's size in memory: a file
+// past the documented size is refused at once.
+TEST(CliFiles, JsonAndCsvInputsPastTheirLimitAreRefused) {
+    Home home;
+    home.Write("a.dat", SampleDataFile());
+    home.Write("big.json", "{" + std::string(kTextFileSizeLimit, ' ') + "}");
+    home.Write("big.csv", "Location,Name,Frequency\r\n" + std::string(kTextFileSizeLimit, '\n'));
+    const Outcome load = home.Zephil({"load", "big.json", "--output", "x.dat"});
+    EXPECT_EQ(load.code, 3);
+    EXPECT_EQ(load.err, "zephil: big.json is larger than 2097152 bytes, the most this command reads\n");
+    const Outcome import = home.Zephil({"import-csv", "big.csv", "--into", "a.dat", "--output", "x.dat"});
+    EXPECT_EQ(import.code, 3);
+    EXPECT_EQ(import.err, "zephil: big.csv is larger than 2097152 bytes, the most this command reads\n");
+    EXPECT_FALSE(home.Exists("x.dat"));
 }
 
 // A command asks for its options by the objects of its own table; asking for

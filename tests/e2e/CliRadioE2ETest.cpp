@@ -451,8 +451,9 @@ TEST(CliE2E, InfoShowsARadioOfAnyBandByte) {
     }
 }
 
-// Ctrl-C (SIGINT) or SIGTERM in the middle of a transfer, at line speed so
-// that the transfer is still running when the signal comes.
+// Ctrl-C (SIGINT), SIGTERM or SIGHUP (a closed terminal, a dropped remote
+// session) in the middle of a transfer, at line speed so that the transfer is
+// still running when the signal comes.
 TEST(CliE2E, InterruptEndsTheConversationAndTellsTheRadiosState) {
     struct Case {
         const char* name;
@@ -464,6 +465,8 @@ TEST(CliE2E, InterruptEndsTheConversationAndTellsTheRadiosState) {
         {"read, Ctrl-C", false, SIGINT, "zephil: interrupted: the radio was not changed\n"},
         {"write, SIGTERM", true, SIGTERM,
          "zephil: interrupted: the radio is partly written: write it again\n"},
+        {"read, SIGHUP", false, SIGHUP, "zephil: interrupted: the radio was not changed\n"},
+        {"write, SIGHUP", true, SIGHUP, "zephil: interrupted: the radio is partly written: write it again\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,6 +493,32 @@ TEST(CliE2E, InterruptEndsTheConversationAndTellsTheRadiosState) {
         EXPECT_FALSE(home.Exists("r.dat"));
         EXPECT_FALSE(home.Exists("r.bin"));
     }
+}
+
+// read -o X --image Y writes both or neither: here the image's folder goes
+// away during the transfer, so the image cannot be saved; the data file
+// keeps its old content and nothing is left beside it.
+TEST(CliE2E, ReadWritesItsDataFileAndImageAllOrNone) {
+    Home home;
+    PtyRadio pty(9600);
+    ASSERT_TRUE(pty.Start());
+    pty.With([](RadioModel& m) { m.SetChannelsPresent(60); });
+    home.Write("r.dat", std::string("old data"));
+    ASSERT_TRUE(QDir(home.Path("")).mkpath("images"));
+    const QString port = QString::fromStdString(pty.SlavePath());
+    QProcess p;
+    home.Start(p, {"read", "--port", port, "--output", "r.dat", "--image", "images/r.bin", "--force"});
+    const auto reads = [&pty] { return pty.With([](RadioModel& m) { return m.Count('R'); }); };
+    while (reads() < 10 && !p.waitForFinished(5)) {
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << "the transfer ended before the folder went";
+    ASSERT_TRUE(QDir(home.Path("images")).removeRecursively());
+    const Outcome r = Home::Finish(p);
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_TRUE(Contains(r.err, "zephil: cannot write images/r.bin: No such file or directory")) << r.err;
+    EXPECT_EQ(home.Read("r.dat"), Bytes({'o', 'l', 'd', ' ', 'd', 'a', 't', 'a'}));
+    EXPECT_EQ(QDir(home.Path("")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"r.dat"}));
 }
 
 // A cable pulled while the program waits for a reply: the resend finds the

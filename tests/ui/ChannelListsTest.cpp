@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -326,6 +327,13 @@ private slots:
         QVERIFY(!lists.RecentFiles().contains(recent.at(1)));
         QVERIFY(QString::fromStdString(env.prompter.texts().back()).contains("no longer exists"));
         QCOMPARE(env.workspace.DataFileName(), recent.at(3).toStdString());
+        // A settings file written by hand or by another program may name any
+        // number of files: the list read back holds eight.
+        QStringList many;
+        for (int k = 0; k < 5000; ++k) many << QStringLiteral("/nowhere/f%1.dat").arg(k);
+        QSettings(QStringLiteral("ANV_ZEPHIL"), QStringLiteral("ANV_ZEPHIL"))
+            .setValue(QStringLiteral("Settings/RecentFiles"), many);
+        QCOMPARE(lists.RecentFiles(), many.mid(0, 8));
     }
 
     void sortKeepsEveryReference() {

@@ -2,6 +2,10 @@
 // The main window's file commands (New, Open, Save, Save As, Initialise) with
 // a scripted prompter and scripted file dialogs, the question about unsaved
 // data at close, and the band dialog run from the Model menu.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -90,6 +94,32 @@ private slots:
         QCOMPARE(env.files.calls.size(), 2u);
         QCOMPARE(env.files.calls[1].preset, path);
         QCOMPARE(env.workspace.DataFileName(), path);
+    }
+
+    // Save As and the exports refuse a pipe at once, with a message naming it:
+    // its open would hold the window until another program read it. (A reader
+    // waits on the pipe, so that a save that opened it would not hang the test.)
+    void saveAsAndExportsRefuseAPipe() {
+        MainEnv env;
+        const std::string fifo = env.app.file("pipe.dat").toStdString();
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        for (const char* command : {"mnuFileSaveAs", "mnuFileExportCsv", "mnuFileExportPdf"}) {
+            env.prompter.shown.clear();
+            env.prompter.answers = {Answer::Ok};  // the exports ask before an existing file
+            env.files.answers.push_back(fifo);
+            env.main->RunCommand(QString::fromLatin1(command));
+            QVERIFY2(!env.prompter.shown.empty(), command);
+            QCOMPARE(
+                env.prompter.shown.back().text,
+                std::string("\"pipe.dat\" is a pipe, a device or another special file, not a regular file: "
+                            "choose a regular file to save to."));
+        }
+        char buffer[16];
+        QVERIFY(::read(reader, buffer, sizeof buffer) <= 0);
+        ::close(reader);
+        QVERIFY(env.workspace.Untitled());
     }
 
     void openOffersSavingThenReads() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile/FileCommands.h"
 
+#include "text/FileIo.h"
+
 namespace zephil {
 
 namespace {
@@ -30,6 +32,13 @@ bool OfferSave(Workspace& ws, const UserIo& io, FileChooser& files, const std::s
 }
 
 constexpr std::string_view kSaveFirstKey = "9001";
+constexpr int kTextNotRegular = 7550;
+constexpr int kTextBackupLeft = 7551;
+
+std::string WithName(std::string text, const std::string& name) {
+    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, name);
+    return text;
+}
 
 }  // namespace
 
@@ -37,6 +46,26 @@ CommandOutcome OfferSaveModified(Workspace& ws, const UserIo& io, FileChooser& f
     CommandOutcome outcome;
     outcome.done = OfferSave(ws, io, files, io.texts.MsgText(kSaveFirstKey), outcome);
     return outcome;
+}
+
+bool CheckSaveTarget(const std::string& path, const UserIo& io) {
+    if (IsRegularOrNew(path)) return true;
+    io.prompter.message(WithName(io.texts.LangText(kTextNotRegular), FileNamePart(path)));
+    return false;
+}
+
+bool SaveChosenFile(const std::string& path, std::string_view data, const UserIo& io,
+                    const std::string& failText) {
+    if (!CheckSaveTarget(path, io)) return false;
+    SaveOptions options;
+    options.regularOnly = true;
+    const SaveResult result = SaveFiles({{path, data}}, options);
+    if (result.ok) return true;
+    std::string text = failText;
+    if (!result.backupLeft.empty())
+        text += "\n" + WithName(io.texts.LangText(kTextBackupLeft), result.backupLeft);
+    io.prompter.message(text);
+    return false;
 }
 
 std::string DataFileFilter(const Texts& texts) {

@@ -6,6 +6,7 @@
 // dialogs.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/Texts.h"
 #include "datafile/Workspace.h"
@@ -37,6 +38,18 @@ public:
     std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override { return {}; }
 };
+
+// Whether a window may save to path: a pipe, a device or another file that
+// is not a regular one (nor a link to one) is refused with a message naming
+// it, as its open would hold the window until another program reads it.
+bool CheckSaveTarget(const std::string& path, const UserIo& io);
+
+// Writes a file chosen in a window: CheckSaveTarget, then the save, which
+// opens no pipe or device even when one takes the name meanwhile. A failure
+// shows failText, and names the backup copy beside the file when one is left
+// holding its old content.
+bool SaveChosenFile(const std::string& path, std::string_view data, const UserIo& io,
+                    const std::string& failText);
 
 // "Data File (*.dat)|*.dat" in the current language.
 std::string DataFileFilter(const Texts& texts);

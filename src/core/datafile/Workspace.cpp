@@ -10,6 +10,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/DataFileRecords.h"
 #include "datafile/DefaultData.h"
+#include "datafile/FileCommands.h"
 #include "text/FileIo.h"
 
 namespace zephil {
@@ -126,11 +127,13 @@ bool Workspace::LoadDataFileBytes(std::span<const Byte> bytes) {
 bool Workspace::WriteDataFile(const std::string& path, const UserIo& io) {
     Bytes next = buffer_;
     zephil::TakeSnapshot(data, next);
-    if (path.empty() ||
-        !WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(next.data()), next.size()))) {
+    if (path.empty()) {
         io.prompter.message(io.texts.BiText(BiTextId::FileError));
         return false;
     }
+    if (!SaveChosenFile(path, std::string_view(reinterpret_cast<const char*>(next.data()), next.size()), io,
+                        io.texts.BiText(BiTextId::FileError)))
+        return false;
     buffer_ = std::move(next);
     dataFileName_ = path;
     untitled_ = false;

@@ -45,7 +45,8 @@ std::string DealerLogRow(const DealerRadioOutcome& outcome, const std::string& t
     }
     cells.push_back(DealerRadioResultName(outcome.result));
     cells.push_back(outcome.message);
-    return CsvLine(cells);
+    // The serial number, the model and the fields come from the radio.
+    return CsvLine(cells, CsvCell::Text);
 }
 
 std::string AppendDealerLog(const std::string& path, const std::string& row) {

@@ -97,7 +97,8 @@ std::string FleetLogHeader() {
 }
 
 std::string FleetLogLine(const FleetLogRow& r) {
-    return CsvLine({r.time, r.port, r.device, r.bandSet, r.dtmfId, r.tone5Id, r.result, r.verify});
+    return CsvLine({r.time, r.port, r.device, r.bandSet, r.dtmfId, r.tone5Id, r.result, r.verify},
+                   CsvCell::Text);
 }
 
 bool CheckFleetLog(const std::string& path, std::string& error) {

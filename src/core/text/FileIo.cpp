@@ -717,8 +717,6 @@ std::string SaveErrorText(int error) {
     switch (error) {
         case EFBIG:
             return "the file would pass the file-size limit of this process (ulimit -f)";
-        case ENOSPC:
-            return "the disk is full";
         case EOVERFLOW:
             return "the file is too large to be rewritten in place without a backup copy beside it";
         case 0:

@@ -21,6 +21,11 @@ namespace zephil {
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
+// The most a JSON or CSV file read whole may have (2 MiB): their readers take
+// up to about 90 bytes of memory per byte read, and the largest data file
+// as JSON has about 240 KB, a full channel list as CSV about 30 KB.
+inline constexpr std::size_t kTextFileSizeLimit = 2u << 20;
+
 // At most the first size bytes of a regular file; nothing when it is missing
 // or cannot be read.
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t size);
@@ -75,7 +80,7 @@ struct SaveResult {
 SaveResult SaveFiles(const std::vector<FileToSave>& files, const SaveOptions& options = {});
 
 // The reason of a failed save as a message says it: EFBIG names the
-// file-size limit, ENOSPC a full disk, others as the system says.
+// file-size limit (not a full disk), others as the system says.
 std::string SaveErrorText(int error);
 
 // True when path names a regular file (also through links) or no file yet:

@@ -263,13 +263,11 @@ int RunZephil(const std::vector<std::string>& args, CliContext& ctx) {
         Parse(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(used), args.end()), *c);
     if (p.help) return Print(ctx, CommandHelp(*c)) ? kExitOk : kExitFile;
     if (!p.error.empty()) return Usage(ctx, p.error, c->name);
-    // The port numbers are settings: only a command that may number a port
-    // makes the settings folder.
-    const bool usesPorts =
-        c == &PortsCommand() || std::any_of(c->options.begin(), c->options.end(), [](const OptionDef& o) {
-            return std::string_view(o.name) == kPortOption.name;
-        });
-    if (usesPorts) PrepareSettingsFolder({ctx.appFolder, ctx.SettingsFolder()});
+    // The port numbers are settings: only a command given a port, which it
+    // may number, makes the settings folder (a dealer command without one
+    // makes it once it has found the saved port).
+    if (c == &PortsCommand() || p.args.options.contains(kPortOption.name))
+        PrepareSettingsFolder({ctx.appFolder, ctx.SettingsFolder()});
     return c->run(p.args, ctx);
 }
 

@@ -17,6 +17,7 @@
 #include "programs/zephil/Command.h"
 #include "programs/zephil/ConsoleLink.h"
 #include "qt/DealerDriver.h"
+#include "text/AppFolders.h"
 #include "text/Startup.h"
 
 namespace zephil::cli {
@@ -192,13 +193,18 @@ public:
     bool Prepare(CliContext& ctx, const Args& args, const char* command, int& code) {
         std::string port = args.Get(kDealerPortOption);
         if (!args.Has(kDealerPortOption)) {
-            // The port the dealer tool's window saved.
-            const int saved = ReadDealerComPort(ctx.SettingsFolder() + kDealerSetupFile);
+            // The port the dealer tool's window saved; before the settings
+            // folder is made, the one it would be made with.
+            std::error_code ec;
+            const std::string own = ctx.SettingsFolder() + kDealerSetupFile;
+            const int saved =
+                ReadDealerComPort(std::filesystem::exists(own, ec) ? own : ctx.appFolder + kDealerSetupFile);
             if (saved == 0) {
                 code = Usage(ctx, "give --port: the dealer tool has no port saved in mysetup.ini", command);
                 return false;
             }
             port = std::to_string(saved);
+            PrepareSettingsFolder({ctx.appFolder, ctx.SettingsFolder()});
         }
         const PortChoice choice =
             ResolvePort(port, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));

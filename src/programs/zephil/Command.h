@@ -17,6 +17,7 @@
 #include "plans/Licence.h"
 #include "programs/zephil/CliApp.h"
 #include "radio/WriteCheck.h"
+#include "text/FileIo.h"
 
 namespace zephil::cli {
 
@@ -126,7 +127,8 @@ std::string Shown(const std::string& path);
 // The whole content of a file, a pipe, a device or "-" (standard input), at
 // most limit bytes. Empty with error set when it cannot be read or is larger.
 std::optional<std::string> ReadInput(const std::string& path, std::size_t limit, std::string& error);
-inline constexpr std::size_t kTextInputLimit = 256u << 20;
+// JSON and CSV inputs (see kTextFileSizeLimit).
+inline constexpr std::size_t kTextInputLimit = kTextFileSizeLimit;
 
 // A data file as the program opens it: 46363 bytes, a band set, a channel
 // count and channel numbers that make sense.

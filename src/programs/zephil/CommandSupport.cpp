@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "base/TextUtil.h"
 #include "datafile/DataFile.h"
 #include "exchange/DataJson.h"
 #include "image/Identity.h"
@@ -87,23 +88,7 @@ bool Print(CliContext& ctx, std::string_view text) {
 }
 
 std::string Escaped(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        // C1 controls in UTF-8 (U+0080..U+009F) act on terminals too.
-        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (c < 0x20 || c == 0x7F || c1) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c1 ? static_cast<unsigned char>(text[++i]) : c);
-            out += buf;
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return EscapeControls(text);
 }
 
 // ---- files ------------------------------------------------------------------------
@@ -141,7 +126,8 @@ std::optional<std::string> ReadInput(const std::string& path, std::size_t limit,
         return std::nullopt;
     }
     if (data.size() > limit) {
-        error = Shown(path) + " is larger than " + std::to_string(limit) + " bytes";
+        error =
+            Shown(path) + " is larger than " + std::to_string(limit) + " bytes, the most this command reads";
         return std::nullopt;
     }
     return data;

@@ -46,9 +46,9 @@ constexpr int kTextNext = 7346;
 constexpr int kTextClose = 7347;
 constexpr int kTextWrittenAsStored = 7348;
 
+constexpr int kTextTooLarge = 7552;
+
 constexpr int kRecentFileCount = 8;
-// A channel list is a few kilobytes; a file far beyond is not one.
-constexpr qint64 kCsvSizeLimit = 16 * 1024 * 1024;
 
 const QString kImportCommand = QStringLiteral("mnuFileImportCsv");
 const QString kSettingsName = QStringLiteral("ANV_ZEPHIL");
@@ -132,7 +132,15 @@ void ChannelListCommands::ImportChannels() {
         path = *chosen;
     }
     const QFileInfo info(Q(path));
-    const auto bytes = info.size() <= kCsvSizeLimit ? ReadWholeFile(path) : std::nullopt;
+    // A channel list is a few kilobytes; the reader needs many times a file's size.
+    if (info.size() > static_cast<qint64>(kTextFileSizeLimit)) {
+        io.prompter.message(
+            S(LangQText(io.texts, kTextNothingToImport)
+                  .arg(info.fileName(),
+                       LangQText(io.texts, kTextTooLarge).arg(static_cast<qulonglong>(kTextFileSizeLimit)))));
+        return;
+    }
+    const auto bytes = ReadWholeFile(path);
     if (!bytes) {
         io.prompter.message(io.texts.BiText(BiTextId::FileError));
         return;
@@ -162,10 +170,7 @@ void ChannelListCommands::ExportChannels() {
         if (io.prompter.ask(question, Buttons::OkCancel, Icon::Question) != Answer::Ok) return;
     }
     const CsvExport csv = ExportChannelCsv(CurrentRecords());
-    if (!WriteFileAtomic(*path, csv.text)) {
-        io.prompter.message(io.texts.BiText(BiTextId::FileError));
-        return;
-    }
+    if (!SaveChosenFile(*path, csv.text, io, io.texts.BiText(BiTextId::FileError))) return;
     if (!csv.warnings.empty()) {
         QStringList lines{LangQText(io.texts, kTextWrittenAsStored)};
         for (const std::string& w : csv.warnings) lines << Q(w);
@@ -183,7 +188,8 @@ void ChannelListCommands::OpenAnyFile(const QString& path) {
 // --- Recent files ------------------------------------------------------------
 
 QStringList ChannelListCommands::RecentFiles() const {
-    return QSettings(kSettingsName, kSettingsName).value(kRecentKey).toStringList();
+    // Capped: the settings file may have been written by hand or by another program.
+    return QSettings(kSettingsName, kSettingsName).value(kRecentKey).toStringList().mid(0, kRecentFileCount);
 }
 
 void ChannelListCommands::WriteRecentFiles(const QStringList& files) {

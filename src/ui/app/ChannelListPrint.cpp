@@ -68,13 +68,14 @@ bool ExportChannelListPdf(const Workspace& ws, const UserIo& io, FileChooser& fi
                                      "\"" + io.texts.BiText(BiTextId::OverwriteQuestion);
         if (io.prompter.ask(question, Buttons::OkCancel, Icon::Question) != Answer::Ok) return false;
     }
+    if (!CheckSaveTarget(*path, io)) return false;
     const QByteArray pdf = ChannelListPdf(ws.data, HeadingOf(ws), io.texts, PaperOfEnvironment());
-    if (pdf.isEmpty() ||
-        !WriteFileAtomic(*path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())))) {
+    if (pdf.isEmpty()) {
         io.prompter.message(io.texts.BiText(BiTextId::FileError));
         return false;
     }
-    return true;
+    return SaveChosenFile(*path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), io,
+                          io.texts.BiText(BiTextId::FileError));
 }
 
 }  // namespace zephil

@@ -88,8 +88,7 @@ void Frm_AutoTest::Command1_Click() {
     // no file for the factory, and an earlier good file must stay.
     const auto file = BuildProductionFile(data_, groups, io_);
     if (!file) return;
-    if (!WriteFileAtomic(*path, *file)) {
-        io_.prompter.message(kExportFileError);
+    if (!SaveChosenFile(*path, *file, io_, kExportFileError)) {
         reject();
         return;
     }

@@ -306,6 +306,7 @@ bool FrmCommuBook::FreLoadBookFile() {
 
 bool FrmCommuBook::FreSaveBookFile() {
     CommitEdit();
+    if (!CheckSaveTarget(fileName_, UserIo{prompter_, texts_})) return false;
     if (!SaveCommuBookFile(fileName_, work_)) {
         prompter_.message(texts_.BiText(BiTextId::FileError), Icon::Critical);
         return false;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands with a scripted prompter and file chooser.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -258,6 +261,35 @@ TEST_F(FileCommandsTest, InitialiseSkipsOnlyTheResetQuestion) {
 TEST_F(FileCommandsTest, ChineseFilter) {
     NumberTexts chinese(2);
     EXPECT_EQ(DataFileFilter(chinese), "数据文件 (*.dat)|*.dat");
+}
+
+// A save into a pipe would hold the window until another program reads it:
+// Save As refuses a pipe, a link to one and a device with a message naming
+// it, and writes nothing there. (A reader waits on the pipe so that a save
+// that opened it would not hang the test.)
+TEST_F(FileCommandsTest, SaveAsRefusesAPipeOrADevice) {
+    const std::string fifo = folder.Path("pipe.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::filesystem::create_symlink(fifo, folder.Path("link.dat"));
+    for (const std::string& path : {fifo, folder.Path("link.dat"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        prompter.shown.clear();
+        files.answers.push_back(path);
+        EXPECT_FALSE(CommandSaveAs(ws, io, files).done);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, "text 7600");
+        EXPECT_TRUE(ws.Untitled());
+    }
+    char buffer[16];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);  // nothing went into the pipe
+    ::close(reader);
+    // A regular file through a link is saved as ever.
+    std::filesystem::create_symlink(folder.Path("real.dat"), folder.Path("to-real.dat"));
+    files.answers.push_back(folder.Path("to-real.dat"));
+    EXPECT_TRUE(CommandSaveAs(ws, io, files).done);
+    EXPECT_EQ(ReadBytes(folder.Path("real.dat")), ws.FileBuffer());
 }
 
 }  // namespace

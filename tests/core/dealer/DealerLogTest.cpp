@@ -46,6 +46,14 @@ TEST(DealerLog, RowsNameTheRadioAndTheFieldsWritten) {
     EXPECT_EQ(DealerLogRow(o, "T"),
               "T,41,2026010100000001,ZEPHILP,,,,,,,,,,partly written,Radio partly written: Communication "
               "Error!; write it again.\r\n");
+    // Texts from the radio that a spreadsheet would run, or that hold control
+    // bytes, are written harmless.
+    o.serialNumber = "=CMD|' /C calc'!A0";
+    o.model = "ZEP\x1b[2J";
+    o.message = "@SUM(1)\r\nforged,row";
+    EXPECT_EQ(
+        DealerLogRow(o, "T"),
+        "T,41,'=CMD|' /C calc'!A0,ZEP\\x1b[2J,,,,,,,,,,partly written,\"'@SUM(1)\\x0d\\x0aforged,row\"\r\n");
     const std::string iso = IsoLocalTime();
     ASSERT_EQ(iso.size(), 25u) << iso;
     EXPECT_EQ(iso[10], 'T');
