@@ -379,12 +379,12 @@ CsvCandidates ReadChannelCsv(std::string_view csv, int bandSet, bool locationReq
     std::array<int, kColumnCount> index;
     index.fill(-1);
     const CsvRow header = row;
+    int twice = -1;  // a column named twice
     for (std::size_t i = 0; i < header.cells.size(); ++i) {
         const std::string name = Lower(TrimBlanks(header.cells[i]));
         for (int c = 0; c < kColumnCount; ++c)
             if (name == Lower(ColumnName(c))) {
-                if (index[static_cast<std::size_t>(c)] >= 0)
-                    return fail(header.line, std::string("column ") + ColumnName(c) + " given twice");
+                if (index[static_cast<std::size_t>(c)] >= 0 && twice < 0) twice = c;
                 index[static_cast<std::size_t>(c)] = static_cast<int>(i);
             }
     }
@@ -400,6 +400,8 @@ CsvCandidates ReadChannelCsv(std::string_view csv, int bandSet, bool locationReq
         for (const Column c : {kLocation, kFrequency})
             if (IsNumberCell(cellAt(c)) || IsNumberCell(cellAt(index[c]))) out.heading = false;
     }
+    if (out.heading && twice >= 0)
+        return fail(header.line, std::string("column ") + ColumnName(twice) + " given twice");
     std::size_t headerCells = header.cells.size();
     bool pending = false;  // the first row is a row
     if (headingOptional && !out.heading) {

@@ -670,3 +670,38 @@ TEST(ChannelCsv, ToneModeAndOffsetTextOfAChannel) {
 
 }  // namespace
 }  // namespace zephil::test
+
+namespace zephil::test {
+namespace {
+
+// Pasted text without a heading may hold a column name as a value: a first
+// row is a heading only when its Location and Frequency cells are not numbers.
+TEST(ChannelCsv, AFirstRowIsAHeadingOnlyWhenItReadsAsOne) {
+    struct Case {
+        const char* text;
+        bool heading;
+        std::vector<int> changed;
+    };
+    const Case cases[] = {
+        {"1,TONE,145.500000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\n",
+         false,
+         {10}},
+        {"1,TSQL,145.5,,0,TSQL,88.5,100.0\n2,B,146.5\n", false, {10, 11}},
+        {"Location,Name,Frequency\n1,A,145.5\n", true, {10}},
+        {"Name,Frequency\nA,145.5\n", true, {10}},
+    };
+    for (const Case& c : cases) {
+        RadioData data;
+        SetDefaultRecords(data);
+        AddDefaultChannels(data);
+        const CsvPaste paste = PasteChannelCsv(data, 10, c.text);
+        EXPECT_TRUE(paste.recognised) << c.text;
+        EXPECT_EQ(paste.changed, c.changed) << c.text;
+        EXPECT_TRUE(paste.refused.empty()) << c.text;
+        const CsvCandidates read = ReadChannelCsv(c.text, 0, false, true);
+        EXPECT_EQ(read.heading, c.heading) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace zephil::test
