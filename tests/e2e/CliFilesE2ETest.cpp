@@ -89,7 +89,7 @@ TEST(CliFiles, CsvExportImportAndErrors) {
         std::string row;
         std::string err;
     };
-    const std::string header = std::string(kChannelCsvHeader) + "\n1,,435.000000,,0,,,,,,,,,,,,,,,,\n";
+    const std::string header = ChannelCsvHeader() + "\n1,,435.000000,,0,,,,,,,,,,,,,,,,\n";
     const std::vector<Case> cases = {
         {"2,,43x.5,,0,,,,,,,,,,,,,,,,", "line 3: bad frequency \"43x.5\""},
         {"2,,470.000000,,0,,,,,,,,,,,,,,,,", "line 3: frequency 470.000000 MHz is out of band"},
@@ -481,7 +481,7 @@ TEST(CliFiles, LoadWarnsAndCheckListsEveryValueAWriteRefuses) {
 TEST(CliFiles, ImportSaysOnceThatStepsStayInTheDataFile) {
     Home home;
     home.Write("a.dat", SampleDataFile());
-    const std::string header = kChannelCsvHeader;
+    const std::string header = ChannelCsvHeader();
     home.Write("steps.csv",
                header +
                    "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\r\n"

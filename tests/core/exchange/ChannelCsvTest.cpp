@@ -93,7 +93,7 @@ TEST(ChannelCsv, ExportsTheMemoryChannelsInOrder) {
     EXPECT_TRUE(e.warnings.empty());
     const auto lines = Lines(e.text);
     ASSERT_EQ(lines.size(), 14u);  // header + 13 memory channels; VFO1, VFO2 and TRF are left out
-    EXPECT_EQ(lines[0], kChannelCsvHeader);
+    EXPECT_EQ(lines[0], ChannelCsvHeader());
     const std::vector<std::string> expected = {
         "1, ALPHA,435.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,",
         "2,,145.500000,-,0.600000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,S,Low,,,,,",
@@ -225,7 +225,7 @@ TEST(ChannelCsv, MergeKeepsTheChannelsTheFileDoesNotListReplaceRemovesThem) {
 }
 
 TEST(ChannelCsv, ABadLineRefusesTheWholeFile) {
-    const std::string header = std::string(kChannelCsvHeader) + "\n";
+    const std::string header = ChannelCsvHeader() + "\n";
     const std::string good = "1,,435.000000,,0.000000,,88.5,88.5,023,NN,023,,NFM,5.00,,High,,,,,\n";
     struct Case {
         std::string rows;
@@ -445,7 +445,7 @@ TEST(ChannelCsv, IdleToneColumnsOfOtherToolsReadBackAsUnused) {
     // 88.5, 023 and Tone->Tone in columns the row's tone mode does not use.
     const DataFileRecords r = Sample();
     const std::string csv =
-        std::string(kChannelCsvHeader) +
+        ChannelCsvHeader() +
         "\n1, ALPHA,435.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,\n";
     const CsvImport im = ImportChannelCsv(csv, r);
     ASSERT_TRUE(im.records) << im.error;
