@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -19,12 +20,25 @@ namespace zephil {
 
 namespace {
 
+// The radio's CTCSS table in tenths of Hz, read once: a directory has
+// thousands of tones to look up.
+std::optional<int> ToneTableIndex(int tenths) {
+    static const std::vector<int> table = [] {
+        std::vector<int> t;
+        for (const std::string& name : CTCSSNames()) t.push_back(csv::ParseToneTenths(name).value_or(-1));
+        return t;
+    }();
+    const auto at = std::find(table.begin(), table.end(), tenths);
+    if (at == table.end()) return std::nullopt;
+    return static_cast<int>(at - table.begin());
+}
+
 // A tone in Hz as the radio's table index; the reason when it is none of them.
 std::optional<int> ToneIndex(double hz, const char* field, std::string& reason) {
     if (std::isfinite(hz) && hz > 0 && hz < 10000) {
         const int tenths = static_cast<int>(std::lround(hz * 10));
         if (std::fabs(hz * 10 - tenths) < 1e-6)
-            if (const auto i = csv::StandardToneIndex(tenths)) return *i;
+            if (const auto i = ToneTableIndex(tenths)) return *i;
     }
     reason = std::string(field) + " " + DecimalText(hz, 1) + " Hz is not a CTCSS tone of the radio";
     return std::nullopt;
@@ -469,11 +483,11 @@ bool ReadDirectoryJson(Directory& dir, std::string_view text, const std::string&
 // ---- CSV files: the compact directory and channel lists ------------------------------
 
 struct Columns {
-    std::map<std::string, std::size_t> index;  // lower-case name -> cell
+    std::map<std::string, std::size_t, std::less<>> index;  // lower-case name -> cell
     const std::vector<std::string>* cells = nullptr;
-    bool Has(std::string_view n) const { return index.contains(std::string(n)); }
+    bool Has(std::string_view n) const { return index.find(n) != index.end(); }
     std::string Cell(std::string_view n) const {
-        const auto it = index.find(std::string(n));
+        const auto it = index.find(n);
         if (it == index.end() || !cells || it->second >= cells->size()) return {};
         return TrimBlanks((*cells)[it->second]);
     }
@@ -576,7 +590,7 @@ bool ListTone(const std::string& kind, const std::string& ctcss, const std::stri
             reason = "tone " + MessageQuote(ctcss) + " is not a number";
             return false;
         }
-        const auto index = csv::StandardToneIndex(*tenths);
+        const auto index = ToneTableIndex(*tenths);
         if (!index) {
             reason = "tone " + ctcss + " Hz is not a CTCSS tone of the radio";
             return false;
@@ -689,7 +703,7 @@ bool ReadCsvLike(Directory& dir, std::string_view text, const std::string& name,
         if (whole) dir.problems.push_back({name, 0, "", "no heading line"});
         return false;
     }
-    const Columns heading = ColumnsOf(rows[0].cells);
+    Columns heading = ColumnsOf(rows[0].cells);
     const char* required = compact ? "output" : "frequency";
     if (!heading.Has(required)) {
         dir.problems.push_back({name, rows[0].line + skipped, "line",
@@ -700,7 +714,7 @@ bool ReadCsvLike(Directory& dir, std::string_view text, const std::string& name,
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const CsvRow& row = rows[i];
         if (row.cells.size() == 1 && TrimBlanks(row.cells[0]).empty()) continue;
-        Columns c = heading;
+        Columns& c = heading;
         c.cells = &row.cells;
         Repeater r;
         r.source = static_cast<int>(dir.files.size()) - 1;
@@ -772,7 +786,10 @@ bool ReadDirectoryText(Directory& dir, std::string_view text, const std::string&
 }
 
 bool ReadDirectoryFile(Directory& dir, const std::string& path) {
-    const auto text = ReadFileStart(path, kDirectoryFileLimit + 1);
+    // The buffer as large as the file, not as the limit: most are small.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto text = ReadFileStart(path, ec ? 0 : std::min<std::uintmax_t>(size, kDirectoryFileLimit) + 1);
     if (!text) {
         dir.files.push_back({path, "", "", "", 0, false});
         dir.problems.push_back({path, 0, "", "cannot be read"});
