@@ -107,6 +107,7 @@ constexpr KeyRange kOtherKeys[] = {
     {7400, 7430},
     {7440, 7447},  // write to several radios, compare with the radio
     {7500, 7507},  // user guide, printing, accessible names
+    {7800, 7845},  // channel plans and the licence
 };
 
 // Section "MSG".
