@@ -34,9 +34,11 @@
 #include "radio/RadioData.h"
 #include "text/Language.h"
 #include "ui/app/FrmAbout.h"
+#include "ui/app/FrmChannelPlans.h"
 #include "ui/app/FrmHelp.h"
 #include "ui/app/FrmImportChannels.h"
 #include "ui/app/FrmLanguage.h"
+#include "ui/app/FrmLicence.h"
 #include "ui/app/FrmModel.h"
 #include "ui/common/AccessibleNames.h"
 #include "ui/dealer/FrmMain.h"
@@ -123,6 +125,13 @@ const std::map<QString, Make>& Windows() {
                  e.data, e.texts);
          }},
         {"FrmSortChannels", [](Env& e) { return std::make_unique<FrmSortChannels>(true, e.texts); }},
+        {"FrmChannelPlans",
+         [](Env& e) { return std::make_unique<FrmChannelPlans>(ParseBandLimits(BandTextOf(0)), e.io()); }},
+        {"FrmLicence",
+         [](Env& e) {
+             return std::make_unique<FrmLicence>(e.app.file(QStringLiteral("mysetup.ini")).toStdString(),
+                                                 e.io(), e.files);
+         }},
         {"FrmCompare",
          [](Env& e) {
              const std::vector<DataDifference> differences{

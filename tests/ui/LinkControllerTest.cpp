@@ -190,6 +190,35 @@ private slots:
         QCOMPARE(link_->ComPort(), kRadioCom);
     }
 
+    void writeAsksOnceAboutChannelsOutsideTheLicence() {
+        prompter_.answers = {Answer::Ok};
+        QVERIFY(RunToEnd("mnuProRead"));
+        QVERIFY(WriteProfileString(ini_.toStdString(), "Licence", "Licence", "IARU-R1"));
+        QVERIFY(AddChannel(ws_->data.channels, NewChannelRecord(77, "446.00625")));
+        const int handshakes = radio_->With([](RadioModel& m) { return m.Count('P'); });
+
+        // Cancel: no radio is called, for one radio or many.
+        prompter_.shown.clear();
+        prompter_.answers = {Answer::Cancel, Answer::Cancel};
+        commands_.at("MnuProWrite")();
+        QVERIFY(!link_->Running());
+        commands_.at("mnuProFleet")();
+        QCOMPARE(prompter_.shown.size(), std::size_t(2));
+        for (const auto& shown : prompter_.shown) {
+            QCOMPARE(shown.buttons, Buttons::OkCancel);
+            QVERIFY2(shown.text.starts_with("text 7837\n") && shown.text.ends_with("\ntext 7838"),
+                     shown.text.c_str());
+        }
+        QCOMPARE(radio_->With([](RadioModel& m) { return m.Count('P'); }), handshakes);
+
+        // OK: asked once, then the write's own question, and the write goes on.
+        prompter_.shown.clear();
+        prompter_.answers = {Answer::Ok, Answer::Ok};
+        QVERIFY(RunToEnd("MnuProWrite"));
+        QCOMPARE(prompter_.texts().at(1), askWrite_);
+        QVERIFY(radio_->With([](RadioModel& m) { return m.Count('P'); }) > handshakes);
+    }
+
     void writeThenReadBack() {
         prompter_.answers = {Answer::Ok};
         QVERIFY(RunToEnd("mnuProRead"));

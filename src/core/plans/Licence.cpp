@@ -138,13 +138,6 @@ std::optional<double> ParsePowerWatts(std::string text) {
     return static_cast<double>(*milli) / 1000.0;
 }
 
-// The shortest text that reads back as the value: 0.5, 2, 12.5.
-std::string ShortNumber(double value) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
-}
-
 std::string WattsText(double watts) {
     return ShortNumber(watts) + " W";
 }
@@ -234,6 +227,12 @@ std::optional<Licence> ParseLicenceSheet(std::string_view raw, const std::string
         return std::nullopt;
     }
     return licence;
+}
+
+std::string ShortNumber(double value) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return std::string(buf, end);
 }
 
 std::optional<std::int64_t> ChannelTransmitUnits(const FreData& c) {

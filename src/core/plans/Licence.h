@@ -87,6 +87,10 @@ struct LicenceProblem {
     double allowedWatts = 0;
 };
 
+// The shortest text that reads back as the value, with ".": 0.5, 2, 12.5
+// (watts and kHz of a licence).
+std::string ShortNumber(double value);
+
 // The transmit frequency of a channel as the radio uses it; nothing when the
 // channel does not transmit (absent, transmit forbidden) or has no frequency.
 std::optional<std::int64_t> ChannelTransmitUnits(const FreData& channel);

@@ -29,6 +29,7 @@
 #include "ui/app/FrmHelp.h"
 #include "ui/app/FrmLanguage.h"
 #include "ui/app/FrmModel.h"
+#include "ui/app/PlanCommands.h"
 #include "ui/app/QtFileChooser.h"
 #include "ui/common/AccessibleNames.h"
 #include "ui/common/Dialogs.h"
@@ -250,6 +251,9 @@ void frmMain::Build() {
     SetCommand(QStringLiteral("MnuHelpAutoTest"),
                [this] { Frm_AutoTest(workspace_.data, io(), *files_, this).exec(); });
     channelLists_ = new ChannelListCommands(*this);
+    SetCommand(QStringLiteral("mnuFilePlans"), [this] { AddChannelsFromPlan(*this); });
+    SetCommand(QStringLiteral("MnuSetLicence"), [this] { ChooseLicence(*this); });
+    ShowChosenLicence(*this);
     UpdateCommandStates();
 
     undo_.Reset(workspace_.data);
@@ -278,6 +282,7 @@ void frmMain::BuildMenus() {
     AddEntry(file, "mnuFileSaveAs", "1004")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar3"));
     AddEntry(file, "mnuFileImportCsv", "7300");
+    AddEntry(file, "mnuFilePlans", "7800");
     AddEntry(file, "mnuFileExportCsv", "7301");
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar2"));
     AddEntry(file, "mnuFilePrint", "1090")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -320,6 +325,7 @@ void frmMain::BuildMenus() {
     QMenu* set = menu("MnuSet", "1030");
     AddEntry(set, "MnuSetCom", "1031");
     AddEntry(set, "MnuSetLanguage", "1032");
+    AddEntry(set, "MnuSetLicence", "7824");
     AddEntry(set, "MnuSetInit", "1033");
 
     QMenu* pro = menu("mnuPro", "1040");

@@ -19,6 +19,7 @@
 #include "text/CodePage.h"
 #include "ui/common/GridLook.h"
 #include "ui/common/Language.h"
+#include "ui/common/LicenceTexts.h"
 #include "ui/common/QtText.h"
 #include "ui/editors/ChannelClipboard.h"
 #include "ui/editors/FrmBatchEdit.h"
@@ -43,6 +44,10 @@ QColor ChannelGridLabelColor() {
 }
 QColor ChannelGridEvenRowColor() {
     return QColor(250, 250, 240);
+}
+
+QColor ChannelGridOutsideLicenceColor() {
+    return QColor(255, 214, 204);
 }
 
 // ---------------------------------------------------------------------------
@@ -85,8 +90,14 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole:
             return int(Qt::AlignCenter);
         case Qt::BackgroundRole:
+            if (!LicenceTip(channelNo).isEmpty()) return ChannelGridOutsideLicenceColor();
             if (channelNo % 2 == 0) return ChannelGridEvenRowColor();
             return {};
+        case Qt::ToolTipRole: {
+            const QString tip = LicenceTip(channelNo);
+            if (tip.isEmpty()) return {};
+            return tip;
+        }
         default:
             return {};
     }
@@ -131,12 +142,36 @@ bool ChannelGridModel::Refresh() {
         headings_ = headings;
         emit headerDataChanged(Qt::Horizontal, 0, kChannelGridColumns - 1);
     }
+    for (int n = 1; n <= kChannelGridRows; ++n) UpdateLicenceTip(n);
     emit dataChanged(index(0, 0), index(kChannelGridRows - 1, kChannelGridColumns - 1));
     return headingsChanged;
 }
 
+void ChannelGridModel::SetLicence(std::optional<Licence> licence) {
+    licence_ = std::move(licence);
+    Refresh();
+}
+
+QString ChannelGridModel::LicenceTip(int channelNo) const {
+    const auto i = static_cast<std::size_t>(channelNo);
+    return i < licenceTips_.size() ? licenceTips_[i] : QString();
+}
+
+void ChannelGridModel::UpdateLicenceTip(int channelNo) {
+    licenceTips_.resize(kChannelGridRows + 1);
+    QString& tip = licenceTips_[static_cast<std::size_t>(channelNo)];
+    tip.clear();
+    if (!licence_) return;
+    const int at = FindChannelIndex(data_.channels, channelNo);
+    if (at < 0) return;
+    if (const auto problem =
+            CheckChannelLicence(data_.channels.UFreData[static_cast<std::size_t>(at)], *licence_))
+        tip = LicenceTipQText(texts_, *problem);
+}
+
 void ChannelGridModel::RefreshRow(int channelNo) {
     if (channelNo < 1 || channelNo > kChannelGridRows) return;
+    UpdateLicenceTip(channelNo);
     emit dataChanged(index(channelNo - 1, 0), index(channelNo - 1, kChannelGridColumns - 1));
 }
 

@@ -14,11 +14,13 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/Texts.h"
 #include "image/Channel.h"
 #include "image/ChannelTexts.h"
+#include "plans/Licence.h"
 #include "qt/SettingsStore.h"
 #include "ui/editors/FrmCHEdit.h"
 
@@ -35,6 +37,8 @@ constexpr int kChannelGridRows = kChannelTRF;
 QColor ChannelGridHeadingColor();
 QColor ChannelGridLabelColor();
 QColor ChannelGridEvenRowColor();
+// Rows of channels that would transmit outside the chosen licence.
+QColor ChannelGridOutsideLicenceColor();
 
 class ChannelGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -58,6 +62,14 @@ public:
     // One row drawn again.
     void RefreshRow(int channelNo);
 
+    // The licence the rows are held against (none: nothing is marked). A row
+    // whose channel would transmit outside it is coloured, with the reason as
+    // its tip.
+    void SetLicence(std::optional<Licence> licence);
+    const std::optional<Licence>& licence() const { return licence_; }
+    // The tip of a channel outside the licence; "" when it keeps to it.
+    QString LicenceTip(int channelNo) const;
+
 private:
     // A redraw asks for the same few texts thousands of times; they are kept
     // until the next full refresh.
@@ -69,6 +81,11 @@ private:
     RadioData& data_;
     // The corner and column headings as last drawn.
     QStringList headings_;
+    std::optional<Licence> licence_;
+    // The tip of each channel outside the licence, by channel number (index
+    // 0 unused), made when the rows are refreshed.
+    std::vector<QString> licenceTips_;
+    void UpdateLicenceTip(int channelNo);
 };
 
 class ChannelGrid : public QTableView {

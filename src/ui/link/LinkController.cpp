@@ -6,6 +6,8 @@
 #include "datafile/DataFileRecords.h"
 #include "qt/FleetDriver.h"
 #include "qt/PortList.h"
+#include "ui/common/LicenceTexts.h"
+#include "ui/common/QtText.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmCompare.h"
 #include "ui/link/FrmEMG.h"
@@ -49,6 +51,8 @@ bool LinkController::readRadio() {
     return Start(LinkOperation::Read);
 }
 bool LinkController::writeRadio() {
+    if (Running()) return false;
+    if (!ConfirmWriteWithinLicence(Ws().data, S(mySetupFile_), Io())) return false;
     return Start(LinkOperation::Write);
 }
 bool LinkController::readEmbeddedInfo() {
@@ -62,6 +66,7 @@ bool LinkController::showPortDialog() {
 
 void LinkController::writeFleet() {
     if (Running()) return;
+    if (!ConfirmWriteWithinLicence(Ws().data, S(mySetupFile_), Io())) return;
     FrmFleetWrite dialog(Ws().data, Ws().ApplicationFolder(), texts_, Io().prompter, mySetupFile_,
                          driver_->Exchange().ProgramPassword, window_);
     dialog.exec();

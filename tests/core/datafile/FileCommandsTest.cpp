@@ -279,7 +279,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesAPipeOrADevice) {
         files.answers.push_back(path);
         EXPECT_FALSE(CommandSaveAs(ws, io, files).done);
         ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].text, "text 7600");
+        EXPECT_EQ(prompter.shown[0].text, "text 7550");
         EXPECT_TRUE(ws.Untitled());
     }
     char buffer[16];
