@@ -29,7 +29,9 @@ const std::vector<const CommandDef*>& Commands() {
                                                             &DiffCommand(),
                                                             &DealerReadCommand(),
                                                             &DealerWriteCommand(),
-                                                            &DealerMultiWriteCommand()};
+                                                            &DealerMultiWriteCommand(),
+                                                            &PracticeRadioCommand(),
+                                                            &DoctorCommand()};
     return commands;
 }
 

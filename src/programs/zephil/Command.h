@@ -96,6 +96,8 @@ const CommandDef& DiffCommand();
 const CommandDef& DealerReadCommand();
 const CommandDef& DealerWriteCommand();
 const CommandDef& DealerMultiWriteCommand();
+const CommandDef& PracticeRadioCommand();
+const CommandDef& DoctorCommand();
 
 // ---- messages -------------------------------------------------------------------
 
