@@ -22,6 +22,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/FileCommands.h"
 #include "datafile/Workspace.h"
+#include "qt/PracticeRadioPort.h"
 #include "radio/ImageCodec.h"
 #include "text/IniFile.h"
 #include "ui/link/FrmEMG.h"
@@ -326,6 +327,51 @@ private slots:
         QVERIFY(!link_->showPortDialog());
         QCOMPARE(link_->ComPort(), kRadioCom);
         QCOMPARE(IniFile::Load(ini_.toStdString()).Get("language", "comPort"), std::string("9"));
+    }
+
+    // "Practice radio" in the port dialog starts a radio the window then
+    // writes and reads; it stops with the program, its memory kept.
+    void practiceRadioFromThePortDialog() {
+        const QString data = dir_->filePath("data");
+        const QByteArray old = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.toUtf8());
+        int chosen = 0;
+        WhenModal<QDialog>([&](QDialog* d) {
+            auto* practice = d->findChild<QPushButton*>("CommandPractice");
+            QVERIFY(practice);
+            practice->click();
+            chosen = d->findChild<QComboBox*>("Combo1")->currentData().toInt();
+            d->accept();
+        });
+        QVERIFY(link_->showPortDialog());
+        qputenv("XDG_DATA_HOME", old);
+        QVERIFY(chosen > 0 && chosen != kRadioCom);
+        QCOMPARE(link_->ComPort(), chosen);
+        QVERIFY(link_->PracticeRadio() && link_->PracticeRadio()->Running());
+        const std::string device = (data + "/ANV_ZEPHIL/practice-radio.tty").toStdString();
+        QCOMPARE(IniFile::Load(ini_.toStdString()).Get("ports", "COM" + std::to_string(chosen)), device);
+
+        QVERIFY(AddChannel(ws_->data.channels, NewChannelRecord(33, "433.50000")));
+        prompter_.answers = {Answer::Ok};
+        QVERIFY(RunToEnd("MnuProWrite"));
+        const RadioData written = ws_->data;
+        DeleteChannel(ws_->data.channels, 33);
+        ws_->TakeSnapshot();
+        prompter_.answers = {Answer::Ok};
+        QVERIFY(RunToEnd("mnuProRead"));
+        QVERIFY(ChannelExists(ws_->data.channels, 33));
+        QCOMPARE(ws_->data.channels.UFreDataCount, written.channels.UFreDataCount);
+        // The example radio on COM9 was not touched.
+        QCOMPARE(radio_->With([](RadioModel& m) { return int(m.log.size()); }), 0);
+
+        link_.reset();
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(device)));
+        QFile memory(data + "/ANV_ZEPHIL/practice-radio.img");
+        QVERIFY(memory.open(QIODevice::ReadOnly));
+        const QByteArray kept = memory.readAll();
+        QCOMPARE(kept.size(), 65536);
+        // Channel 33's slot holds its frequency, as digits.
+        QVERIFY(kept.mid(32 * 32, 32) != QByteArray(32, '\0'));
     }
 };
 

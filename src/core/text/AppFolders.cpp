@@ -74,6 +74,17 @@ AppFolders FindProgramFolders(const std::string& programFolder) {
                             {EnvOrEmpty("ZEPHIL_HOME"), EnvOrEmpty("XDG_CONFIG_HOME"), EnvOrEmpty("HOME")});
 }
 
+std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as XDG_CONFIG_HOME is.
+    if (!xdgDataHome.empty() && xdgDataHome.front() == '/')
+        return WithoutTrailingSlash(xdgDataHome) + "/" + kSettingsFolderName;
+    return WithoutTrailingSlash(home) + "/.local/share/" + kSettingsFolderName;
+}
+
+std::string UserDataFolder() {
+    return UserDataFolder(EnvOrEmpty("XDG_DATA_HOME"), EnvOrEmpty("HOME"));
+}
+
 AppFolders ProgramFolders(const std::string& programFolder) {
     const AppFolders folders = FindProgramFolders(programFolder);
     PrepareSettingsFolder(folders);

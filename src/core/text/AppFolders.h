@@ -45,4 +45,10 @@ AppFolders FindProgramFolders(const std::string& programFolder);
 // The same, prepared for use.
 AppFolders ProgramFolders(const std::string& programFolder);
 
+// Where the programs keep what they gather for the user (the practice radio's
+// memory, the history of radios): $XDG_DATA_HOME/ANV_ZEPHIL, by default
+// ~/.local/share/ANV_ZEPHIL. Nothing is created.
+std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home);
+std::string UserDataFolder();
+
 }  // namespace zephil

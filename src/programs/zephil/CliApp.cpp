@@ -32,7 +32,9 @@ const std::vector<const CommandDef*>& Commands() {
                                                             &PlansShowCommand(),
                                                             &DealerReadCommand(),
                                                             &DealerWriteCommand(),
-                                                            &DealerMultiWriteCommand()};
+                                                            &DealerMultiWriteCommand(),
+                                                            &PracticeRadioCommand(),
+                                                            &DoctorCommand()};
     return commands;
 }
 

@@ -103,6 +103,8 @@ const CommandDef& PlansShowCommand();
 const CommandDef& DealerReadCommand();
 const CommandDef& DealerWriteCommand();
 const CommandDef& DealerMultiWriteCommand();
+const CommandDef& PracticeRadioCommand();
+const CommandDef& DoctorCommand();
 
 // ---- messages -------------------------------------------------------------------
 

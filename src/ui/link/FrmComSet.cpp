@@ -67,6 +67,7 @@ FrmComSet::FrmComSet(const Texts& texts, int& comPort, QString settingsFile, QWi
     timer_->setInterval(kReShowComPortInterval);
 
     auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("PortRow"));
     row->addWidget(label1_);
     row->addWidget(combo1_, 1);
     auto* layout = new QVBoxLayout(this);
@@ -122,6 +123,24 @@ void FrmComSet::ReShowComPort() {
         return;
     }
     SelectPortOrFirst(PortID_);
+}
+
+void FrmComSet::OfferPracticeRadio(std::function<int()> start) {
+    if (practice_) return;
+    practice_ = new QPushButton(LangQText(texts_, kTextPracticeRadioButton), this);
+    practice_->setObjectName(QStringLiteral("CommandPractice"));
+    practice_->setAutoDefault(false);
+    auto* row = findChild<QHBoxLayout*>(QStringLiteral("PortRow"));
+    row->addWidget(practice_);
+    setTabOrder(combo1_, practice_);
+    setTabOrder(practice_, commandOK_);
+    connect(practice_, &QPushButton::clicked, this, [this, start = std::move(start)] {
+        const int number = start();
+        if (number <= 0) return;
+        FillList();
+        SelectPortOrFirst(number);
+        combo1_->setFocus();
+    });
 }
 
 void FrmComSet::Combo1_Click(int index) {

@@ -22,6 +22,9 @@ class QTimer;
 namespace zephil {
 
 constexpr int kReShowComPortInterval = 3000;
+// "Practice radio" and "The practice radio could not be started: %1".
+constexpr int kTextPracticeRadioButton = 7900;
+constexpr int kTextPracticeRadioFailed = 7901;
 
 // Where the dialog takes the ports present from; by default the machine's
 // serial ports under their remembered numbers.
@@ -46,6 +49,12 @@ public:
     // The refresh step of the timer.
     void ReShowComPort();
 
+    // Adds the button "Practice radio": start answers the port number of the
+    // practice radio, started by it, or 0 when it could not be (and has said
+    // why); the port is then listed and chosen.
+    void OfferPracticeRadio(std::function<int()> start);
+    QPushButton* PracticeButton() const { return practice_; }
+
 public slots:
     void accept() override;
     void done(int result) override;
@@ -68,6 +77,7 @@ private:
     QLabel* label1_;
     QPushButton* commandOK_;
     QPushButton* commandCancel_;
+    QPushButton* practice_ = nullptr;
     QTimer* timer_;
 };
 

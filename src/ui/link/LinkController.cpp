@@ -6,6 +6,8 @@
 #include "datafile/DataFileRecords.h"
 #include "qt/FleetDriver.h"
 #include "qt/PortList.h"
+#include "qt/PracticeRadioPort.h"
+#include "text/AppFolders.h"
 #include "ui/common/LicenceTexts.h"
 #include "ui/common/QtText.h"
 #include "ui/link/FrmComSet.h"
@@ -35,6 +37,8 @@ LinkController::LinkController(Workspace& workspace, const Texts& texts, Prompte
 LinkController::~LinkController() {
     // The driver refers to the members above; it goes first.
     driver_.reset();
+    // The practice radio ends with the program, its memory kept.
+    practice_.reset();
 }
 
 bool LinkController::Start(LinkOperation op) {
@@ -61,7 +65,25 @@ bool LinkController::readEmbeddedInfo() {
 
 bool LinkController::showPortDialog() {
     FrmComSet dialog(texts_, comPort_, mySetupFile_, window_);
+    dialog.OfferPracticeRadio([this] { return StartPracticeRadio(); });
     return dialog.exec() == QDialog::Accepted;
+}
+
+int LinkController::StartPracticeRadio(const QString& userDataFolder) {
+    if (!practice_) {
+        const QString folder =
+            userDataFolder.isEmpty() ? QString::fromStdString(UserDataFolder()) : userDataFolder;
+        practice_ = std::make_unique<PracticeRadioPort>(folder);
+    }
+    QString error;
+    const int number = practice_->Start(mySetupFile_, error);
+    if (number <= 0) {
+        std::string text = texts_.LangText(kTextPracticeRadioFailed);
+        if (const auto at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, error.toStdString());
+        Io().prompter.ask(text, Buttons::Ok, Icon::Critical);
+    }
+    return number;
 }
 
 void LinkController::writeFleet() {

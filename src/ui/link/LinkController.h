@@ -35,6 +35,8 @@ class QWidget;
 
 namespace zephil {
 
+class PracticeRadioPort;
+
 class LinkController : public QObject, public WorkspaceLinkHost {
     Q_OBJECT
 public:
@@ -70,6 +72,11 @@ public:
     ProgressWindow& Progress() { return progress_; }
     const EmbeddedInfo& LastEmbeddedInfo() const { return embedded_; }
     int ComPort() const { return comPort_; }
+    // The practice radio of the port dialog, started by it; nullptr before.
+    PracticeRadioPort* PracticeRadio() { return practice_.get(); }
+    // Starts the practice radio (in userDataFolder, the user's data folder
+    // by default) and answers its port number; 0 after a message.
+    int StartPracticeRadio(const QString& userDataFolder = {});
     void SetComPort(int comPort) { comPort_ = comPort; }
 
 public slots:
@@ -113,6 +120,7 @@ private:
     ProgressWindow progress_;
     PasswordDialog password_;
     std::unique_ptr<ExchangeDriver> driver_;
+    std::unique_ptr<PracticeRadioPort> practice_;
 };
 
 // The menu entries of the link and their commands: "mnuProRead" (read),

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PtyRadio.h"
+#include "qt/PtyRadio.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace zephil::test {
+namespace zephil::practice {
 
 PtyRadio::PtyRadio(int baud) : baud_(baud) {}
 
@@ -92,13 +92,18 @@ void PtyRadio::Loop() {
                 bytesReceived_ += static_cast<std::uint64_t>(n);
                 const std::span<const RByte> in(buf, static_cast<std::size_t>(n));
                 RBytes lead, reply;
+                bool echo = true;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    lead = model_.TakeLeadIn(in);
-                    reply = model_.Feed(in);
+                    // No cable on this port: the bytes go nowhere.
+                    echo = !model_.faults.noEcho;
+                    if (echo) {
+                        lead = model_.TakeLeadIn(in);
+                        reply = model_.Feed(in);
+                    }
                 }
                 Enqueue(lead, now);
-                Enqueue(RBytes(in.begin(), in.end()), now);
+                if (echo) Enqueue(RBytes(in.begin(), in.end()), now);
                 Enqueue(reply, now);
             }
         }
@@ -106,4 +111,4 @@ void PtyRadio::Loop() {
     }
 }
 
-}  // namespace zephil::test
+}  // namespace zephil::practice
