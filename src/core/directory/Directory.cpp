@@ -733,16 +733,6 @@ std::string Mhz6(std::int64_t units) {
     return FreqUnitsText(units, 6);
 }
 
-std::string CsvCell(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (const char c : s) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
-
 std::string Number(const std::optional<double>& v, int decimals) {
     return v ? DecimalText(*v, decimals) : std::string();
 }
@@ -805,15 +795,15 @@ std::string CompactDirectoryText(const Directory& dir, const std::string& origin
     out += kCompactHeader;
     out += "\n";
     for (const Repeater& r : dir.repeaters) {
-        out += CsvCell(r.callsign) + "," + Mhz6(r.rxUnits) + "," + Mhz6(r.txUnits) + ",";
+        out += CsvField(r.callsign) + "," + Mhz6(r.rxUnits) + "," + Mhz6(r.txUnits) + ",";
         if (r.hasPosition)
             out += DecimalText(r.position.lat, 6) + "," + DecimalText(r.position.lon, 6);
         else
             out += ",";
         out += std::string(",") + (r.precise ? "1" : "0") + "," + (r.operational ? "1" : "0") + "," +
-               (r.open ? "1" : "0") + "," + CsvCell(r.toneMode) + "," + Number(r.ctcssTx, 1) + "," +
-               Number(r.ctcssRx, 1) + "," + (r.crossTone ? "1" : "0") + "," + CsvCell(r.state) + "," +
-               CsvCell(r.county) + "," + CsvCell(r.city) + "\n";
+               (r.open ? "1" : "0") + "," + CsvField(r.toneMode) + "," + Number(r.ctcssTx, 1) + "," +
+               Number(r.ctcssRx, 1) + "," + (r.crossTone ? "1" : "0") + "," + CsvField(r.state) + "," +
+               CsvField(r.county) + "," + CsvField(r.city) + "\n";
     }
     return out;
 }
