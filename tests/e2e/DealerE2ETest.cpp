@@ -198,6 +198,54 @@ TEST(DealerE2E, PortIsTakenExclusivelyAndABusyOneNamesItsHolder) {
     EXPECT_FALSE(t.driver.Port().IsOpen());
 }
 
+// A program that dies (kill -9) without closing the port leaves its claim
+// while any other process keeps the device open: every later opening is
+// refused. The message names every process that has the port open, not the
+// dead one, and says how the port is freed; with none to be seen it says how
+// to find them.
+TEST(DealerE2E, ClaimLeftByAKilledProgramNamesWhoKeepsThePortOpen) {
+    DealerE2E t;
+    const auto start = [&](bool claim) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(t.radio.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+            if (fd >= 0 && claim) ::ioctl(fd, TIOCEXCL);
+            const char c = fd >= 0 ? 'y' : 'n';
+            if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(::read(ready[0], &c, 1), 1);
+        EXPECT_EQ(c, 'y');
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return pid;
+    };
+    const pid_t keeper = start(false);
+    const pid_t claimer = start(true);
+    ::kill(claimer, SIGKILL);
+    ::waitpid(claimer, nullptr, 0);
+
+    const std::string error = t.driver.Port().Open();
+    ::kill(keeper, SIGKILL);
+    ::waitpid(keeper, nullptr, 0);
+    EXPECT_NE(error.find("(process " + std::to_string(keeper) + ")"), std::string::npos) << error;
+    EXPECT_EQ(error.find("(process " + std::to_string(claimer) + ")"), std::string::npos) << error;
+    EXPECT_NE(error.find("until all of these have closed it"), std::string::npos) << error;
+    EXPECT_FALSE(t.driver.Port().IsOpen());
+
+    // Only this program (the emulator's side) keeps it now: nobody else to
+    // name. The super-user is let in all the same.
+    const std::string alone = t.driver.Port().Open();
+    if (!alone.empty()) {
+        EXPECT_NE(alone.find("fuser -v " + t.radio.SlavePath()), std::string::npos) << alone;
+    }
+    t.driver.Port().Close();
+}
+
 // The trace file is the program's choice (its main() passes ZEPHIL_TRACE):
 // the driver does not look at the environment by itself.
 TEST(DealerE2E, TheTraceFileComesFromTheProgram) {
