@@ -70,7 +70,9 @@ Answer FromQt(int button, QMessageBox::StandardButton escape) {
 
 Answer MessageBoxPrompter::ask(const std::string& text, Buttons buttons, Icon icon,
                                const std::string& title) {
-    const ButtonSet set = ToQt(buttons);
+    ButtonSet set = ToQt(buttons);
+    if (cancelDefaultNext_ && (set.buttons & QMessageBox::Cancel)) set.defaultButton = QMessageBox::Cancel;
+    cancelDefaultNext_ = false;
     QString caption = QString::fromStdString(title);
     if (caption.isEmpty()) caption = QCoreApplication::applicationName();
     QString body = QString::fromStdString(text);

@@ -19,9 +19,13 @@ public:
     // An empty title gives the application name. The first button is the
     // default one; closing the box counts as Cancel (or No, or Ok).
     Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& title = {}) override;
+    // The next question has Cancel as its default button: for one whose OK
+    // does what cannot be undone, so that Enter does not do it.
+    void CancelIsDefaultNext() { cancelDefaultNext_ = true; }
 
 private:
     QPointer<QWidget> parent_;
+    bool cancelDefaultNext_ = false;
 };
 
 }  // namespace zephil

@@ -4,6 +4,7 @@
 // link/ComPorts.h). The numbers are remembered in the section "ports" of the
 // settings file given (the program's language/mysetup.ini).
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace zephil {
@@ -31,6 +32,27 @@ public:
 
 private:
     QString settingsFile_;
+};
+
+// A cheap look at whether the serial ports may have changed, for a list
+// refreshed every second: the device folder's and its by-id folder's times,
+// the pseudo-terminals present, the settings file and the devices it
+// remembers. No device is opened and the device tree is not walked; the
+// settings file is read only when it has changed.
+class PortChangeWatch {
+public:
+    explicit PortChangeWatch(QString settingsFile) : settingsFile_(std::move(settingsFile)) {}
+    // True the first time and whenever the look differs from the last one.
+    bool Changed();
+
+private:
+    std::string Look();
+
+    QString settingsFile_;
+    std::string last_;
+    bool looked_ = false;
+    std::string settingsStamp_;
+    std::vector<std::string> remembered_;
 };
 
 // The port list as the port dialog and start-up use it. FillComPortList

@@ -5,16 +5,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/TextUtil.h"
 #include "link/ComPorts.h"
+#include "link/PortHolders.h"
 
 namespace zephil {
 
@@ -32,53 +29,25 @@ int ProbeOpenError(const QString& devicePath) {
     return tty ? EBUSY : ENOTTY;
 }
 
-// The program that has devicePath open, as "name (process n)", where the
-// system tells (another user's processes may be hidden); "" when none is seen.
-QString PortHolder(const QString& devicePath) {
-    char resolved[PATH_MAX];
-    const QByteArray path = devicePath.toLocal8Bit();
-    if (!::realpath(path.constData(), resolved)) return {};
-    const QString device = QString::fromLocal8Bit(resolved);
-    const QString self = QString::number(::getpid());
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (pid == self || pid.isEmpty() || !pid.front().isDigit()) continue;
-        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
-        for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-            if (QFile::symLinkTarget(fds.filePath(fd)) != device) continue;
-            QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-            QString name =
-                comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-            if (name.isEmpty()) name = QStringLiteral("?");
-            return name + QStringLiteral(" (process ") + pid + QStringLiteral(")");
-        }
-    }
-    return {};
-}
-
 // A device path as a message shows it: a name given on a command line may
 // hold control characters, which must not act on the terminal.
 QString ShownPath(const QString& devicePath) {
     return QString::fromStdString(EscapeControls(devicePath.toStdString()));
 }
 
-// The reason a port is busy, naming its holder where the system tells.
-QString BusyReason(const QString& devicePath, const QString& what, int langIndex) {
-    QString reason = ShownPath(devicePath) + ": " + what;
-    const QString holder = PortHolder(devicePath);
-    if (!holder.isEmpty())
-        reason += langIndex == 2 ? QStringLiteral("\n端口正被 %1 占用。").arg(holder)
-                                 : QStringLiteral("\nThe port is held by %1.").arg(holder);
-    else
-        reason += "\n" + QString::fromStdString(PortOpenHint(EBUSY, langIndex));
-    return reason;
+// The reason a port is busy: every program that has it open, and how it is
+// freed; or that none is seen, and how to find and free it.
+QString BusyReason(const QString& devicePath, const QString& what, const std::vector<PortHolder>& holders,
+                   int langIndex) {
+    return ShownPath(devicePath) + ": " + what + "\n" +
+           QString::fromStdString(BusyPortHint(EscapeControls(devicePath.toStdString()), holders, langIndex));
 }
 
 // True when another program holds devicePath for itself alone (TIOCEXCL),
 // which the system would let the super-user open all the same. Only a port
 // that is open elsewhere is looked at, so a closed device is not opened twice.
-bool HeldExclusivelyBy(const QString& devicePath, const QString& holder) {
-    if (holder.isEmpty()) return false;
+bool HeldExclusively(const QString& devicePath, const std::vector<PortHolder>& holders) {
+    if (holders.empty()) return false;
     const QByteArray path = devicePath.toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == EBUSY;
@@ -86,6 +55,10 @@ bool HeldExclusivelyBy(const QString& devicePath, const QString& holder) {
     const bool held = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
     ::close(fd);
     return held;
+}
+
+std::vector<PortHolder> HoldersOf(const QString& devicePath) {
+    return PortHolders(devicePath.toStdString(), static_cast<int>(::getpid()));
 }
 
 }  // namespace
@@ -101,8 +74,8 @@ QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langInde
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
     port.setReadBufferSize(0);
-    if (HeldExclusivelyBy(devicePath, PortHolder(devicePath)))
-        return BusyReason(devicePath, QString::fromLocal8Bit(std::strerror(EBUSY)), langIndex);
+    if (const auto holders = HoldersOf(devicePath); HeldExclusively(devicePath, holders))
+        return BusyReason(devicePath, QString::fromLocal8Bit(std::strerror(EBUSY)), holders, langIndex);
     if (port.open(QIODevice::ReadWrite)) {
         // The port is this program's alone until it is closed: a program that
         // takes no lock file cannot share it.
@@ -110,7 +83,7 @@ QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langInde
         return {};
     }
     const int err = ProbeOpenError(devicePath);
-    if (err == EBUSY) return BusyReason(devicePath, port.errorString(), langIndex);
+    if (err == EBUSY) return BusyReason(devicePath, port.errorString(), HoldersOf(devicePath), langIndex);
     QString reason = ShownPath(devicePath) + ": " + port.errorString();
     const std::string hint = PortOpenHint(err, langIndex);
     if (!hint.empty()) reason += "\n" + QString::fromStdString(hint);

@@ -63,8 +63,8 @@ private:
 
 // Closes the port when open, sets the line (9600, N, 8, 1, no flow control)
 // and opens devicePath for this program alone. Answers "" or the reason it
-// failed, with a hint for a missing permission, or the program that holds a
-// busy device where the system tells.
+// failed, with a hint for a missing permission, or, for a busy device, every
+// program that has it open (or that none is seen) and how to free it.
 QString OpenRadioPort(QSerialPort& port, const QString& devicePath, int langIndex = 1);
 void CloseRadioPort(QSerialPort& port);
 

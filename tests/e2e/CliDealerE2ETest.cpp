@@ -82,7 +82,11 @@ TEST(CliDealer, WriteChangesTheFieldsSetAndKeepsTheRadiosOthers) {
                                    "--set=KillFlag=1", "-s", "BandCode=2", "-sStockDate=2026-12-01"});
     ASSERT_EQ(w.code, 0) << w.err;
     EXPECT_EQ(w.out, "");
-    EXPECT_EQ(w.err, "zephil: Write Complete!\n");  // not the read before it
+    EXPECT_EQ(w.err, "zephil: Write Complete!\n");
+    // One session: the blocks written are read first, nothing else.
+    EXPECT_EQ(radio.Count('P'), 1);
+    EXPECT_EQ(radio.Count('R'), 7);
+    EXPECT_EQ(radio.Count('W'), 7);
     std::string expected = before;
     expected[15] = 2;
     expected[16] = char(before[16] | 0x08);
@@ -353,6 +357,10 @@ TEST(CliDealer, MultiWriteStartAtSkipFailedKeepUnset) {
     EXPECT_TRUE(Contains(r.err, "zephil: Model Type Error!\n")) << r.err;
     EXPECT_TRUE(Contains(r.err, "zephil: MulWrite ended: 1 of 3 radios not written.\n")) << r.err;
     EXPECT_TRUE(Contains(r.err, "zephil: 2 of 3 radios written\n")) << r.err;
+    // The status counts the radios of this run, beside their numbers.
+    EXPECT_TRUE(Contains(r.err, "zephil: radio 41 (1 of 3): Writting Data...\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "zephil: radio 43 (3 of 3): Waitting next...\n")) << r.err;
+    EXPECT_FALSE(Contains(r.err, " of 3: ")) << r.err;
     radio.pty.With([](RadioModel& m) {
         ASSERT_EQ(m.unpluggedRadios.size(), 2u);
         const auto text = [](const RadioMemory& mem, int offset) {
@@ -393,6 +401,20 @@ TEST(CliDealer, PartlyWrittenHasItsOwnExitCode) {
     EXPECT_EQ(n.code, 1) << n.err;
     EXPECT_TRUE(Contains(n.err, "zephil: The radio refused the block at 0x3B00\n")) << n.err;
     EXPECT_TRUE(Contains(home.Zephil({"dealer", "write", "--help"}).out, "Exit code 4"));
+    EXPECT_EQ(radio.Count('E'), 2) << "each radio that failed got END";
+
+    // Every block taken, END unanswered: the radio holds the new data.
+    radio.pty.With([](RadioModel& m) {
+        m.faults.refuseWrite.clear();
+        m.faults.ackEnd = false;
+    });
+    const Outcome e = home.Zephil({"dealer", "write", "--port", radio.Path(), "--set", "Seller=NEW"});
+    EXPECT_EQ(e.code, 0) << e.err;
+    EXPECT_TRUE(
+        Contains(e.err, "the radio took every block and holds the new data, but it did not answer END"))
+        << e.err;
+    EXPECT_FALSE(Contains(e.err, "Communication Error!")) << e.err;
+    EXPECT_EQ(radio.Text(144, 3), "NEW");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Several radios written at once, each with its own identities, and the log.
+#include <QFile>
+
 #include "CliE2EFixture.h"
 
 namespace zephil::test {
@@ -182,6 +184,16 @@ TEST(CliFleet, IdentitiesThatDoNotFitAreRefusedBeforeAnyRadio) {
         home.Zephil({"write", "fleet.dat", "--port", radios[0].Path(), "--port", radios[0].Path()});
     EXPECT_EQ(twice.code, 2);
     EXPECT_TRUE(Contains(twice.err, "is given twice")) << twice.err;
+    // The same cable under another name (a link to it, as /dev/serial/by-id
+    // names are) is the same port.
+    const QString link = home.Path("by-id-radio");
+    ASSERT_TRUE(QFile::link(radios[0].Path(), link));
+    const Outcome named = home.Zephil(
+        {"write", "fleet.dat", "--port", radios[1].Path(), "--port", radios[0].Path(), "--port", link});
+    EXPECT_EQ(named.code, 2) << named.err;
+    EXPECT_TRUE(Contains(named.err, "the port " + link.toStdString() + " is given twice: it is " +
+                                        radios[0].pty.SlavePath() + " under another name"))
+        << named.err;
     for (Radio& r : radios) EXPECT_EQ(r.Count('P'), 0);
 }
 

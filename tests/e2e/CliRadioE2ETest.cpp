@@ -650,6 +650,18 @@ TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
         EXPECT_FALSE(Contains(w.err, "does not respond")) << w.err;
         EXPECT_TRUE(Contains(w.err, "zephil: the radio is partly written: write it again\n")) << w.err;
         EXPECT_TRUE(Contains(home.Zephil({"write", "--help"}).out, "Exit code 4"));
+        EXPECT_EQ(radio.Count('E'), 1) << "END, so the radio leaves programming mode";
+    }
+    {
+        // The first block refused every time: nothing was written.
+        Radio radio;
+        radio.pty.With([](RadioModel& m) { m.faults.refuseWrite[0x0000] = 3; });
+        const Outcome w = home.Zephil({"write", "--port", radio.Path(), "a.dat"});
+        EXPECT_EQ(w.code, 1) << w.err;
+        EXPECT_TRUE(Contains(w.err, "zephil: The radio refused the block at address 0x0000.\n")) << w.err;
+        EXPECT_TRUE(Contains(w.err, "zephil: the radio was not changed\n")) << w.err;
+        EXPECT_FALSE(Contains(w.err, "partly written")) << w.err;
+        EXPECT_EQ(radio.Count('E'), 1);
     }
     {
         Radio radio;
@@ -659,6 +671,15 @@ TEST(CliE2E, RefusalsDamagedAnswersAndBandSetsAreNamed) {
         EXPECT_TRUE(Contains(r.err, "The radio's answers for the block at address 0x1900 were damaged"))
             << r.err;
         EXPECT_FALSE(Contains(r.err, "partly written")) << r.err;
+    }
+    {
+        // Damaged answers to the password block name its address.
+        Radio radio;
+        radio.pty.With([](RadioModel& m) { m.faults.badChecksum[0x3B10] = 3; });
+        const Outcome r = home.Zephil({"read", "--port", radio.Path(), "--output", "r.dat"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(Contains(r.err, "for the block at address 0x3B10 were damaged")) << r.err;
+        EXPECT_EQ(radio.Count('E'), 1);
     }
     {
         Radio radio;

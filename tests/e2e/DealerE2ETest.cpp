@@ -23,6 +23,28 @@
 namespace zephil::test {
 namespace {
 
+// Another process that opens the port (for itself alone when claim) and
+// keeps it open until it is killed.
+pid_t StartPortHolder(const std::string& path, bool claim) {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        if (fd >= 0 && claim) ::ioctl(fd, TIOCEXCL);
+        const char c = fd >= 0 ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    EXPECT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return pid;
+}
+
 struct DealerE2E {
     PtyRadio radio;
     ScriptedPrompter prompter;
@@ -173,29 +195,42 @@ TEST(DealerE2E, PortIsTakenExclusivelyAndABusyOneNamesItsHolder) {
     }
     t.driver.Port().Close();
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        // Another program: opens the port for itself and keeps it.
-        const int fd = ::open(t.radio.SlavePath().c_str(), O_RDWR | O_NOCTTY);
-        if (fd >= 0) ::ioctl(fd, TIOCEXCL);
-        const char c = fd >= 0 ? 'y' : 'n';
-        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
-        ::pause();
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    EXPECT_EQ(c, 'y');
+    // Another program: opens the port for itself and keeps it.
+    const pid_t holder = StartPortHolder(t.radio.SlavePath(), true);
     const std::string error = t.driver.Port().Open();
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     EXPECT_NE(error.find("(process " + std::to_string(holder) + ")"), std::string::npos) << error;
     EXPECT_FALSE(t.driver.Port().IsOpen());
+}
+
+// A program that dies (kill -9) without closing the port leaves its claim
+// while any other process keeps the device open: every later opening is
+// refused. The message names every process that has the port open, not the
+// dead one, and says how the port is freed; with none to be seen it says how
+// to find them.
+TEST(DealerE2E, ClaimLeftByAKilledProgramNamesWhoKeepsThePortOpen) {
+    DealerE2E t;
+    const pid_t keeper = StartPortHolder(t.radio.SlavePath(), false);
+    const pid_t claimer = StartPortHolder(t.radio.SlavePath(), true);
+    ::kill(claimer, SIGKILL);
+    ::waitpid(claimer, nullptr, 0);
+
+    const std::string error = t.driver.Port().Open();
+    ::kill(keeper, SIGKILL);
+    ::waitpid(keeper, nullptr, 0);
+    EXPECT_NE(error.find("(process " + std::to_string(keeper) + ")"), std::string::npos) << error;
+    EXPECT_EQ(error.find("(process " + std::to_string(claimer) + ")"), std::string::npos) << error;
+    EXPECT_NE(error.find("until all of these have closed it"), std::string::npos) << error;
+    EXPECT_FALSE(t.driver.Port().IsOpen());
+
+    // Only this program (the emulator's side) keeps it now: nobody else to
+    // name. The super-user is let in all the same.
+    const std::string alone = t.driver.Port().Open();
+    if (!alone.empty()) {
+        EXPECT_NE(alone.find("fuser -v " + t.radio.SlavePath()), std::string::npos) << alone;
+    }
+    t.driver.Port().Close();
 }
 
 // The trace file is the program's choice (its main() passes ZEPHIL_TRACE):

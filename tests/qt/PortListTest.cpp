@@ -15,6 +15,18 @@
 
 using namespace zephil;
 
+namespace {
+
+// Nothing changed: the watch says so. Other programs may open a pseudo-
+// terminal between two looks, so one quiet look of a few is enough.
+bool SettlesUnchanged(PortChangeWatch& watch) {
+    for (int i = 0; i < 5; ++i)
+        if (!watch.Changed()) return true;
+    return false;
+}
+
+}  // namespace
+
 class PortListTest : public QObject {
     Q_OBJECT
 
@@ -115,6 +127,48 @@ private slots:
         ::close(master);
         ::close(slave);
         QVERIFY(!RememberedPortPresent(9, ini));
+    }
+
+    // The list refreshed every second looks again only when something may
+    // have changed: a new pseudo-terminal, a remembered link that comes or
+    // goes, the settings file. Nothing changed, nothing to do.
+    void changeWatchSeesDevicesComeAndGo() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("mysetup.ini");
+        const QString link = dir.filePath("radio");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[ports]\r\nCOM9=" + link.toLocal8Bit() + "\r\n");
+        }
+        PortChangeWatch watch(ini);
+        QVERIFY(watch.Changed());
+        QVERIFY(SettlesUnchanged(watch));
+        QVERIFY(SettlesUnchanged(watch));
+
+        int master = -1, slave = -1;
+        char name[256] = {};
+        QVERIFY(openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        QVERIFY(watch.Changed());
+        QVERIFY(SettlesUnchanged(watch));
+
+        QVERIFY(QFile::link(QString::fromLocal8Bit(name), link));
+        QVERIFY(watch.Changed());
+        QVERIFY(SettlesUnchanged(watch));
+        QVERIFY(QFile::remove(link));
+        QVERIFY(watch.Changed());
+
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("COM10=/dev/zephil-other\r\n");
+        }
+        QVERIFY(watch.Changed());
+        QVERIFY(SettlesUnchanged(watch));
+
+        ::close(slave);
+        ::close(master);
+        QVERIFY(watch.Changed());
     }
 };
 

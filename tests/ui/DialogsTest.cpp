@@ -51,6 +51,31 @@ private slots:
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
+    // A question whose OK cannot be undone takes Cancel for Enter and Escape.
+    void okCancelWithCancelAsDefault() {
+        MessageBoxPrompter prompter;
+        bool shown = false;
+        bool cancelIsDefault = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = true;
+            cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        prompter.CancelIsDefaultNext();
+        QCOMPARE(prompter.ask("x", Buttons::OkCancel, Icon::Warning), Answer::Cancel);
+        QVERIFY(shown);
+        QVERIFY(cancelIsDefault);
+        // Only the next question: the one after has OK again.
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(prompter.ask("x", Buttons::OkCancel, Icon::Warning), Answer::Ok);
+    }
+
     void okCancelDialogShowsItsTitle() {
         QDialog dialog;
         const OkCancelRow row = MakeOkCancelRow(&dialog);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -303,6 +304,33 @@ private slots:
         QCOMPARE(t.Text("Command4"), QStringLiteral("&MulWrite"));
         QVERIFY(t.Get("Command1")->isEnabled());
         QCOMPARE(t.Text("Text2_1"), QString());
+    }
+
+    // The question before a multi-write that clears every radio's password
+    // has Cancel for its default button: Enter does not clear them.
+    void blankPasswordQuestionDefaultsToCancel() {
+        test::TempFolder folder;
+        FrmMain::Options o;
+        o.appFolder = QString::fromStdString(folder.str());
+        o.ports = [] { return std::vector<ComPortEntry>{}; };
+        o.initialInfo = [] { return InitDealerInfo({2026, 12, 12}); };
+        FrmMain w(o);
+        w.findChild<QLineEdit*>(QStringLiteral("Text2_0"))->setText("3");
+        w.findChild<QLineEdit*>(QStringLiteral("Text1_12"))->clear();
+        QString asked;
+        bool cancelIsDefault = false;
+        QTimer::singleShot(0, &w, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            asked = box->text();
+            cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+        QVERIFY2(asked.contains(QStringLiteral("will be cleared")), qPrintable(asked));
+        QVERIFY(cancelIsDefault);
+        QVERIFY(!w.Driver().Exchange().Running());
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Command4"))->text(), QStringLiteral("&MulWrite"));
     }
 
     void passwordKeys() {

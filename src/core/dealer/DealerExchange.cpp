@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "base/BusyScope.h"
 #include "image/Identity.h"
@@ -18,6 +19,8 @@ constexpr int kLastBlockAddress = 0x3BF0;
 // What a multi-write reads after 0x3B00 and 0x3B10: the serial number, every
 // other block it writes (so a radio's own dealer fields can be kept), 0x3BF0.
 constexpr std::array<int, 6> kSeriesReads = {0x3B20, 0x3B60, 0x3B70, 0x3B80, 0x3B90, 0x3BF0};
+// What a write that keeps the radio's own dealer fields reads after 0x3B10.
+constexpr std::array<int, 5> kDealerFieldReads = {0x3B60, 0x3B70, 0x3B80, 0x3B90, 0x3BF0};
 constexpr std::size_t kSerialOffset = 0x20;
 constexpr std::size_t kSerialWidth = 16;
 // The bytes of a radio that name it: model and serial number. Cleared when a
@@ -41,6 +44,7 @@ LinkState TraceState(DealerStep step) {
         case DealerStep::End:
         case DealerStep::ModelEnd:
         case DealerStep::LeaveEnd:
+        case DealerStep::FailEnd:
             return LinkState::Closing;
         case DealerStep::PollPause:
             return LinkState::Handshake;
@@ -83,6 +87,11 @@ std::string DealerText(DealerTextId id, int langIndex) {
         case DealerTextId::SeriesIncomplete:
             return zh ? "写入多台结束：{2} 台中有 {1} 台未写入。"
                       : "MulWrite ended: {1} of {2} radios not written.";
+        case DealerTextId::WrittenEndUnanswered:
+            return zh ? "写入完成：对讲机已接收全部数据块，新数据已写入；但它未应答结束命令，"
+                        "如仍处于编程状态，请关机后重新开机。"
+                      : "Write Complete: the radio took every block and holds the new data, but it did not "
+                        "answer END; should it stay in programming mode, switch it off and on.";
     }
     return {};
 }
@@ -229,6 +238,12 @@ void DealerExchange::BytesArrived(const Bytes& chunk) {
         busy_ > 0)
         return;
     const std::size_t echo = line_.Echo();
+    if (conversation_.step == DealerStep::FailEnd) {
+        // Whatever comes back, the radio had its END.
+        if (ExpectsOneByte() && chunk.size() == echo + 1)
+            ConcludeFailure(conversation_.failure, conversation_.failureText);
+        return;
+    }
     if (conversation_.step == DealerStep::Handshake) {
         // Only what came since this handshake was sent, at most its last 100 bytes.
         frame_.handshakeBuffer.insert(frame_.handshakeBuffer.end(), chunk.begin(), chunk.end());
@@ -269,6 +284,10 @@ void DealerExchange::Refused() {
         SendHandshake();
         return;
     }
+    if (WriteAcknowledged()) {
+        WriteComplete(false);
+        return;
+    }
     if (conversation_.step == DealerStep::Writing) {
         char address[8];
         std::snprintf(address, sizeof address, "0x%04X", frame_.blockAddress);
@@ -281,6 +300,15 @@ void DealerExchange::Refused() {
 void DealerExchange::TimerFired() {
     if (!Running() || busy_ > 0) return;
     timer_.Stop();
+    if (conversation_.step == DealerStep::FailEnd) {
+        ConcludeFailure(conversation_.failure, conversation_.failureText);
+        return;
+    }
+    if (WriteAcknowledged()) {
+        Note("END unanswered");
+        WriteComplete(false);
+        return;
+    }
     if (!(conversation_.op == DealerOperation::MulWrite && series_.waitingNext)) {
         Note("no reply");
         Fail(DealerResult::CommunicationError, DealerText(DealerTextId::CommunicationError, lang_));
@@ -360,7 +388,7 @@ void DealerExchange::AdvanceWrite() {
             RequestBlock(DealerStep::ReadBlocks, kDealerBlockBase + ReadBlockSize);
             break;
         case DealerStep::ReadBlocks:
-            if (conversation_.op == DealerOperation::MulWrite) {
+            if (conversation_.op == DealerOperation::MulWrite || writeReadsDealerFields_) {
                 series_.readIndex = 0;
                 RequestSeriesBlock();
             } else {
@@ -397,8 +425,11 @@ void DealerExchange::AdvanceWrite() {
 }
 
 void DealerExchange::RequestSeriesBlock() {
-    if (series_.readIndex < kSeriesReads.size())
-        RequestBlock(DealerStep::SeriesReads, kSeriesReads[series_.readIndex++]);
+    const std::span<const int> reads = conversation_.op == DealerOperation::MulWrite
+                                           ? std::span<const int>(kSeriesReads)
+                                           : std::span<const int>(kDealerFieldReads);
+    if (series_.readIndex < reads.size())
+        RequestBlock(DealerStep::SeriesReads, reads[series_.readIndex++]);
     else
         TestModelAndWrite();
 }
@@ -500,12 +531,16 @@ DealerRadioOutcome DealerExchange::OutcomeOfRadio(DealerRadioResult result,
     return o;
 }
 
-void DealerExchange::WriteComplete() {
+// endAnswered false: every block was acknowledged but END was not; the radio
+// holds the new data all the same, and the message says so.
+void DealerExchange::WriteComplete(bool endAnswered) {
     frame_.blockAddress = kDealerIdleBlockAddress;
     const bool single = conversation_.op == DealerOperation::Write;
     if (single) EndOperation(DealerResult::Succeeded);
+    const std::string note =
+        endAnswered ? std::string() : DealerText(DealerTextId::WrittenEndUnanswered, lang_);
     DealerRadioOutcome outcome;
-    if (!single) outcome = OutcomeOfRadio(DealerRadioResult::Written, {});
+    if (!single) outcome = OutcomeOfRadio(DealerRadioResult::Written, note);
     // The serial number only counts on in the window; the radio keeps its own.
     info_.SerialNumber = NextSerialNumber(info_.SerialNumber);
     {
@@ -513,7 +548,8 @@ void DealerExchange::WriteComplete() {
         window_.ShowByData(info_);
     }
     if (single) {
-        Tell(DealerTextId::WriteComplete, Icon::Information);
+        Tell(endAnswered ? DealerTextId::WriteComplete : DealerTextId::WrittenEndUnanswered,
+             endAnswered ? Icon::Information : Icon::Warning);
         return;
     }
     if (!outcome.serialNumber.empty()) series_.serials.emplace_back(outcome.serialNumber, series_.radioNo);
@@ -568,6 +604,34 @@ void DealerExchange::Fail(DealerResult result, const std::string& message) {
     const std::string text =
         partly ? Format(DealerText(DealerTextId::PartlyWritten, lang_), message) : message;
     if (partly) result = DealerResult::PartlyWritten;
+    if (InProgrammingMode()) {
+        // Told once the radio has had its END (or let one reply time pass).
+        conversation_.failure = result;
+        conversation_.failureText = text;
+        Note("failed: END so that the radio leaves programming mode");
+        SendEnd(DealerStep::FailEnd);
+        line_.NoResend();
+        return;
+    }
+    ConcludeFailure(result, text);
+}
+
+bool DealerExchange::InProgrammingMode() const {
+    switch (conversation_.step) {
+        case DealerStep::FirstBlock:
+        case DealerStep::ReadBlocks:
+        case DealerStep::Writing:
+        case DealerStep::ReadIdentity:
+        case DealerStep::ReadTail:
+        case DealerStep::SeriesReads:
+            return port_.IsOpen();
+        default:
+            return false;
+    }
+}
+
+void DealerExchange::ConcludeFailure(DealerResult result, const std::string& text) {
+    timer_.Stop();
     if (conversation_.op == DealerOperation::MulWrite) {
         if (RadioInProgress()) {
             RadioFailed(result, text);

@@ -10,7 +10,8 @@
 //
 // Protocol notes
 //   Read:  "PROGRAM" -> R 3B00 (model test) -> R 3B10 ... R 3BF0 -> END
-//   Write: "PROGRAM" -> R 3B00 -> R 3B10 -> R 3BF0 -> model test, band
+//   Write: "PROGRAM" -> R 3B00 -> R 3B10 (-> R 3B60..3B90 when the radio's
+//          own dealer fields are kept) -> R 3BF0 -> model test, band
 //          question -> W 3B00, 3B10, 3B60, 3B70, 3B80, 3B90, 3BF0 -> END
 //   MulWrite: "PROGRAM" -> R 3B00, 3B10, 3B20 (serial number), 3B60..3B90,
 //          3BF0 -> model and serial number tests -> the Write's blocks -> END.
@@ -22,7 +23,11 @@
 //   bytes the tool does not own go back as that radio had them.
 // - A block reply counts only when it names the address requested.
 // - One reply timeout ends an operation ("Communication Error!"). A refused
-//   block (0A) or END is sent again, three sends in all.
+//   block (0A) or END is sent again, three sends in all. A radio that fails
+//   after it answered the handshake gets END once before the message, so that
+//   it leaves programming mode.
+// - A write whose blocks were all acknowledged but whose END went unanswered
+//   is complete: the radio holds the new data, and the message says so.
 // - A wrong model: END, then "Model Type Error!", nothing written.
 // - A radio whose serial number was written earlier in the same series gets
 //   END and is named; the series waits for the next radio.
@@ -68,6 +73,7 @@ enum class DealerStep {
     SeriesReads,  // the rest of the blocks read before a multi-write's write
     LeaveEnd,     // END to a radio not to be written: the one just written, or one written before
     PollPause,    // that radio answered: the next poll waits for the timer
+    FailEnd,      // END after a failure, so that the radio leaves programming mode
 };
 
 // PartlyWritten: the radio acknowledged some of the blocks, then failed.
@@ -118,6 +124,7 @@ enum class DealerTextId {
     PartlyWritten,   // %s: the reason
     Refused,         // %04X: block address
     SeriesIncomplete,
+    WrittenEndUnanswered,
 };
 // langIndex 2: Chinese where the tool has a Chinese form; else English.
 std::string DealerText(DealerTextId id, int langIndex);
@@ -168,6 +175,10 @@ public:
     // could not be opened (said), or a multi-write runs.
     bool Read();
     bool Write();
+    // On: a Write reads the dealer fields' blocks (0x3B60-0x3B9F) from the
+    // radio too, so that a window that keeps the radio's own values where the
+    // user set none (the command line) needs no read of its own before.
+    void SetWriteReadsDealerFields(bool on) { writeReadsDealerFields_ = on; }
     // The MulWrite button: stops a running multi-write at once (answers
     // false), or starts one for radioCount radios (false when radioCount is
     // below 1 or the port could not be opened).
@@ -214,11 +225,19 @@ private:
     void WrittenRadioAnswered();
     void RadioFailed(DealerResult result, const std::string& message);
     DealerRadioOutcome OutcomeOfRadio(DealerRadioResult result, const std::string& message) const;
-    std::string FailureText(DealerTextId text) const;
     void DecideBand();
-    void WriteComplete();
+    void WriteComplete(bool endAnswered = true);
     void Refused();
     void Fail(DealerResult result, const std::string& message);
+    void ConcludeFailure(DealerResult result, const std::string& text);
+    // A handshake was answered and a block frame is out: the radio is in
+    // programming mode.
+    bool InProgrammingMode() const;
+    // The blocks of a write are all acknowledged; only END is out.
+    bool WriteAcknowledged() const {
+        return conversation_.step == DealerStep::End &&
+               (conversation_.op == DealerOperation::Write || RadioInProgress());
+    }
     long LastRadioNo() const { return series_.options.firstRadioNo + series_.radioCount - 1; }
     void EndSeries();
     void EndMulWrite(DealerResult result);
@@ -249,7 +268,11 @@ private:
         // Write blocks the radio in progress acknowledged.
         int blocksAcknowledged = 0;
         DealerResult result = DealerResult::None;
+        // The failure told once the END that follows it is answered.
+        DealerResult failure = DealerResult::None;
+        std::string failureText;
     } conversation_;
+    bool writeReadsDealerFields_ = false;
 
     // The frame on the line. Stray bytes ahead of the handshake's echo
     // would keep its answer below the threshold: what has come once the

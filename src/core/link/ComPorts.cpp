@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/ComPorts.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <set>
 
 namespace zephil {
@@ -71,6 +76,15 @@ ComPortNumbering NumberComPorts(const std::vector<SerialDevice>& devices,
     std::sort(out.ports.begin(), out.ports.end(),
               [](const ComPort& a, const ComPort& b) { return a.number < b.number; });
     return out;
+}
+
+std::string DeviceKey(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+        return "device " + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return resolved;
+    return path;
 }
 
 std::string PortOpenHint(int errorNumber, int langIndex) {

@@ -46,6 +46,11 @@ ComPortNumbering NumberComPorts(const std::vector<SerialDevice>& devices,
                                 const std::map<int, std::string>& remembered,
                                 const std::function<std::string(const std::string&)>& canonicalPath);
 
+// One key for a device under any of its names (/dev/serial/by-id/..., a
+// link, /dev/ttyUSB0, a second device node): its device number where it is a
+// device, else its resolved path, else the path as given.
+std::string DeviceKey(const std::string& path);
+
 // What to tell the user after a failed open, by the system's error number
 // (EACCES: the group "dialout"; EBUSY: another program holds the port).
 // "" when there is nothing to add.

@@ -71,7 +71,9 @@ bool ProgramExchange::ReadRMGDataFromRadio() {
 bool ProgramExchange::BeginOperation(LinkOperation op) {
     LinkOperation_ = op;
     aborting_ = false;
-    writeBlocksSent_ = 0;
+    failing_ = false;
+    writeBlocksAcknowledged_ = 0;
+    writeBlockUnanswered_ = false;
     if (StartLink()) return true;
     LinkOperation_ = LinkOperation::None;
     return false;
@@ -144,6 +146,8 @@ void ProgramExchange::SendNewFrame(const Bytes& frame, int expectedReply) {
 
 void ProgramExchange::ResendFrame() {
     frame_.receivedCount = 0;
+    // Sent again, the block may be taken this time though no answer comes.
+    if (LinkOperation_ == LinkOperation::Write && frame_.blockOutstanding) writeBlockUnanswered_ = true;
     AfterSend(line_.Resend(LinkState_));
 }
 
@@ -231,7 +235,7 @@ void ProgramExchange::BytesArrived(const Bytes& chunk) {
         if (accepted)
             LinkStep();
         else
-            EndLink(false);
+            FailLink();
     } else if (IsPasswordBlockReply(chunk, echo, LinkOperation_, LinkState_)) {
         HandlePasswordReply(chunk);
     } else if (IsDataBlockReply(chunk, echo, plan_.CurAddress)) {
@@ -240,6 +244,8 @@ void ProgramExchange::BytesArrived(const Bytes& chunk) {
     } else if (line_.ReplyLength() == kAckReplyLength && chunk.size() == echo + 1 &&
                chunk.back() == kRefusalByte) {
         frame_.refused = true;
+        // A refused block is not stored.
+        if (LinkOperation_ == LinkOperation::Write && frame_.blockOutstanding) writeBlockUnanswered_ = false;
     } else if (line_.ReplyLength() == kBlockReplyLength && chunk.size() == echo + kBlockReplyLength) {
         frame_.damaged = true;
     }
@@ -262,7 +268,7 @@ void ProgramExchange::HandlePasswordReply(const Bytes& chunk) {
     if (CheckProgramPassword(chunk, echo, ProgramPassword))
         SendHandshake();
     else
-        EndLink(false);
+        FailLink();
 }
 
 void ProgramExchange::LinkStep() {
@@ -280,17 +286,22 @@ void ProgramExchange::LinkStep() {
                 NextReadRequest();
             } else {
                 frame_.blockOutstanding = false;
+                frame_.address = kPasswordBlockAddress;
                 SendNewFrame(ReadRequestFrame(kPasswordBlockAddress), kBlockReplyLength);
             }
             break;
         case LinkState::Transfer:
+            if (LinkOperation_ == LinkOperation::Write && frame_.blockOutstanding) {
+                ++writeBlocksAcknowledged_;
+                writeBlockUnanswered_ = false;
+            }
             if (LinkOperation_ == LinkOperation::Write)
                 NextWriteBlock();
             else
                 NextReadRequest();
             break;
         case LinkState::Closing:
-            EndLink(true);
+            EndLink(!failing_);
             break;
         case LinkState::Idle:
             break;
@@ -311,6 +322,7 @@ void ProgramExchange::NextReadRequest() {
         }
     }
     frame_.blockOutstanding = true;
+    frame_.address = plan_.CurAddress;
     SendNewFrame(ReadRequestFrame(plan_.CurAddress), kBlockReplyLength);
 }
 
@@ -326,7 +338,8 @@ void ProgramExchange::NextWriteBlock() {
         }
     }
     frame_.blockOutstanding = true;
-    ++writeBlocksSent_;
+    frame_.address = plan_.CurAddress;
+    writeBlockUnanswered_ = true;
     SendNewFrame(WriteBlockFrameFor(plan_.CurAddress, image_), kAckReplyLength);
 }
 
@@ -355,7 +368,7 @@ void ProgramExchange::TimerFired() {
     CloseRadioPort();
     const Answer a = Ask(NoReplyText(), Buttons::RetryCancel, Icon::Warning);
     if (a != Answer::Retry) {
-        EndLink(false);
+        FailLink();
         return;
     }
     if (frame_.blockOutstanding) frame_.repeatBlock = true;
@@ -383,6 +396,26 @@ void ProgramExchange::Abort() {
     frame_.repeatBlock = false;
     SendEnd();
     // One reply time for the answer to END, no resend.
+    line_.NoResend();
+}
+
+void ProgramExchange::FailLink() {
+    const bool programmingMode = LinkState_ == LinkState::Identify || LinkState_ == LinkState::Transfer;
+    if (!programmingMode || failing_ || aborting_) {
+        EndLink(false);
+        return;
+    }
+    failing_ = true;
+    // The port may have been closed for the question; a port that will not
+    // open again leaves the radio as it is.
+    if (!port_.IsOpen() && !port_.Open().empty()) {
+        EndLink(false);
+        return;
+    }
+    Note("failed: END so that the radio leaves programming mode");
+    frame_.repeatBlock = false;
+    SendEnd();
+    // One reply time for its answer, no resend.
     line_.NoResend();
 }
 
@@ -421,6 +454,7 @@ void ProgramExchange::EndLink(bool success) {
     LinkState_ = LinkState::Idle;
     LinkOperation_ = LinkOperation::None;
     aborting_ = false;
+    failing_ = false;
     frame_.repeatBlock = false;
     frame_.blockOutstanding = false;
     guard_.abortWhileBusy = false;
@@ -458,7 +492,7 @@ std::string ProgramExchange::NoReplyText() const {
     if (!frame_.refused && !frame_.damaged) return io_.texts.LangText(kTextRetryCancel);
     std::string text = io_.texts.LangText(frame_.refused ? kTextRadioRefused : kTextRepliesDamaged);
     char address[8];
-    std::snprintf(address, sizeof address, "0x%04X", plan_.CurAddress);
+    std::snprintf(address, sizeof address, "0x%04X", frame_.address & 0xFFFF);
     if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, address);
     return text;
 }

@@ -74,9 +74,10 @@ public:
     const AddressPlan& Plan() const { return plan_; }
     int ResendCount() const { return std::max(0, line_.Sends() - 1); }
     int LastShownPercentage() const { return progressState_.lastShown; }
-    // A write block went out in the last exchange: the radio may hold part
-    // of the new data.
-    bool WriteBegun() const { return writeBlocksSent_ > 0; }
+    // The radio may hold part of the new data after the last exchange: it
+    // acknowledged a write block, or one went out that it never answered.
+    // A block it refused on every send was not taken.
+    bool WriteBegun() const { return writeBlocksAcknowledged_ > 0 || writeBlockUnanswered_; }
 
     // Typed by the user in the password dialog; kept for the whole run.
     std::string ProgramPassword;
@@ -96,6 +97,9 @@ private:
     void NextReadRequest();
     void NextWriteBlock();
     void EndLink(bool success);
+    // Ends a failed exchange; a radio that answered the handshake is in
+    // programming mode and gets END first, so that it leaves it.
+    void FailLink();
     void UpdateProgress();
     void HandlePasswordReply(const Bytes& chunk);
     void CollectHandshakeBytes(const Bytes& chunk);
@@ -126,7 +130,11 @@ private:
     RadioIdentityReply radio_;
     LinkResult result_ = LinkResult::None;
     bool aborting_ = false;
-    int writeBlocksSent_ = 0;
+    // END went out after a failure: the exchange ends as failed whatever it
+    // gets back.
+    bool failing_ = false;
+    int writeBlocksAcknowledged_ = 0;
+    bool writeBlockUnanswered_ = false;
 
     // The frame on the line; the handshake's answer may come with noise
     // before it, so every byte is looked at while it is out.
@@ -140,6 +148,9 @@ private:
         Bytes HandshakeBuffer = Bytes(kHandshakeBufferSize, 0);
         // A data block (not the password block, not END) is outstanding.
         bool blockOutstanding = false;
+        // The radio address of the block requested or written (the password
+        // block's too), for the messages.
+        int address = 0;
         // After Retry the outstanding block is sent again instead of the next one.
         bool repeatBlock = false;
         // The radio did answer this frame: with a refusal (0A), or with a

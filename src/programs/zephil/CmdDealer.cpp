@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QEventLoop>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -85,22 +86,20 @@ void CopyField(DealerInfo& to, const DealerInfo& from, const DealerField& f) {
 }
 
 // The dealer tool's messages on standard error; the success messages not
-// when quiet, nor while muted (the read before a write).
+// when quiet.
 class DealerPrompter : public Prompter {
 public:
     DealerPrompter(ErrorStream& err, bool quiet) : err_(err), quiet_(quiet) {}
-    void Mute(bool mute) { mute_ = mute; }
     Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string& = {}) override {
         // The band question: --set BandCode was the answer.
         if (buttons != Buttons::Ok) return AutomaticAnswer(buttons);
-        if (!(icon == Icon::Information && (quiet_ || mute_)) && !text.empty()) err_.Line(text);
+        if (!(icon == Icon::Information && quiet_) && !text.empty()) err_.Line(text);
         return AutomaticAnswer(buttons);
     }
 
 private:
     ErrorStream& err_;
     bool quiet_;
-    bool mute_ = false;
 };
 
 // Stands in for the dealer tool's window: its boxes hold the --set values;
@@ -112,7 +111,11 @@ public:
                         bool quiet)
         : ctx_(ctx), err_(err), block_(block), sets_(std::move(sets)), quiet_(quiet) {}
 
-    void SetRadioCount(long count) { count_ = count; }
+    // The series: its first radio's number and its length.
+    void SetSeries(long first, long count) {
+        first_ = first;
+        count_ = count;
+    }
     // The radio's own DealerCode, StockDate, SellDate and Seller where not set.
     void KeepUnset(bool keep) { keepUnset_ = keep; }
     // Appends a row per radio to the file at path.
@@ -124,9 +127,9 @@ public:
     void ShowByData(const DealerInfo&) override {}
 
     int GetDataByShow(DealerInfo& info) override {
-        // info holds what the read before a single write found; a multi-write
-        // reads only the first blocks, so its dealer texts are the --set ones
-        // or empty.
+        // A single write has read every block it writes (the fields not set
+        // are the radio's own); a multi-write keeps the radio's dealer texts
+        // only when asked, else they are the --set ones or empty.
         DealerInfo radio = info;
         SetDealerInfoByBlock(radio, block_);
         for (const DealerField& f : DealerFields())
@@ -143,7 +146,14 @@ public:
     void ShowRadioNo(const std::string& text) override { radioNo_ = text; }
     void ShowStatus(const std::string& text) override {
         if (quiet_ || text.empty()) return;
-        err_.Line("radio " + radioNo_ + " of " + std::to_string(count_) + ": " + text);
+        // The radio's number, and where it stands in this run of the series.
+        const long no = std::atol(radioNo_.c_str());
+        const long place = no - first_ + 1;
+        if (first_ == 1)
+            err_.Line("radio " + radioNo_ + " of " + std::to_string(count_) + ": " + text);
+        else
+            err_.Line("radio " + radioNo_ + " (" + std::to_string(place) + " of " + std::to_string(count_) +
+                      "): " + text);
     }
     void RadioFinished(long radioNo, bool written) override {
         if (outputFailed_) return;
@@ -170,6 +180,7 @@ private:
     const DealerBlock& block_;
     FieldValues sets_;
     bool quiet_;
+    long first_ = 1;
     long count_ = 0;
     std::string radioNo_;
     bool outputFailed_ = false;
@@ -231,7 +242,7 @@ public:
     // Runs op until it has ended. Ctrl-C (SIGTERM, SIGHUP) ends a multi-write
     // after the radio in progress; a read or a write, being short, runs to its end.
     DealerResult Run(DealerOperation op, long radioCount = 0, const DealerSeriesOptions& series = {}) {
-        window_.SetRadioCount(radioCount);
+        window_.SetSeries(series.firstRadioNo, radioCount);
         QEventLoop loop;
         QObject::connect(&driver_, &DealerDriver::finished, &loop, &QEventLoop::quit);
         RunInterruptible(
@@ -250,7 +261,6 @@ public:
     ~DealerSession() { driver_.Exchange().SetTrace(nullptr); }
 
     ErrorStream& Err() { return err_; }
-    DealerPrompter& Messages() { return prompter_; }
     const DealerInfo& Info() const { return info_; }
     const DealerBlock& Block() const { return block_; }
     ConsoleDealerWindow& Window() { return window_; }
@@ -302,14 +312,10 @@ int RunWrite(const Args& args, CliContext& ctx) {
     DealerSession s(ctx, args, std::move(sets));
     int code = kExitOk;
     if (!s.Prepare(ctx, args, "dealer write", code)) return code;
-    // The fields not set keep the radio's values: its whole block first.
-    s.Messages().Mute(true);
-    if (s.Run(DealerOperation::Read) != DealerResult::Succeeded) return kExitRadio;
-    if (ExchangeInterrupted()) {
-        s.Err().Line("interrupted: the radio was not changed");
-        return kExitInterrupted;
-    }
-    s.Messages().Mute(false);
+    // The fields not set keep the radio's values: the write reads them first,
+    // in its own session.
+    s.Window().KeepUnset(true);
+    s.Exchange().SetWriteReadsDealerFields(true);
     const DealerResult result = s.Run(DealerOperation::Write);
     if (ExchangeInterrupted())
         s.Err().Line(result == DealerResult::Succeeded ? "interrupted: the write was finished first"
@@ -412,9 +418,11 @@ const CommandDef& DealerWriteCommand() {
         "dealer write",
         "write dealer fields into the radio",
         "",
-        "Writes the fields given with --set into the radio like the dealer tool; the radio's block is\n"
-        "read first, so every field not set keeps the radio's value. Exit code 4: the write failed\n"
-        "after the radio had taken part of it (1: the radio was not changed).\n" +
+        "Writes the fields given with --set into the radio like the dealer tool; the blocks written are\n"
+        "read from the radio first, so every field not set keeps the radio's value. A radio that took\n"
+        "every block but did not answer END holds the new data: that is said, and the exit code is 0.\n"
+        "Exit code 4: the write failed after the radio had taken part of it (1: the radio was not\n"
+        "changed).\n" +
             std::string(kSetFieldsHelp),
         {kDealerPortOption, kSetOption, kTraceOption, kQuietOption},
         {&kSetOption},

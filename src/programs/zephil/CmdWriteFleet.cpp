@@ -3,9 +3,10 @@
 // time, each with its own identities, a line per radio as they go, a result
 // line per port at the end and a row per radio in the log.
 #include <QEventLoop>
-#include <set>
+#include <map>
 
 #include "base/TextUtil.h"
+#include "link/ComPorts.h"
 #include "link/FleetWrite.h"
 #include "programs/zephil/Command.h"
 #include "programs/zephil/ConsoleLink.h"
@@ -172,14 +173,21 @@ int RunFleetWrite(const Args& args, CliContext& ctx) {
     // Every port must be there, and each only once, before a radio is called.
     const std::vector<FleetIdentity> ids = FleetIdentities(dtmfFrom, tone5From, count);
     std::vector<FleetRadio> radios;
-    std::set<QString> devices;
+    // The same cable under two names (a by-id name and /dev/ttyUSB0, a link
+    // and its target) is the same device.
+    std::map<std::string, std::string> devices;
     for (int i = 0; i < count; ++i) {
         const std::string& text = given[static_cast<std::size_t>(i)];
         const PortChoice port =
             ResolvePort(text, QString::fromStdString(ctx.SettingsFolder() + kMySetupFile));
         if (!port.error.empty()) return Fail(ctx, kExitRadio, port.error + "; no radio was written");
-        if (!devices.insert(port.devicePath).second)
-            return Usage(ctx, "the port " + text + " is given twice", "write");
+        const auto [seen, added] = devices.emplace(DeviceKey(port.devicePath.toStdString()), text);
+        if (!added)
+            return Usage(ctx,
+                         seen->second == text ? "the port " + Escaped(text) + " is given twice"
+                                              : "the port " + Escaped(text) + " is given twice: it is " +
+                                                    Escaped(seen->second) + " under another name",
+                         "write");
         radios.push_back(
             {port.devicePath, port.comNumber, PortName(text, port), ids[static_cast<std::size_t>(i)]});
     }

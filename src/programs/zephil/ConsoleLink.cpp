@@ -279,9 +279,11 @@ LinkResult RunRadioCommand(ExchangeDriver& driver, LinkOperation op, ErrorStream
         err.Line(op == LinkOperation::Write && driver.Exchange().WriteBegun()
                      ? "interrupted: the radio is partly written: write it again"
                      : "interrupted: the radio was not changed");
-    } else if (result == LinkResult::Failed && op == LinkOperation::Write && driver.Exchange().WriteBegun()) {
-        // A cable pulled, or a radio that refused, after some blocks went out.
-        err.Line("the radio is partly written: write it again");
+    } else if (result == LinkResult::Failed && op == LinkOperation::Write) {
+        // A cable pulled, or a radio that refused, after it took some blocks;
+        // a radio that refused the first block every time took nothing.
+        err.Line(driver.Exchange().WriteBegun() ? "the radio is partly written: write it again"
+                                                : "the radio was not changed");
     }
     return result;
 }

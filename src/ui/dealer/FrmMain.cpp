@@ -152,6 +152,7 @@ FrmMain::FrmMain(Options options, QWidget* parent)
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QString::fromLatin1(kCaption));
     if (!options_.ports) {
+        portWatch_ = std::make_unique<PortChangeWatch>(PortNumbersFile());
         options_.ports = [file = PortNumbersFile()] {
             std::vector<ComPortEntry> ports;
             FillComPortList(ports, file);
@@ -378,6 +379,7 @@ QString FrmMain::PortNumbersFile() const {
 
 void FrmMain::LoadPorts() {
     comPort_ = ReadDealerComPort(S(SetupFile()));
+    if (portWatch_) portWatch_->Changed();
     FillPortList();
     std::vector<int> listed;
     for (const ComPortEntry& e : ports_) listed.push_back(e.number);
@@ -419,6 +421,7 @@ bool FrmMain::InComPorts(int n) const {
 }
 
 void FrmMain::ReShowComPort() {
+    if (portWatch_ && !portWatch_->Changed()) return;
     FillPortList();
     if (ports_.empty()) {
         comPort_ = 0;
@@ -484,8 +487,11 @@ void FrmMain::Command4_Click() {
         radioCount_->selectAll();
         return;
     }
-    // An empty password box blanks the password of every radio of the series.
-    if (binding_->Text(BoxName(kPasswordBox))->text().isEmpty() &&
+    // An empty password box blanks the password of every radio of the series;
+    // Enter in the question must not do that.
+    const bool blank = binding_->Text(BoxName(kPasswordBox))->text().isEmpty();
+    if (blank && ownPrompter_) ownPrompter_->CancelIsDefaultNext();
+    if (blank &&
         prompter_->ask(lang_ == kLangChinese ? "编程密码为空：将清除每台对讲机的编程密码。是否继续？"
                                              : "The password box is empty: the programming password of every "
                                                "radio will be cleared. Go on?",

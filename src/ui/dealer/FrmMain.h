@@ -112,6 +112,9 @@ private:
     DealerInfo shown_;
     int comPort_ = 0;
     std::vector<ComPortEntry> ports_;
+    // The machine's ports are enumerated again only when a cheap look says
+    // they may have changed (none for a port source of the caller's).
+    std::unique_ptr<PortChangeWatch> portWatch_;
     bool centred_ = false;
 
     std::unique_ptr<MessageBoxPrompter> ownPrompter_;

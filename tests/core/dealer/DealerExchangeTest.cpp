@@ -12,6 +12,7 @@ namespace zephil::test {
 namespace {
 
 const std::string kCommError = "Communication Error!";
+const std::string kEndUnanswered = DealerText(DealerTextId::WrittenEndUnanswered, 1);
 const std::string kZhangSan = "\xD5\xC5\xC8\xFD";  // 张三 in GBK
 const std::vector<int> kReadBeforeWrite = {0x3B00, 0x3B10, 0x3BF0};
 const std::vector<int> kWritePlan = {0x3B00, 0x3B10, 0x3B60, 0x3B70, 0x3B80, 0x3B90, 0x3BF0};
@@ -313,7 +314,9 @@ TEST(DealerExchange, MulWriteEndings) {
 }
 
 // A refused block or END is sent again, three sends in all; never reported
-// as written after a refusal it could not get past.
+// as written after a refusal it could not get past. A radio that refused a
+// block gets END all the same, so that it leaves programming mode; one that
+// took every block holds the new data though it refuses END.
 TEST(DealerExchange, Refusals) {
     struct Case {
         int refusedBlock;  // 0: END
@@ -326,8 +329,8 @@ TEST(DealerExchange, Refusals) {
          {Case{0x3B60, 1, "Write Complete!", 8, 1}, Case{0x3B60, 2, "Write Complete!", 9, 1},
           // Two blocks were taken before the refusals: the radio is partly written.
           Case{0x3B60, 3, "Radio partly written: The radio refused the block at 0x3B60; write it again.", 5,
-               0},
-          Case{0, 2, "Write Complete!", 7, 3}, Case{0, 3, kCommError.c_str(), 7, 3}}) {
+               1},
+          Case{0, 2, "Write Complete!", 7, 3}, Case{0, 3, kEndUnanswered.c_str(), 7, 3}}) {
         DealerBench t;
         if (c.refusedBlock)
             t.radio.faults.refuseWrite[c.refusedBlock] = c.refusals;
@@ -360,7 +363,6 @@ TEST(DealerExchange, RepliesThatDoNotCount) {
         {"wrong address on read", [](RadioModel& r) { r.faults.wrongAddress[0x3B20] = 1; }, false, 3},
         {"wrong address on write", [](RadioModel& r) { r.faults.wrongAddress[0x3B00] = 1; }, true, 1},
         {"wrong tail address", [](RadioModel& r) { r.faults.wrongAddress[0x3BF0] = 1; }, true, 3},
-        {"END unanswered", [](RadioModel& r) { r.faults.ackEnd = false; }, true, 3},
     };
     for (const Case& c : cases) {
         DealerBench t;
@@ -370,7 +372,7 @@ TEST(DealerExchange, RepliesThatDoNotCount) {
         t.Run();
         EXPECT_EQ(t.prompter.texts(), std::vector<std::string>{kCommError}) << c.name;
         EXPECT_EQ(int(t.radio.Addresses('R').size()), c.reads) << c.name;
-        EXPECT_EQ(t.radio.Count('W'), c.write && c.reads == 3 && !t.radio.faults.ackEnd ? 7 : 0) << c.name;
+        EXPECT_EQ(t.radio.Count('W'), 0) << c.name;
         EXPECT_EQ(t.exchange.LastResult(), DealerResult::CommunicationError) << c.name;
         if (!c.write) {
             EXPECT_EQ(t.info, before) << c.name;
@@ -533,6 +535,90 @@ TEST(DealerExchange, PartlyWritten) {
     t.Run();
     EXPECT_EQ(t.exchange.LastResult(), DealerResult::CommunicationError);
     EXPECT_EQ(t.prompter.texts(), std::vector<std::string>{kCommError});
+}
+
+// Whatever ends an operation after the radio answered the handshake, the
+// radio gets END once before the message, so that it leaves programming mode
+// without being switched off; a radio that never answered gets none.
+TEST(DealerExchange, FailureSendsEnd) {
+    struct Case {
+        const char* name;
+        void (*fault)(RadioModel&);
+        DealerOperation op;
+        int ends;
+    };
+    const Case cases[] = {
+        {"read unanswered", [](RadioModel& r) { r.faults.dropRead[0x3B50] = 1; }, DealerOperation::Read, 1},
+        {"write refused", [](RadioModel& r) { r.faults.refuseWrite[0x3B00] = 3; }, DealerOperation::Write, 1},
+        {"write unanswered", [](RadioModel& r) { r.faults.dropWrite[0x3B70] = 1; }, DealerOperation::Write,
+         1},
+        {"multi-write read damaged", [](RadioModel& r) { r.faults.badChecksum[0x3B60] = 1; },
+         DealerOperation::MulWrite, 1},
+        {"END unanswered too",
+         [](RadioModel& r) {
+             r.faults.refuseWrite[0x3B00] = 3;
+             r.faults.ackEnd = false;
+         },
+         DealerOperation::Write, 1},
+        {"silent", [](RadioModel& r) { r.faults.silent = true; }, DealerOperation::Write, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DealerBench t;
+        c.fault(t.radio);
+        ASSERT_TRUE(c.op == DealerOperation::Read    ? t.exchange.Read()
+                    : c.op == DealerOperation::Write ? t.exchange.Write()
+                                                     : t.exchange.MulWrite(2));
+        t.Run();
+        EXPECT_NE(t.exchange.LastResult(), DealerResult::Succeeded);
+        EXPECT_EQ(t.radio.Count('E'), c.ends);
+        if (c.ends) {
+            EXPECT_EQ(t.port.sent.back(), EndFrame());
+        }
+        ASSERT_EQ(t.prompter.shown.size(), 1u);
+        EXPECT_FALSE(t.port.open);
+        EXPECT_FALSE(t.exchange.Running());
+    }
+}
+
+// Every block acknowledged and END unanswered: the radio holds the new data,
+// the write is complete, and the message says so rather than "Communication
+// Error!".
+TEST(DealerExchange, EndUnansweredAfterEveryBlockIsAWrite) {
+    for (int lang : {1, 2}) {
+        DealerBench t(lang);
+        t.radio.faults.ackEnd = false;
+        t.window.controls.DealerCode = "NEW DEALER";
+        t.window.controls.SerialNumber = "2026010100000001";
+        ASSERT_TRUE(t.exchange.Write());
+        t.Run();
+        EXPECT_EQ(t.exchange.LastResult(), DealerResult::Succeeded);
+        EXPECT_EQ(t.prompter.texts(),
+                  std::vector<std::string>{DealerText(DealerTextId::WrittenEndUnanswered, lang)});
+        EXPECT_EQ(t.prompter.shown[0].icon, Icon::Warning);
+        EXPECT_EQ(t.radio.Count('W'), 7);
+        DealerInfo written;
+        SetDealerInfoByBlock(written, DealerBench::BlockOf(t.radio.memory));
+        EXPECT_EQ(written.DealerCode, "NEW DEALER");
+        EXPECT_EQ(t.window.controls.SerialNumber, "2026010100000002") << "counted on as after any write";
+        EXPECT_FALSE(t.port.open);
+    }
+}
+
+// A window that keeps the radio's own dealer fields (the command line) has
+// the write read them in its own session: one handshake, no read of its own.
+TEST(DealerExchange, WriteReadsTheDealerFieldsWhenAsked) {
+    DealerBench t;
+    t.exchange.SetWriteReadsDealerFields(true);
+    ASSERT_TRUE(t.exchange.Write());
+    t.Run();
+    EXPECT_EQ(t.exchange.LastResult(), DealerResult::Succeeded);
+    EXPECT_EQ(t.radio.Count('P'), 1);
+    EXPECT_EQ(t.radio.Addresses('R'),
+              (std::vector<int>{0x3B00, 0x3B10, 0x3B60, 0x3B70, 0x3B80, 0x3B90, 0x3BF0}));
+    EXPECT_EQ(DealerModelOf(t.block), "ZEPHILP");
+    const DealerBlock radio = DealerBench::BlockOf(t.radio.memory);
+    for (int a = 0x60; a < 0xA0; ++a) EXPECT_EQ(t.block[std::size_t(a)], radio[std::size_t(a)]) << a;
 }
 
 }  // namespace

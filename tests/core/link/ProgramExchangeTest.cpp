@@ -674,5 +674,107 @@ TEST(ProgramExchange, RefusedOrDamagedFramesAreNamed) {
     }
 }
 
+// A failed write says what the radio holds: a block refused on every send
+// was not taken, one that went unanswered may have been.
+TEST(ProgramExchange, FailedWriteTellsWhetherTheRadioTookABlock) {
+    struct Case {
+        const char* name;
+        void (*arm)(RadioFaults&);
+        bool begun;
+    };
+    const Case cases[] = {
+        {"first block refused", [](RadioFaults& f) { f.refuseWrite[0] = 3; }, false},
+        {"second block refused", [](RadioFaults& f) { f.refuseWrite[16] = 3; }, true},
+        {"first block unanswered", [](RadioFaults& f) { f.dropWrite[0] = 3; }, true},
+        {"first block refused twice, then unanswered",
+         [](RadioFaults& f) {
+             f.refuseWrite[0] = 2;
+             f.dropWrite[0] = 3;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkBench b;
+        b.radio.SetPassword("");
+        b.host.channels = {1};
+        c.arm(b.radio.faults);
+        b.prompter.answers = {Answer::Ok, Answer::Cancel};
+        ASSERT_TRUE(b.exchange.WriteCommand());
+        b.Run();
+        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Failed);
+        EXPECT_EQ(b.exchange.WriteBegun(), c.begun);
+    }
+}
+
+// A radio that answered the handshake is in programming mode: whatever ends
+// the exchange then, END goes out (once) so that it leaves that mode without
+// being switched off. A radio that never answered gets none.
+TEST(ProgramExchange, FailureAfterTheHandshakeSendsEnd) {
+    struct Case {
+        const char* name;
+        bool write;
+        void (*arm)(RadioModel&);
+        std::vector<Answer> answers;
+        int ends;
+    };
+    const Case cases[] = {
+        {"refused block",
+         true,
+         [](RadioModel& r) { r.faults.refuseWrite[16] = 3; },
+         {Answer::Ok, Answer::Cancel},
+         1},
+        {"unanswered block",
+         false,
+         [](RadioModel& r) { r.faults.dropRead[6400] = 3; },
+         {Answer::Ok, Answer::Cancel},
+         1},
+        {"damaged password block",
+         false,
+         [](RadioModel& r) { r.faults.badChecksum[0x3B10] = 3; },
+         {Answer::Ok, Answer::Cancel},
+         1},
+        {"unanswered identification",
+         false,
+         [](RadioModel& r) { r.faults.dropIdentify = 3; },
+         {Answer::Ok, Answer::Cancel},
+         1},
+        {"wrong model", true, [](RadioModel& r) { r.model = "ABC"; }, {Answer::Ok}, 1},
+        {"wrong password", false, [](RadioModel& r) { r.SetPassword("1234"); }, {Answer::Ok}, 1},
+        {"END refused too",
+         true,
+         [](RadioModel& r) {
+             r.faults.refuseWrite[16] = 3;
+             r.faults.refuseEnd = 3;
+         },
+         {Answer::Ok, Answer::Cancel},
+         1},
+        {"silent radio",
+         false,
+         [](RadioModel& r) { r.faults.silent = true; },
+         {Answer::Ok, Answer::Cancel},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkBench b;
+        FillRadio(b.radio, 1);
+        if (std::string(c.name) != "wrong password") b.radio.SetPassword("");
+        b.host.channels = {1, 2};
+        c.arm(b.radio);
+        b.prompter.answers = std::deque<Answer>(c.answers.begin(), c.answers.end());
+        ASSERT_TRUE(c.write ? b.exchange.WriteCommand() : b.exchange.ReadCommand());
+        b.Run();
+        EXPECT_EQ(b.exchange.LastResult(), LinkResult::Failed);
+        EXPECT_EQ(b.radio.Count('E'), c.ends);
+        if (c.ends > 0) {
+            EXPECT_EQ(b.port.sent.back(), EndFrame());
+        }
+        EXPECT_EQ(b.prompter.texts().back(), c.write ? "text 2007" : "text 2006");
+        EXPECT_FALSE(b.port.open);
+        EXPECT_FALSE(b.exchange.Running());
+    }
+}
+
 }  // namespace
 }  // namespace zephil::test
