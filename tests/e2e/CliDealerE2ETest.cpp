@@ -273,7 +273,7 @@ TEST(CliDealer, InterruptEndsAMultiWriteAfterTheRadioInProgress) {
     EXPECT_EQ(radio.Text(144, 16), Padded("S", 16));
 }
 
-// ---- files ---------------------------------------------------------------------
+// ---- the multi-write series: a radio met twice, numbering, skipping, the log ------
 
 std::vector<std::string> LogRows(const Home& home, const std::string& name) {
     const Bytes bytes = home.Read(name);

@@ -218,7 +218,5 @@ TEST(CliFleet, InterruptEndsEveryConversation) {
     }
 }
 
-// ---- compare with a radio ----------------------------------------------------
-
 }  // namespace
 }  // namespace zephil::test

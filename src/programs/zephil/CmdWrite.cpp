@@ -6,22 +6,9 @@
 #include "image/Identity.h"
 #include "link/FleetWrite.h"
 #include "programs/zephil/RadioSession.h"
+#include "programs/zephil/WriteOptions.h"
 
 namespace zephil::cli {
-
-// Several radios at once (CmdWriteFleet.cpp).
-int RunFleetWrite(const Args& args, CliContext& ctx);
-extern const OptionDef kFleetPortOption;
-extern const OptionDef kDtmfIdFromOption;
-extern const OptionDef kFiveToneIdFromOption;
-extern const OptionDef kFleetLogOption;
-extern const OptionDef kImageOption;
-extern const OptionDef kVerifyOption;
-
-// The options of this command, named once for its table and its run.
-const OptionDef kImageOption{"--image", 0, "FILE.bin",
-                             "write this saved 12960-byte memory image instead of a data file"};
-const OptionDef kVerifyOption{"--verify", 0, nullptr, "read the written blocks back and compare them"};
 
 namespace {
 

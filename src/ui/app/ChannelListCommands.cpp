@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include "datafile/Workspace.h"
 #include "exchange/ChannelCsv.h"
 #include "image/ChannelTexts.h"
+#include "qt/SettingsStore.h"
 #include "text/FileIo.h"
 #include "ui/app/ChannelListPrint.h"
 #include "ui/app/FrmImportChannels.h"
@@ -51,8 +51,6 @@ constexpr int kRecentFileCount = 8;
 constexpr qint64 kCsvSizeLimit = 16 * 1024 * 1024;
 
 const QString kImportCommand = QStringLiteral("mnuFileImportCsv");
-const QString kSettingsName = QStringLiteral("ANV_ZEPHIL");
-const QString kRecentKey = QStringLiteral("Settings/RecentFiles");
 
 bool IsCsvFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -183,11 +181,11 @@ void ChannelListCommands::OpenAnyFile(const QString& path) {
 // --- Recent files ------------------------------------------------------------
 
 QStringList ChannelListCommands::RecentFiles() const {
-    return QSettings(kSettingsName, kSettingsName).value(kRecentKey).toStringList();
+    return SettingsStore().ReadRecentFiles();
 }
 
 void ChannelListCommands::WriteRecentFiles(const QStringList& files) {
-    QSettings(kSettingsName, kSettingsName).setValue(kRecentKey, files);
+    SettingsStore().WriteRecentFiles(files);
     RebuildRecentMenu();
 }
 
