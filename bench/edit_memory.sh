@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Memory growth of the window program over 1,000 data-changing edits, once the
-# undo history is full (target under 5 MB), in an optimised build of its own,
-# without a display. An argument sets the number of edits.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Memory growth of the window program while it is used: rounds of 1,000
+# Page Down/Up presses in the channel grid and 1,000 data-changing edits,
+# until the growth must have levelled off; prints the growth per thousand
+# header repaints after the first round (target: none). In an optimised build
+# of its own, without a display. An argument sets the number of rounds (6).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A fleet write: one data file of 200 channels written by 'zephil write' to 1,
 # 4 and 8 emulated radios at once, each held to 9600 baud. Prints the elapsed
 # time, its ratio to one radio (target <= 1.10 for 8) and the CPU time of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Full redraw of the channel grid with 203 channels (target < 5 ms), in an
 # optimised build of its own, without a display.
 set -euo pipefail

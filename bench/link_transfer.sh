@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Transfer speed of the programming exchange against the radio emulator held
 # to 9600 baud: elapsed time / wire-time limit (target <= 1.05) and CPU time.
 # Builds an optimised tree of its own (build-bench) and runs the benchmark.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of ANV_ZEPHIL until the main window is drawn (--no-splash
 # --quit-after-show) against the floor, a minimal Qt Widgets program showing a
 # main window with one menu and a 203x10 table (bench/floor_window.cpp), both

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A static library made of every source file in one folder. A folder without
 # sources yet gives an interface library, so the tree configures at every stage.
 function(zephil_module name dir)
@@ -25,8 +26,10 @@ function(zephil_gtest name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zephil_test_support GTest::gtest_main)
   # Test discovery splits a list-valued ENVIRONMENT into separate properties, so
-  # only the one variable these window-less tests need is passed.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # only the one variable these window-less tests need is passed. A
+  # parameterised test is named by its case alone (its suite's name
+  # generator), never with the printed parameter behind it.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ZEPHIL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

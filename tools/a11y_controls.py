@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists the controls of the ZEPHIL windows on the accessibility bus.
 
 Run by tools/check-accessibility.sh. Prints every window of ANV_ZEPHIL and

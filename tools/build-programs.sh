@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the optimised programs, without the tests, as a user
 # gets them. Usage: build-programs.sh BUILD_DIR [TARGET...] (no target: every
 # program). ZEPHIL_WERROR=ON in the environment turns warnings into errors.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the window programs through the accessibility bus, as a screen
 # reader (Orca) sees them: starts ANV_ZEPHIL and ANV_ZEPHIL_SetO under Xvfb in
 # a D-Bus session of their own, opens the function settings, the DTMF dialog
@@ -6,9 +7,11 @@
 # window with its role and name. Fails when a control has no name or shares
 # its name with another control of the same window.
 #   check-accessibility.sh [BUILD_DIR] [en|zh]   (default: build-test, en)
-# Needs Xvfb, xdotool, dbus-run-session (dbus), at-spi2-core and python3-pyatspi.
+# Needs Xvfb, xdotool, dbus-run-session (dbus), at-spi2-core and python3-pyatspi
+# (tools/deps.sh --accessibility, which it runs, installs what is missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${ZEPHIL_A11Y_INNER:-}" ] || bash "$root/tools/deps.sh" --accessibility
 build=$(cd "${1:-$root/build-test}" && pwd)
 lang=${2:-en}
 display=${ZEPHIL_A11Y_DISPLAY:-:57}

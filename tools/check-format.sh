@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the C++ sources follow .clang-format (clang-format 14, as Debian 12
-# ships it): lists every file that differs and fails when there is one.
+# ships it): lists every file that differs and fails when there is one; and
+# that every tracked source, script and CMake file starts with its SPDX line.
 #   check-format.sh            every tracked .cpp and .h file
 #   check-format.sh FILE...    only these
 # It changes nothing; `clang-format-14 -i FILE` formats a file.
@@ -29,3 +31,20 @@ if [ "$differ" -gt 0 ]; then
   exit 1
 fi
 echo "check-format: ${#files[@]} files formatted"
+# Every source, script and build file names its licence in its first lines.
+if [ $# -eq 0 ]; then
+  mapfile -t licensed < <(git ls-files '*.cpp' '*.h' '*.sh' '*.py' '*.cmake' 'CMakeLists.txt' '*/CMakeLists.txt' \
+    '.ci/*' 'tools/*.supp')
+  unlicensed=0
+  for f in "${licensed[@]}"; do
+    if ! head -n 3 "$f" | grep -q 'SPDX-License-Identifier:'; then
+      echo "no SPDX licence line: $f" >&2
+      unlicensed=$((unlicensed + 1))
+    fi
+  done
+  if [ "$unlicensed" -gt 0 ]; then
+    echo "check-format: $unlicensed files without an SPDX line in their first three lines" >&2
+    exit 1
+  fi
+  echo "check-format: ${#licensed[@]} files carry their SPDX line"
+fi

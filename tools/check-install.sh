@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed copy and the Debian package of a built tree:
 #   check-install.sh BUILD_DIR   (an optimised build, e.g. build-release)
 # Installs into a temporary DESTDIR with prefix /usr, makes it read-only and

@@ -1,32 +1,51 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages needed are installed:
-#   deps.sh              to build and run the programs (tools/run-app.sh)
-#   deps.sh --test       also to test and package them (tools/run-tests.sh, CI)
-#   deps.sh --with-fuzz  also the fuzzing compiler (implies --test)
-# Only when some are missing it installs them: directly as root, otherwise
-# through sudo; without either it prints the command to run and fails.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes sure the Debian packages a command needs are installed, each command's
+# list in full:
+#   deps.sh                  build, run and package the programs (tools/run-app.sh,
+#                            tools/build-programs.sh, cpack -G DEB)
+#   deps.sh --test           also test them (tools/run-tests.sh, CI)
+#   deps.sh --pictures       also take the pictures (tools/screenshots.sh)
+#   deps.sh --accessibility  also check the names on the accessibility bus
+#                            (tools/check-accessibility.sh)
+#   deps.sh --bench          also run the benchmarks (bench/*.sh)
+#   deps.sh --with-fuzz      also the fuzzing compiler (implies --test)
+# Several options may be given. Only when some are missing it installs them:
+# directly as root, otherwise through sudo; without either it prints the
+# command to run and fails.
 set -euo pipefail
 
-# Build and run: the compiler, Qt, Qt's own dialog translations, the font of
-# the English windows and a font for the Chinese texts (the small one, unless
-# the large one is there).
-packages=(build-essential cmake ninja-build pkg-config
+# Build, run and package: the compiler, Qt, Qt's own dialog translations, the
+# font of the English windows and a font for the Chinese texts (the small one,
+# unless the large one is there); cpack's Debian package reads the programs
+# with `file` (dpkg-shlibdeps comes with build-essential).
+packages=(build-essential cmake ninja-build pkg-config file
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n fonts-dejavu-core)
-# Tests and packaging: the test framework, the font the screen tests and the
-# PDF checks expect, the package and install checks, formatting.
+# Tests and packaging checks: the test framework, the font the screen tests and
+# the PDF checks expect, the package and install checks, formatting.
 test_packages=(libgtest-dev googletest fonts-noto-cjk
                dpkg-dev file desktop-file-utils man-db poppler-utils clang-format-14)
-case "${1:-}" in
-  --test) packages+=("${test_packages[@]}") ;;
-  --with-fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
-  "") ;;
-  *) echo "usage: deps.sh [--test | --with-fuzz]" >&2; exit 2 ;;
-esac
+# The pictures: a display of its own, keys typed into it, the windows saved.
+picture_packages=(xvfb xdotool imagemagick)
+# The accessibility check: the bus, its Python client, a display.
+accessibility_packages=(python3 python3-pyatspi at-spi2-core dbus xvfb xdotool)
+# The benchmarks: their sample data are made with Python, /usr/bin/time measures.
+bench_packages=(python3 time)
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=("${test_packages[@]}") ;;
+    --pictures) packages+=("${picture_packages[@]}") ;;
+    --accessibility) packages+=("${accessibility_packages[@]}") ;;
+    --bench) packages+=("${bench_packages[@]}") ;;
+    --with-fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
+    *) echo "usage: deps.sh [--test] [--pictures] [--accessibility] [--bench] [--with-fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
+  installed "$p" || [[ " ${missing[*]} " =~ " $p " ]] || missing+=("$p")
 done
 if ! installed fonts-wqy-microhei && ! installed fonts-noto-cjk && [[ ! " ${missing[*]} " =~ " fonts-noto-cjk " ]]; then
   missing+=(fonts-wqy-microhei)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and starts the programming application ANV_ZEPHIL, or with
 # --dealer the dealer tool ANV_ZEPHIL_SetO. Other arguments go to the program.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds (with AddressSanitizer and UBSan, warnings as errors) and
 # runs every test.
 set -euo pipefail

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the pictures of the user guide and the README: starts the built
 # programs under Xvfb on sample data, opens every window from the keyboard as
 # a user would and saves each one as docs/images/NAME-en.png and NAME-zh.png.
 #   screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build-test, docs/images)
-# Needs Xvfb, xdotool and ImageMagick (import, convert). The display is :56
+# Needs Xvfb, xdotool and ImageMagick (import, convert): tools/deps.sh
+# --pictures, which it runs, installs what is missing. The display is :56
 # unless ZEPHIL_SHOT_DISPLAY names another. Run it again when a window changes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/deps.sh" --pictures
 build=$(cd "${1:-$root/build-test}" && pwd)
 out=${2:-$root/docs/images}
 display=${ZEPHIL_SHOT_DISPLAY:-:56}
@@ -22,8 +25,10 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 xvfb_pid=
 app_pid=
+radio_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$radio_pid" ] && kill "$radio_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"
 }
@@ -60,6 +65,27 @@ ZEPHIL_HOME=$home "$bin/zephil" import-csv "$tmp/channels.csv" --into "$tmp/base
   --output "$tmp/sample.dat" --skip-invalid >/dev/null
 # New data are the sample: the model's templates, for whichever band set starts.
 for band in 0 1 2; do cp "$tmp/sample.dat" "$home/Init/ZEPHILP_$band.dat"; done
+
+# A radio on a pseudo-terminal for the windows of a conversation (password,
+# progress, embedded information), held to 9600 baud so that the progress
+# stays long enough to be seen, and remembered as COM9.
+radio_port=
+emulator=$(find "$build" -name zephil_radio_emulator -type f -perm -u+x | head -n 1)
+if [ -n "$emulator" ]; then
+  "$emulator" --baud 9600 --password 1234 >"$tmp/radio.out" 2>/dev/null &
+  radio_pid=$!
+  for _ in $(seq 50); do
+    radio_port=$(head -n 1 "$tmp/radio.out" 2>/dev/null || true)
+    [ -n "$radio_port" ] && break
+    sleep 0.1
+  done
+fi
+if [ -n "$radio_port" ]; then
+  sed -i 's/^comPort=.*/comPort=9/' "$home/language/mysetup.ini"
+  printf '\n[ports]\nCOM9=%s\n' "$radio_port" >>"$home/language/mysetup.ini"
+else
+  echo "screenshots: no radio emulator in $build: no pictures of a conversation" >&2
+fi
 
 export ZEPHIL_HOME=$home HOME=$home XDG_CONFIG_HOME=$home/.config
 export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1
@@ -113,6 +139,44 @@ window_shot() {  # name keys...
   xdotool windowclose "$w" 2>/dev/null || true
 }
 
+# Waits up to a minute for the next window of the program and answers it
+# with Return (the message at the end of a conversation).
+answer_next() {  # before
+  local w
+  for _ in $(seq 60); do
+    w=$(comm -13 <(echo "$1") <(visible) | tail -n 1)
+    if [ -n "$w" ]; then
+      sleep 0.5
+      xdotool windowfocus --sync "$w" 2>/dev/null || true
+      keys Return
+      return 0
+    fi
+    sleep 1
+  done
+  return 1
+}
+
+# The windows of a conversation with the radio: the password it asks for, the
+# progress of the read, and the embedded information.
+conversation_shots() {
+  local before w
+  before=$(visible)
+  focus_main
+  keys alt+p r
+  if ! w=$(new_window "$before"); then
+    echo "screenshots: no password window" >&2
+    return 0
+  fi
+  shot "$w" "password-$lang"
+  before=$(visible)
+  xdotool type --delay 120 1234
+  keys Return
+  if w=$(new_window "$before"); then shot "$w" "progress-$lang"; fi
+  answer_next "$before" || echo "screenshots: the read did not end" >&2
+  sleep 1
+  window_shot "emg-$lang" alt+e e
+}
+
 for lang in en zh; do
   rm -rf "$home/.config"
   before=
@@ -126,6 +190,10 @@ for lang in en zh; do
   sleep 0.5
   shot "$main" "main-$lang"
   window_shot "channel-edit-$lang" alt+e c
+  # The editor of a place without a channel (the sample fills 1..10).
+  xdotool mousemove --window "$main" 420 95 click 1
+  keys $(printf 'Down %.0s' $(seq 14))
+  window_shot "channel-new-$lang" alt+e c
   xdotool mousemove --window "$main" 420 95 click 1
   keys shift+Down shift+Down shift+Down
   window_shot "bulk-edit-$lang" alt+e s
@@ -136,10 +204,21 @@ for lang in en zh; do
   window_shot "5tone-$lang" alt+e 5
   window_shot "book-$lang" alt+e l
   window_shot "port-$lang" alt+s p
+  # The port list opened, as a user picks a port.
+  before=$(visible)
+  focus_main
+  keys alt+s p
+  if w=$(new_window "$before"); then
+    before=$(visible)
+    keys alt+Down
+    if p=$(new_window "$before"); then shot "$p" "port-list-$lang"; fi
+    keys Escape Escape
+  fi
   window_shot "model-$lang" alt+m i
   window_shot "print-preview-$lang" ctrl+p
   window_shot "production-$lang" alt+h p
   window_shot "help-$lang" F1
+  [ -n "$radio_port" ] && conversation_shots
   kill "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "base/ProgramName.h"
@@ -75,11 +76,9 @@ QFont ListFont(qreal points) {
 
 // Cells are centred both ways: a cell with Chinese text has taller lines than
 // one with Latin text only, and the row reads level only when both are centred.
-// (A measured page has its cells at the top instead, so that the first
-// cell's text marks where its row begins.)
-void InsertCentred(QTextTableCell cell, const QString& text, const QTextCharFormat& format, bool measured) {
+void InsertCentred(QTextTableCell cell, const QString& text, const QTextCharFormat& format) {
     QTextTableCellFormat middle = cell.format().toTableCellFormat();
-    middle.setVerticalAlignment(measured ? QTextCharFormat::AlignTop : QTextCharFormat::AlignMiddle);
+    middle.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     cell.setFormat(middle);
     QTextCursor c = cell.firstCursorPosition();
     QTextBlockFormat centred;
@@ -100,10 +99,9 @@ std::string CellOf(const FreData& r, int column, const UserIo& io) {
     return ChannelCellText(r, column, io);
 }
 
-// One page: the heading, then the table of the channels given. A measured
-// page has an empty row more, which marks where the last row ends.
+// One page: the heading, then the table of the channels given.
 QTextTable* BuildPage(QTextDocument& doc, const RadioData& data, const ChannelListHeading& heading,
-                      const Texts& texts, std::span<const int> channels, bool measured = false) {
+                      const Texts& texts, std::span<const int> channels) {
     QTextCursor c(&doc);
     c.beginEditBlock();
     QTextCharFormat title;
@@ -140,8 +138,7 @@ QTextTable* BuildPage(QTextDocument& doc, const RadioData& data, const ChannelLi
     for (const PrintColumn& column : kColumns)
         widths << QTextLength(QTextLength::PercentageLength, column.percent);
     format.setColumnWidthConstraints(widths);
-    QTextTable* table =
-        c.insertTable(static_cast<int>(channels.size()) + (measured ? 2 : 1), kTableColumns, format);
+    QTextTable* table = c.insertTable(static_cast<int>(channels.size()) + 1, kTableColumns, format);
 
     QTextCharFormat head;
     head.setFontWeight(QFont::Bold);
@@ -153,7 +150,7 @@ QTextTable* BuildPage(QTextDocument& doc, const RadioData& data, const ChannelLi
         cell.setFormat(headCell);
         const std::string text =
             col == 0 ? texts.LangText(kTextChannelLabelHeading) : HeadingOf(kColumns[col - 1].column, texts);
-        InsertCentred(cell, Q(text), head, measured);
+        InsertCentred(cell, Q(text), head);
     }
 
     SilentPrompter silent;
@@ -170,11 +167,9 @@ QTextTable* BuildPage(QTextDocument& doc, const RadioData& data, const ChannelLi
             if (channelNo % 2 == 0) cell.setFormat(evenRow);
             const std::string text =
                 col == 0 ? ChannelRowLabel(channelNo) : CellOf(r, kColumns[col - 1].column, quiet);
-            InsertCentred(cell, Q(text), QTextCharFormat(), measured);
+            InsertCentred(cell, Q(text), QTextCharFormat());
         }
     }
-    if (measured)
-        InsertCentred(table->cellAt(table->rows() - 1, 0), QStringLiteral("-"), QTextCharFormat(), true);
     c.endEditBlock();
     return table;
 }
@@ -183,42 +178,100 @@ qreal FooterHeight(const QFontMetricsF& metrics) {
     return metrics.height() * 1.5;
 }
 
-// The rows of each page. The whole list is laid out once with the page's
-// width; each row's height is where the next one begins, and a page takes
-// rows while the heading, the heading row and its rows fit above the footer.
-std::vector<std::vector<int>> PagesOf(const RadioData& data, const ChannelListHeading& heading,
-                                      const Texts& texts, QPagedPaintDevice& device,
-                                      const std::vector<int>& numbers) {
-    if (numbers.empty()) return {{}};
-    const QFont body = ListFont(kBodyPoints);
-    QTextDocument doc;
-    doc.setDefaultFont(body);
+// A page laid out: its document (which may hold rows after the page's last,
+// never drawn), the channels the page shows and the height drawn.
+struct LaidOutPage {
+    std::unique_ptr<QTextDocument> doc;
+    std::vector<int> channels;
+    qreal height = 0;
+};
+
+// Lays out one page document for the channels given: where each data row
+// ends, from its cells' text (the tallest cell of a row starts at the row's
+// top whatever its alignment), and the table's end after the last.
+struct PageLayout {
+    std::unique_ptr<QTextDocument> doc;
+    std::vector<qreal> ends;  // ends[i]: where data row i + 1 ends (the next one's text begins)
+    qreal padding = 0;
+    qreal tableBottom = 0;
+};
+
+PageLayout LayOutPage(const RadioData& data, const ChannelListHeading& heading, const Texts& texts,
+                      QPagedPaintDevice& device, std::span<const int> channels) {
+    PageLayout page;
+    page.doc = std::make_unique<QTextDocument>();
+    QTextDocument& doc = *page.doc;
+    doc.setDefaultFont(ListFont(kBodyPoints));
     doc.setDocumentMargin(0);
-    QTextTable* table = BuildPage(doc, data, heading, texts, numbers, true);
+    QTextTable* table = BuildPage(doc, data, heading, texts, channels);
+    // Laid out once, when complete: a table laid out at every cell is slow.
     doc.documentLayout()->setPaintDevice(&device);
     doc.setTextWidth(device.width());
-    const auto top = [&](int row) {
-        return doc.documentLayout()
-            ->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block())
-            .top();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const auto rowTop = [&](int row) {
+        qreal top = layout->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block()).top();
+        for (int col = 1; col < kTableColumns; ++col)
+            top = std::min(
+                top, layout->blockBoundingRect(table->cellAt(row, col).firstCursorPosition().block()).top());
+        return top;
     };
-    // tops[i]: where data row i begins (1-based), tops[n + 1] where the last ends.
-    const int n = static_cast<int>(numbers.size());
-    std::vector<qreal> tops(static_cast<std::size_t>(n) + 2);
-    for (int row = 1; row <= n + 1; ++row) tops[static_cast<std::size_t>(row)] = top(row);
-    const qreal room = device.height() - FooterHeight(QFontMetricsF(body, &device));
-    const qreal above = tops[1];  // heading and heading row
-
-    std::vector<std::vector<int>> pages;
-    for (int first = 1; first <= n;) {
-        int last = first;
-        while (last < n &&
-               above + tops[static_cast<std::size_t>(last) + 2] - tops[static_cast<std::size_t>(first)] <=
-                   room)
-            ++last;
-        pages.emplace_back(numbers.begin() + (first - 1), numbers.begin() + last);
-        first = last + 1;
+    const int rows = static_cast<int>(channels.size());
+    for (int row = 2; row <= rows; ++row) page.ends.push_back(rowTop(row));
+    // The last row ends where a row after it would begin: below its tallest
+    // cell, its padding, the border and the next row's padding.
+    if (rows > 0) {
+        qreal bottom = 0;
+        for (int col = 0; col < kTableColumns; ++col)
+            bottom = std::max(
+                bottom,
+                layout->blockBoundingRect(table->cellAt(rows, col).lastCursorPosition().block()).bottom());
+        const QTextTableFormat format = table->format();
+        page.ends.push_back(bottom + 2 * format.cellPadding() + format.border());
+        page.tableBottom = layout->frameBoundingRect(table).bottom();
     }
+    page.padding = table->format().cellPadding();
+    return page;
+}
+
+// The pages of the list, each laid out once. A page's document takes the rows
+// the page before held and a few more (the first page: as many as a row of one
+// line each would fill); the page shows those that fit above the footer and
+// the next page starts after them. Only a page whose rows all fit with more
+// to come is laid out again, with more rows.
+std::vector<LaidOutPage> LayOutPages(const RadioData& data, const ChannelListHeading& heading,
+                                     const Texts& texts, QPagedPaintDevice& device,
+                                     const std::vector<int>& numbers) {
+    const QFontMetricsF metrics(ListFont(kBodyPoints), &device);
+    const qreal room = device.height() - FooterHeight(metrics);
+    constexpr std::size_t kSpareRows = 3;
+    std::size_t guess = std::max<std::size_t>(1, static_cast<std::size_t>(room / metrics.height()));
+    std::vector<LaidOutPage> pages;
+    std::size_t next = 0;
+    do {
+        std::size_t count = std::min(numbers.size() - next, guess);
+        PageLayout laid;
+        std::size_t fit = 0;
+        for (;;) {
+            laid =
+                LayOutPage(data, heading, texts, device, std::span<const int>(numbers).subspan(next, count));
+            fit = 0;
+            while (fit < count && laid.ends[fit] <= room) ++fit;
+            if (fit < count || next + count == numbers.size()) break;
+            count = std::min(numbers.size() - next, count * 2);
+        }
+        // A row taller than the page is drawn on a page of its own, smaller.
+        if (fit == 0 && count > 0) fit = 1;
+        LaidOutPage page;
+        page.height = fit == 0      ? laid.doc->size().height()
+                      : fit < count ? laid.ends[fit - 1] - laid.padding
+                                    : laid.ends[fit - 1];
+        page.channels.assign(numbers.begin() + static_cast<std::ptrdiff_t>(next),
+                             numbers.begin() + static_cast<std::ptrdiff_t>(next + fit));
+        page.doc = std::move(laid.doc);
+        pages.push_back(std::move(page));
+        next += fit;
+        guess = fit + kSpareRows;
+    } while (next < numbers.size());
     return pages;
 }
 
@@ -271,7 +324,10 @@ std::vector<int> PrintedChannelNumbers(const RadioData& data) {
 std::vector<std::vector<int>> ChannelListPages(const RadioData& data, const ChannelListHeading& heading,
                                                const Texts& texts, QPagedPaintDevice& device) {
     const CachedTexts cached(texts);
-    return PagesOf(data, heading, cached, device, PrintedChannelNumbers(data));
+    std::vector<std::vector<int>> rows;
+    for (LaidOutPage& page : LayOutPages(data, heading, cached, device, PrintedChannelNumbers(data)))
+        rows.push_back(std::move(page.channels));
+    return rows;
 }
 
 bool PrintChannelList(const RadioData& data, const ChannelListHeading& heading, const Texts& texts,
@@ -280,9 +336,10 @@ bool PrintChannelList(const RadioData& data, const ChannelListHeading& heading, 
     if (!painter.begin(&device)) return false;
     // Each text is asked for once per cell; the language file is read once.
     const CachedTexts cached(texts);
-    const std::vector<std::vector<int>> rows =
-        PagesOf(data, heading, cached, device, PrintedChannelNumbers(data));
-    const int pages = static_cast<int>(rows.size());
+    // Every page is laid out before the first is drawn: each names the count.
+    const std::vector<LaidOutPage> laid =
+        LayOutPages(data, heading, cached, device, PrintedChannelNumbers(data));
+    const int pages = static_cast<int>(laid.size());
     const qreal width = device.width();
     const qreal height = device.height();
     const QFont body = ListFont(kBodyPoints);
@@ -291,23 +348,17 @@ bool PrintChannelList(const RadioData& data, const ChannelListHeading& heading, 
 
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !device.newPage()) return false;
-        QTextDocument doc;
-        doc.setDefaultFont(body);
-        doc.setDocumentMargin(0);
-        BuildPage(doc, data, heading, cached, rows[static_cast<std::size_t>(page)]);
-        // Laid out once, when complete: a table laid out at every cell is slow.
-        doc.documentLayout()->setPaintDevice(&device);
-        doc.setTextWidth(width);
-
+        const LaidOutPage& p = laid[static_cast<std::size_t>(page)];
         painter.save();
         // A page never cuts a row off: were the rows taller than the page (a
         // tiny paper size, or one row taller than it), the page is drawn smaller.
         const qreal room = height - footer;
-        if (doc.size().height() > room) {
-            const qreal scale = room / doc.size().height();
+        if (p.height > room) {
+            const qreal scale = room / p.height;
             painter.scale(scale, scale);
         }
-        doc.drawContents(&painter);
+        // The rows after the page's last stay undrawn.
+        p.doc->drawContents(&painter, QRectF(0, 0, width, p.height));
         painter.restore();
 
         painter.setFont(body);

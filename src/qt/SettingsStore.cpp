@@ -13,6 +13,7 @@ namespace {
 
 const QString kName = QString::fromLatin1(kProgramName);
 const QString kGroup = QStringLiteral("Settings");
+const QString kRecentFiles = QStringLiteral("RecentFiles");
 
 // Nothing when the value is absent or not a whole number.
 std::optional<int> ReadNumber(const QSettings& s, const QString& name) {
@@ -48,6 +49,18 @@ void SettingsStore::WriteMainPlacement(const WindowPlacement& placement) {
         const QString text = QString::number(value);
         if (s.value(name).toString() != text) s.setValue(name, text);
     }
+}
+
+QStringList SettingsStore::ReadRecentFiles() const {
+    QSettings s(kName, kName);
+    s.beginGroup(kGroup);
+    return s.value(kRecentFiles).toStringList();
+}
+
+void SettingsStore::WriteRecentFiles(const QStringList& files) {
+    QSettings s(kName, kName);
+    s.beginGroup(kGroup);
+    s.setValue(kRecentFiles, files);
 }
 
 }  // namespace zephil

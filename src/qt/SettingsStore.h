@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user settings store of ANV_ZEPHIL: QSettings of the organisation and
-// application "ANV_ZEPHIL", group "Settings". Values are decimal text. Window
+// application named kProgramName, group "Settings". Every read and write of
+// it goes through this class. Values are decimal text. Window
 // metrics are kept in twips, 15 to the pixel.
 #include <QString>
+#include <QStringList>
 
 #include "base/Twips.h"
 
@@ -27,6 +29,10 @@ public:
     // 0 and the screen size given in twips.
     WindowPlacement ReadMainPlacement(int screenWidthTwips, int screenHeightTwips) const;
     void WriteMainPlacement(const WindowPlacement& placement);
+
+    // "RecentFiles": the files opened last, the newest first.
+    QStringList ReadRecentFiles() const;
+    void WriteRecentFiles(const QStringList& files);
 };
 
 }  // namespace zephil

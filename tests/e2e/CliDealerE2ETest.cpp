@@ -281,7 +281,7 @@ TEST(CliDealer, InterruptEndsAMultiWriteAfterTheRadioInProgress) {
     }
 }
 
-// ---- files ---------------------------------------------------------------------
+// ---- the multi-write series: a radio met twice, numbering, skipping, the log ------
 
 std::vector<std::string> LogRows(const Home& home, const std::string& name) {
     const Bytes bytes = home.Read(name);

@@ -346,7 +346,9 @@ TEST(CliFiles, OutputsAreCheckedBeforeTheRadioAndWrittenAllOrNone) {
 // An existing output is saved over in place when its folder takes no new
 // file, and refused before the radio is called when it may not be written.
 TEST(CliFiles, ExistingOutputsAreCheckedAsTheyAreSaved) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "run as root: the superuser writes into a read-only folder, so the refusal this "
+                        "test looks for cannot happen; run the tests as a normal user";
     Home home;
     Radio radio;
     QDir(home.Path("")).mkdir("locked");
@@ -730,7 +732,8 @@ TEST(CliOptions, ACommandAsksOnlyForItsOwnOptions) {
     EXPECT_DEATH(args.Has(kPortOption), "--port is no option of this command");
     EXPECT_DEATH(args.Get(kTraceOption), "--trace is no option of this command");
 }
-// ---- the dealer tool's series: serial numbers, log, numbering, skipping ----------
+
+// ---- import-csv ------------------------------------------------------------------
 
 // Many refusals come grouped by reason; a file refused only for its
 // Locations ends with the hint to renumber.

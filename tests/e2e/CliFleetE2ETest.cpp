@@ -230,7 +230,5 @@ TEST(CliFleet, InterruptEndsEveryConversation) {
     }
 }
 
-// ---- compare with a radio ----------------------------------------------------
-
 }  // namespace
 }  // namespace zephil::test

@@ -119,8 +119,11 @@ TEST(DealerE2E, MulWriteOfTwoRadiosChangedOnTheCable) {
     EXPECT_FALSE(t.driver.Port().IsOpen());
 }
 
-// While the series waits for the written radio to be unplugged, it polls at
-// the reply timer's pace, not on every answer, and sends the radio END once.
+// While the series waits for the written radio to be unplugged, it goes on
+// polling over the real line and sends the radio END once. That the polls
+// keep the timer's pace is counted against the timer's ticks in the core
+// test (WaitingSeriesPollsAtTheTimersPaceAndEndsTheWrittenRadio), not here
+// against the clock.
 TEST(DealerE2E, SeriesWaitingForTheNextRadioDoesNotFloodTheLine) {
     DealerE2E t;
     RadioMemory second{};
@@ -139,12 +142,9 @@ TEST(DealerE2E, SeriesWaitingForTheNextRadioDoesNotFloodTheLine) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_EQ(t.window.finished.size(), 1u);
     const int handshakesBefore = events('P');
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const int handshakes = events('P') - handshakesBefore;
-    EXPECT_GE(handshakes, 2);
-    EXPECT_LE(handshakes, 5);
+    while (events('P') < handshakesBefore + 3 && bound.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(events('P'), handshakesBefore + 3);
     EXPECT_EQ(events('E'), 2) << "the written radio's END, and one more while it stays on the cable";
     EXPECT_FALSE(t.driver.Start(DealerOperation::MulWrite));  // stops the series
     EXPECT_EQ(t.driver.Exchange().LastResult(), DealerResult::Stopped);

@@ -160,6 +160,12 @@ private slots:
             {"OnLeave of a control", [&] { b.OnLeave(&stranger, nothing); }, "OnLeave: control \"Stranger\""},
             {"StoreOnlyOnStore of a control", [&] { b.StoreOnlyOnStore(&stranger); },
              "StoreOnlyOnStore: control"},
+            // Controls a dialog keeps outside its table, looked up by name.
+            {"NamedControl", [&] { QVERIFY(!NamedControl<QLineEdit>(form, QStringLiteral("Text9"))); },
+             "no QLineEdit named \"Text9\" in FrmSome"},
+            {"NamedControl of another type",
+             [&] { QVERIFY(!NamedControl<QCheckBox>(form, QStringLiteral("Combo1"))); },
+             "no QCheckBox named \"Combo1\" in FrmSome"},
         };
         for (const auto& c : cases) {
             Reports reports;
@@ -175,6 +181,7 @@ private slots:
         QVERIFY(b.Text(QStringLiteral("Text1")));
         b.OnChange(b.Check(QStringLiteral("Check1")), nothing);
         b.OnLeave(QStringLiteral("Text1"), nothing);
+        QVERIFY(NamedControl<QComboBox>(form, QStringLiteral("Combo1")));
         QVERIFY(reports.seen.isEmpty());
     }
 };

@@ -84,7 +84,6 @@ private slots:
     void whatOpensTheEditor();
     void editorOkRedrawsRowAndSignals();
     void editorDeletesChannelAndEmptiesRow();
-    void screenshots();
     void redrawPaintsTheHeadersOnlyWhenTheyChange();
 };
 
@@ -172,8 +171,12 @@ void ChannelGridTest::labelsHeadingsAndColours() {
                                   "text 1110"};
     for (int c = 0; c < kChannelGridColumns; ++c)
         QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), headings[c]);
-    QCOMPARE(m->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 155));
-    QCOMPARE(m->headerData(5, Qt::Vertical, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
+    // The headers' colours are their palettes, set once; the model answers
+    // none per paint (each answer left a style pixmap behind at every repaint).
+    QVERIFY(!m->headerData(3, Qt::Horizontal, Qt::ForegroundRole).isValid());
+    QVERIFY(!m->headerData(5, Qt::Vertical, Qt::ForegroundRole).isValid());
+    QCOMPARE(grid.horizontalHeader()->palette().color(QPalette::ButtonText), QColor(0, 0, 155));
+    QCOMPARE(grid.verticalHeader()->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
     // Even rows (2, 4, ... 202) have their own background, empty or not.
     QCOMPARE(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(250, 250, 240));
     QCOMPARE(m->index(201, 9).data(Qt::BackgroundRole).value<QColor>(), QColor(250, 250, 240));
@@ -370,57 +373,6 @@ void ChannelGridTest::editorDeletesChannelAndEmptiesRow() {
     QVERIFY(RowEmpty(grid, 5));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(fixCalls, 1);
-}
-
-// Pictures of the windows for a look by eye: set ZEPHIL_SCREENSHOT_DIR.
-void ChannelGridTest::screenshots() {
-    const QString dir = qEnvironmentVariable("ZEPHIL_SCREENSHOT_DIR");
-    if (dir.isEmpty()) QSKIP("ZEPHIL_SCREENSHOT_DIR not set");
-    const std::string app = qEnvironmentVariable("ZEPHIL_SOURCE_DIR").toStdString() + "/resources";
-    for (int lang : {kLangEnglish, kLangChinese}) {
-        QApplication::setFont(QFont(lang == kLangChinese ? "Noto Sans CJK SC" : "DejaVu Sans", 9));
-        LanguageTexts texts(app, lang);
-        test::ScriptedPrompter prompter;
-        UserIo io{prompter, texts};
-        RadioData data;
-        FreData a = NewChannelRecord(1, "435.0125");
-        a.ShiftDir = 1;
-        a.TxFreq = "000500000";
-        a.Name = "REPEAT";
-        a.RxToneType = 1;
-        a.RxCTCSS = 13;
-        a.TxToneType = 2;
-        a.TxDCS = 17 + 512;
-        a.OptSignal = 1;
-        a.DTMFCode = 3;
-        AddChannel(data.channels, a);
-        AddChannel(data.channels, NewChannelRecord(2, "145.5"));
-        FreData b = NewChannelRecord(4, "438.5");
-        b.OptSignal = 3;
-        b.FiveToneID = 7;
-        b.TxPower = 2;
-        b.ScanAdd = 0;
-        b.Bandwidth = 2;
-        AddChannel(data.channels, b);
-        ChannelGrid grid(data, io);
-        grid.resize(1000, 360);
-        grid.ShowListByData();
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        const QString suffix = lang == kLangChinese ? "zh" : "en";
-        QVERIFY(grid.grab().save(dir + "/grid-" + suffix + ".png"));
-        ChannelEditorSetup setup;
-        setup.Show2Tone = true;
-        setup.FiveToneIdsInUse = {0, 7};
-        FrmCHEdit editor(data, 1, io, setup);
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        QVERIFY(editor.grab().save(dir + "/chedit-" + suffix + ".png"));
-        FrmCHEdit empty(data, 9, io, setup);
-        empty.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&empty));
-        QVERIFY(empty.grab().save(dir + "/chedit-empty-" + suffix + ".png"));
-    }
 }
 
 namespace {

@@ -248,30 +248,6 @@ private slots:
         QCOMPARE(CheckComPort(3, std::vector<ComPortEntry>{{10, {}, {}, {}}, {3, {}, {}, {}}}), 3);
         QCOMPARE(CheckComPort(4, std::vector<ComPortEntry>{{10, {}, {}, {}}, {3, {}, {}, {}}}), 10);
     }
-
-    // With ZEPHIL_GRAB_DIR set: pictures in both languages, with the
-    // delivered language files, for a look by eye.
-    void pictures() {
-        const QString dir = qEnvironmentVariable("ZEPHIL_GRAB_DIR");
-        if (dir.isEmpty()) QSKIP("ZEPHIL_GRAB_DIR not set");
-        const QString app = qEnvironmentVariable("ZEPHIL_SOURCE_DIR") + "/resources";
-        for (int lang : {1, 2}) {
-            LanguageTexts texts(app.toStdString(), lang);
-            const QString suffix = lang == 1 ? "-en.png" : "-zh.png";
-            Pty a;
-            WriteSetup(201, {{201, a.path()}});
-            int comPort = 201;
-            std::vector<ComPortEntry> ports{{3, "/dev/ttyUSB0", "FTDI FT232R USB UART", {}}};
-            for (const ComPortEntry& e : PortList(ini_).Ports()) ports.push_back(e);
-            FrmComSet d(texts, comPort, ini_, nullptr, [&] { return ports; });
-            d.show();
-            QVERIFY(d.grab().save(dir + "/FrmComSet" + suffix));
-            d.Combo1()->showPopup();
-            QCoreApplication::processEvents();
-            if (QWidget* popup = d.Combo1()->view()->window())
-                QVERIFY(popup->grab().save(dir + "/FrmComSet-list" + suffix));
-        }
-    }
 };
 
 QTEST_MAIN(FrmComSetTest)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded information view: controls, labels in both languages and the
-// decoded block in its boxes. With ZEPHIL_GRAB_DIR set, pictures of the
-// dialog are written there for a look by eye.
+// decoded block in its boxes. Its pictures are taken by tools/screenshots.sh.
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,14 +47,6 @@ Block DealerBlock() {
     Put(b, 144, "\xCD\xF5 Li");
     Put(b, 160, "Display replaced, keypad cleaned and the battery contacts bent back.");
     return b;
-}
-
-void Grab(QWidget& w, const char* name) {
-    const QString dir = qEnvironmentVariable("ZEPHIL_GRAB_DIR");
-    if (dir.isEmpty()) return;
-    w.show();
-    QCoreApplication::processEvents();
-    w.grab().save(dir + "/" + name + ".png");
 }
 
 }  // namespace
@@ -129,11 +120,10 @@ private slots:
             const char* description;
             const char* frame;
             const char* close;
-            const char* grab;
         };
-        for (const Case& c : {Case{1, "Embedded Message", "Serial Number", "Description",
-                                   "Dealer Information", "&Close", "FrmEMG-en"},
-                              Case{2, "嵌入信息", "序列号", "", "经销商信息", "关闭(&C)", "FrmEMG-zh"}}) {
+        for (const Case& c :
+             {Case{1, "Embedded Message", "Serial Number", "Description", "Dealer Information", "&Close"},
+              Case{2, "嵌入信息", "序列号", "", "经销商信息", "关闭(&C)"}}) {
             test::NumberTexts texts(c.lang);
             FrmEMG d(texts, DecodeEmbeddedInfo(DealerBlock()));
             QCOMPARE(d.windowTitle(), QString::fromUtf8(c.caption));
@@ -146,7 +136,6 @@ private slots:
                 if (i != 7) QVERIFY2(!d.Label1(i)->text().isEmpty(), qPrintable(QString::number(i)));
             // The dealer's boxes are inside the dealer frame.
             for (int i = 8; i <= 11; ++i) QVERIFY(d.DealerFrame()->isAncestorOf(d.Text1(i)));
-            Grab(d, c.grab);
         }
         QCOMPARE(test::NumberTexts(2).LangIndex(), 2);
     }

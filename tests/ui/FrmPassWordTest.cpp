@@ -83,21 +83,6 @@ private slots:
         });
         QCOMPARE(asker.AskPassword("old"), std::nullopt);
     }
-
-    // With ZEPHIL_GRAB_DIR set: pictures in both languages, with the
-    // delivered language files, for a look by eye.
-    void pictures() {
-        const QString dir = qEnvironmentVariable("ZEPHIL_GRAB_DIR");
-        if (dir.isEmpty()) QSKIP("ZEPHIL_GRAB_DIR not set");
-        const QString app = qEnvironmentVariable("ZEPHIL_SOURCE_DIR") + "/resources";
-        for (int lang : {1, 2}) {
-            LanguageTexts texts(app.toStdString(), lang);
-            const QString suffix = lang == 1 ? "-en.png" : "-zh.png";
-            FrmPassWord d(texts, "12");
-            d.show();
-            QVERIFY(d.grab().save(dir + "/FrmPassWord" + suffix));
-        }
-    }
 };
 
 QTEST_MAIN(FrmPassWordTest)

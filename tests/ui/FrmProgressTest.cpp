@@ -82,24 +82,6 @@ private slots:
         QVERIFY(sink.Window());
         QCOMPARE(sink.Window()->windowTitle(), QString("Write data to radio"));
     }
-
-    // With ZEPHIL_GRAB_DIR set: pictures in both languages, with the
-    // delivered language files, for a look by eye.
-    void pictures() {
-        const QString dir = qEnvironmentVariable("ZEPHIL_GRAB_DIR");
-        if (dir.isEmpty()) QSKIP("ZEPHIL_GRAB_DIR not set");
-        const QString app = qEnvironmentVariable("ZEPHIL_SOURCE_DIR") + "/resources";
-        for (int lang : {1, 2}) {
-            LanguageTexts texts(app.toStdString(), lang);
-            const QString suffix = lang == 1 ? "-en.png" : "-zh.png";
-            FrmProgress d;
-            d.Load(QString::fromStdString(ProgressTitle(1, lang)),
-                   QString::fromStdString(texts.BiText(BiTextId::ProgressLabel)));
-            d.SetProgressValue(47);
-            d.show();
-            QVERIFY(d.grab().save(dir + "/FrmProgress" + suffix));
-        }
-    }
 };
 
 QTEST_MAIN(FrmProgressTest)

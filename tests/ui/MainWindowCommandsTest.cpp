@@ -24,6 +24,7 @@
 #include "image/Identity.h"
 #include "ui/app/FrmModel.h"
 #include "ui/app/QtFileChooser.h"
+#include "ui/common/Binding.h"
 #include "ui/signalling/FrmCommuBook.h"
 #include "ui/signalling/FrmDTMF.h"
 
@@ -259,6 +260,21 @@ private slots:
         // The window goes on working.
         env.main->RunCommand("mnuFileNew");
         QVERIFY(env.prompter.shown.size() > 1);
+    }
+
+    // A command name the window does not know is a mistake in the code: it is
+    // reported as the binding reports a control it does not know. A menu
+    // entry whose command is not installed stays a quiet no-op.
+    void unknownCommandNameIsReported() {
+        MainEnv env;
+        QStringList seen;
+        const auto previous = Binding::SetMissingRowHandler([&seen](const QString& what) { seen << what; });
+        env.main->RunCommand("mnuFileSaveAz");
+        env.main->SetCommand("MnuHelpAbout", nullptr);
+        env.main->RunCommand("MnuHelpAbout");
+        Binding::SetMissingRowHandler(previous);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].contains("\"mnuFileSaveAz\""));
     }
 
     void bandDialogFromTheMenu() {

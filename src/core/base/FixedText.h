@@ -13,14 +13,14 @@ namespace zephil {
 template <std::size_t N>
 class FixedText {
 public:
-    FixedText() { bytes_.fill(' '); }
-    FixedText(std::string_view s) { assign(s); }  // NOLINT: implicit like a string field
+    constexpr FixedText() { bytes_.fill(' '); }
+    constexpr FixedText(std::string_view s) { assign(s); }  // NOLINT: implicit like a string field
 
-    FixedText& operator=(std::string_view s) {
+    constexpr FixedText& operator=(std::string_view s) {
         assign(s);
         return *this;
     }
-    void assign(std::string_view s) {
+    constexpr void assign(std::string_view s) {
         for (std::size_t i = 0; i < N; ++i) bytes_[i] = i < s.size() ? s[i] : ' ';
     }
 

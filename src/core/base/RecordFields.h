@@ -105,6 +105,28 @@ void ReadStored(ByteReader& in, T& field) {
         });
 }
 
+// The stored size of a type, from its field table alone: a record whose
+// Fields is constexpr and that can be made at compile time can be checked
+// against the size its file gives it (static_assert).
+template <class T>
+constexpr std::size_t StoredSize() {
+    if constexpr (kIsNumberField<T>) {
+        return sizeof(T);
+    } else if constexpr (kIsTextField<T>) {
+        return T::size();
+    } else if constexpr (kIsArrayField<T>) {
+        return std::tuple_size_v<T> * StoredSize<typename T::value_type>();
+    } else {
+        T record{};
+        std::size_t size = 0;
+        auto each = [&size](const char*, const auto& f) {
+            size += StoredSize<std::remove_cvref_t<decltype(f)>>();
+        };
+        Fields(each, record);
+        return size;
+    }
+}
+
 // The stored form of a whole record.
 template <class T>
 Bytes StoredBytes(const T& record) {

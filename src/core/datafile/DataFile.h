@@ -20,6 +20,10 @@ namespace zephil {
 constexpr std::size_t kDataFileSize = 46363;
 constexpr std::size_t kDataHeaderSize = 10635;
 constexpr std::size_t kChannelRecordSize = 176;
+static_assert(
+    StoredSize<FreData>() == kChannelRecordSize,
+    "a channel record keeps its 176 bytes in the data file: take a new field's bytes from FreData's "
+    "reserved words");
 
 // Offsets of the fields read or patched in place.
 namespace DataFileOffset {

@@ -153,7 +153,63 @@ std::string CTCSSCell(int index, int user) {
     return ToneDisplay(1, index, 0, user);
 }
 
+// The channel fields the table shows decoded or under a shorter heading.
+// Every other field shows its stored value under its own name: the columns
+// follow the field table, so a new field is never left out.
+struct ChannelColumn {
+    std::string_view field;
+    const char* heading;
+    std::string (*cell)(const FreData&);
+};
+const ChannelColumn kChannelColumns[] = {
+    {"ChannelNo", "Ch", [](const FreData& c) { return ChannelRowLabel(c.ChannelNo); }},
+    {"Present", "Present", [](const FreData& c) { return Flag(c.Present); }},
+    {"ScanAdd", "Scan",
+     [](const FreData& c) {
+         return c.ScanAdd == 1   ? std::string("yes")
+                : c.ScanAdd == 0 ? std::string("no")
+                                 : std::to_string(c.ScanAdd);
+     }},
+    {"ShiftDir", "Shift", [](const FreData& c) { return ShiftDisplay(c.ShiftDir); }},
+    {"StepIndex", "Step", [](const FreData& c) { return StepDisplay(c.StepIndex); }},
+    {"TxPower", "Power", [](const FreData& c) { return PowerDisplay(c.TxPower); }},
+    {"TalkAround", "TalkAround", [](const FreData& c) { return Flag(c.TalkAround); }},
+    {"TxInhibit", "TxInhibit", [](const FreData& c) { return Flag(c.TxInhibit); }},
+    {"Reverse", "Reverse", [](const FreData& c) { return Flag(c.Reverse); }},
+    {"Bandwidth", "BW", [](const FreData& c) { return BandwidthDisplay(c.Bandwidth); }},
+    {"TxToneType", "TxTone",
+     [](const FreData& c) { return ToneDisplay(c.TxToneType, c.TxCTCSS, c.TxDCS, c.UserCTCSS); }},
+    {"RxToneType", "RxTone",
+     [](const FreData& c) { return ToneDisplay(c.RxToneType, c.RxCTCSS, c.RxDCS, c.UserCTCSS); }},
+    {"TxCTCSS", "TxCTCSS", [](const FreData& c) { return CTCSSCell(c.TxCTCSS, c.UserCTCSS); }},
+    {"RxCTCSS", "RxCTCSS", [](const FreData& c) { return CTCSSCell(c.RxCTCSS, c.UserCTCSS); }},
+    {"TxDCS", "TxDCS", [](const FreData& c) { return DCSCell(c.TxDCS); }},
+    {"RxDCS", "RxDCS", [](const FreData& c) { return DCSCell(c.RxDCS); }},
+    {"FiveTonePTTID", "5TonePTTID", [](const FreData& c) { return std::to_string(c.FiveTonePTTID); }},
+    {"SquelchMode", "Squelch", [](const FreData& c) { return std::to_string(c.SquelchMode); }},
+    {"OptSignal", "Signal", [](const FreData& c) { return std::to_string(c.OptSignal); }},
+    {"TwoToneCode", "2Tone", [](const FreData& c) { return std::to_string(c.TwoToneCode); }},
+    {"FiveToneID", "5ToneID", [](const FreData& c) { return std::to_string(c.FiveToneID); }},
+    {"UserCTCSS", "UserCTCSS", [](const FreData& c) { return CTCSSCell(kUserCTCSSIndex, c.UserCTCSS); }},
+    {"Scrambler", "Scrambler", [](const FreData& c) { return Flag(c.Scrambler); }},
+};
+
+const ChannelColumn* FindChannelColumn(std::string_view field) {
+    for (const ChannelColumn& c : kChannelColumns)
+        if (c.field == field) return &c;
+    return nullptr;
+}
+
+// The reserved words are no column: a channel whose words are not all zero
+// gets a line of its own below the table.
+constexpr std::string_view kReservedField = "reserved";
+
 }  // namespace
+
+std::string ChannelColumnHeading(std::string_view field) {
+    const ChannelColumn* c = FindChannelColumn(field);
+    return c ? c->heading : std::string(field);
+}
 
 std::vector<FieldLine> FlattenChannel(const FreData& record) {
     std::vector<FieldLine> lines = FlattenRecord(record);
@@ -209,53 +265,26 @@ std::string ShowDataFile(const DataFileRecords& r) {
     out += "Channels: " + std::to_string(r.UFreDataCount) +
            ", reserved header integer: " + std::to_string(r.ReservedHeader) + "\n\n";
 
-    // Every field of each channel, one column each (UserCTCSS shows in the
-    // CTCSS cells that use it and in its own column).
-    std::vector<std::vector<std::string>> rows{
-        {"Ch",        "Present",   "Scan",       "Name",       "RxFreq",   "Shift",   "TxFreq", "Step",
-         "Power",     "BW",        "TxTone",     "RxTone",     "TxCTCSS",  "RxCTCSS", "TxDCS",  "RxDCS",
-         "UserCTCSS", "TxInhibit", "TalkAround", "Reverse",    "BusyLock", "Squelch", "Signal", "DTMFCode",
-         "2Tone",     "5ToneID",   "DTMFPTTID",  "5TonePTTID", "Scrambler"}};
+    // Every field of each channel, one column each, in the order of the field
+    // table (UserCTCSS shows in the CTCSS cells that use it and in its own
+    // column).
+    std::vector<std::vector<std::string>> rows(1);
+    for (const FieldLine& l : FlattenChannel(FreData{}))
+        if (l.path != kReservedField) rows[0].push_back(ChannelColumnHeading(l.path));
     const int count = std::clamp<int>(r.UFreDataCount, 0, kChannelListSize);
     std::string reservedLines;
     for (int k = 0; k < count; ++k) {
         const FreData& c = r.Records[static_cast<std::size_t>(k)];
-        rows.push_back({ChannelRowLabel(c.ChannelNo),
-                        Flag(c.Present),
-                        c.ScanAdd == 1   ? "yes"
-                        : c.ScanAdd == 0 ? "no"
-                                         : std::to_string(c.ScanAdd),
-                        TextDisplay(c.Name.str()),
-                        FreqFieldDisplay(c.RxFreq),
-                        ShiftDisplay(c.ShiftDir),
-                        FreqFieldDisplay(c.TxFreq),
-                        StepDisplay(c.StepIndex),
-                        PowerDisplay(c.TxPower),
-                        BandwidthDisplay(c.Bandwidth),
-                        ToneDisplay(c.TxToneType, c.TxCTCSS, c.TxDCS, c.UserCTCSS),
-                        ToneDisplay(c.RxToneType, c.RxCTCSS, c.RxDCS, c.UserCTCSS),
-                        CTCSSCell(c.TxCTCSS, c.UserCTCSS),
-                        CTCSSCell(c.RxCTCSS, c.UserCTCSS),
-                        DCSCell(c.TxDCS),
-                        DCSCell(c.RxDCS),
-                        CTCSSCell(kUserCTCSSIndex, c.UserCTCSS),
-                        Flag(c.TxInhibit),
-                        Flag(c.TalkAround),
-                        Flag(c.Reverse),
-                        std::to_string(c.BusyLock),
-                        std::to_string(c.SquelchMode),
-                        std::to_string(c.OptSignal),
-                        std::to_string(c.DTMFCode),
-                        std::to_string(c.TwoToneCode),
-                        std::to_string(c.FiveToneID),
-                        std::to_string(c.DTMFPTTID),
-                        std::to_string(c.FiveTonePTTID),
-                        Flag(c.Scrambler)});
-        if (std::any_of(c.reserved.begin(), c.reserved.end(), [](std::int16_t v) { return v != 0; })) {
-            for (const FieldLine& l : FlattenChannel(c))
-                if (l.path == "reserved")
+        std::vector<std::string>& row = rows.emplace_back();
+        for (const FieldLine& l : FlattenChannel(c)) {
+            if (l.path == kReservedField) {
+                if (std::any_of(c.reserved.begin(), c.reserved.end(), [](std::int16_t v) { return v != 0; }))
                     reservedLines +=
                         "  channel " + ChannelRowLabel(c.ChannelNo) + " reserved = " + l.value + "\n";
+                continue;
+            }
+            const ChannelColumn* column = FindChannelColumn(l.path);
+            row.push_back(column ? column->cell(c) : l.value);
         }
     }
     out += "[Channels]\n";

@@ -3,6 +3,7 @@
 // Readable listings of a data file: every field as "path = value" lines, the
 // channel list as a table, and lists of flat records as tables.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datafile/DataFileRecords.h"
@@ -27,6 +28,10 @@ std::vector<HeaderSection> FlattenHeader(const DataFileRecords& records);
 // "band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz)": one name for a
 // band set wherever a listing or a message shows it.
 std::string BandSetName(int index);
+
+// The heading of a channel field's column in the listing: a shorter name
+// where one reads better ("Ch", "BW"), else the field's own name.
+std::string ChannelColumnHeading(std::string_view field);
 
 // The whole file, readable: identity, the channel table (every field of each
 // channel in use, decoded), then every header record.

@@ -66,13 +66,15 @@ struct FreData {
     FixedText<6> Name;
     std::int16_t UserCTCSS = 2511;  // tenths of Hz
     std::int16_t Scrambler = 0;
+    // The data file gives a channel record a fixed size: a new field takes
+    // its bytes from here (checked where the size is set, DataFile.h).
     std::array<std::int16_t, 50> reserved{};
 
     bool operator==(const FreData&) const = default;
 };
 
 template <class V, FieldsOf<FreData> R>
-void Fields(V& v, R& r) {
+constexpr void Fields(V& v, R& r) {
     v("ChannelNo", r.ChannelNo);
     v("Present", r.Present);
     v("ScanAdd", r.ScanAdd);

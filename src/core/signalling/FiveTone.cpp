@@ -88,29 +88,15 @@ std::array<Tone5Code, kTone5ListCount> DefaultTone5List() {
 }
 
 void SetDefault5Tone(Tone5Data& tone5) {
-    tone5.Reserved0 = 0;
-    tone5.DecodeResponse = 0;
-    tone5.Standard = 0;
-    tone5.IDLength = 0;
-    tone5.ToneLength = 70;
-    tone5.ID = std::string_view("\0", 1);
-    tone5.TimingA = 0;
-    tone5.TimingB = 20;
-    tone5.TimingC = 20;
-    tone5.TimingD = 10;
-    tone5.FirstDigitDelay = 20;
-    tone5.PauseTime = 20;
-    tone5.PauseCode = 0;
-    tone5.SideTone = 0;
-    tone5.ANISeparator = 13;
-    for (auto& info : tone5.Info) info = Tone5Info{};
-    for (auto& e : tone5.List) {
-        e.Empty = 1;
-        e.Count = 0;
-        e.Standard = 0;
-        e.ToneLength = 70;
-        e.Digits = "";
+    // The new-data values are the record's initial values, written once there.
+    Tone5Data fresh;
+    fresh.PTTIDBegin = tone5.PTTIDBegin;
+    fresh.PTTIDEnd = tone5.PTTIDEnd;
+    for (std::size_t k = 0; k < kTone5ListCount; ++k) {
+        fresh.List[k].Reserved = tone5.List[k].Reserved;
+        fresh.List[k].Name = tone5.List[k].Name;
     }
+    tone5 = fresh;
 }
 
 bool SetCommDataBy5Tone(const Tone5Data& tone5, CommImage& image) {

@@ -109,6 +109,7 @@ void Fields(V& v, R& r) {
 
 std::array<Tone5Code, kTone5ListCount> DefaultTone5List();
 
+// The initial values are the new-data values (SetDefault5Tone).
 struct Tone5Data {
     std::uint8_t Reserved0 = 0;  // passed from the radio to the image unchanged
     std::uint8_t DecodeResponse = 0;

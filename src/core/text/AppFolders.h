@@ -6,6 +6,8 @@
 // user's configuration folder. Nothing else builds these paths.
 #include <string>
 
+#include "base/ProgramName.h"
+
 namespace zephil {
 
 struct AppFolders {
@@ -19,7 +21,7 @@ struct AppFolders {
 
 // Data folder of an installed copy, relative to the folder of the program file.
 inline constexpr char kInstalledDataFolder[] = "/../share/anv-zephil";
-inline constexpr char kSettingsFolderName[] = "ANV_ZEPHIL";
+inline constexpr const char* kSettingsFolderName = kProgramName;
 
 struct FolderEnvironment {
     std::string zephilHome;     // ZEPHIL_HOME

@@ -30,6 +30,8 @@ struct MySetup {
     int Handshaking = 0;
     int StopBit = 0;
     int FactoryFres = 0;
+
+    bool operator==(const MySetup&) const = default;
 };
 
 MySetup ReadMySetup(const std::string& path);

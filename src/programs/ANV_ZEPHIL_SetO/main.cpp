@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ProgramName.h"
 #include "qt/DealerDriver.h"
 #include "text/AppFolders.h"
 #include "text/Startup.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     // Help, version and a command line not understood need no display.
     if (const auto code = zephil::AnswerWithoutDisplay(argc, argv, kVersion, false)) return *code;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ANV_ZEPHIL_SetO"));
+    QApplication::setApplicationName(QString::fromLatin1(zephil::kDealerProgramName));
     QApplication::setWindowIcon(zephil::RadioIcon(zephil::IconKind::Dealer));
     // Screen readers read each field by its label.
     zephil::InstallControlNaming(app);

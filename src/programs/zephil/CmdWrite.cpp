@@ -6,26 +6,10 @@
 #include "image/Identity.h"
 #include "link/FleetWrite.h"
 #include "programs/zephil/RadioSession.h"
+#include "programs/zephil/WriteOptions.h"
 #include "radio/ImageCodec.h"
 
 namespace zephil::cli {
-
-// Several radios at once (CmdWriteFleet.cpp).
-int RunFleetWrite(const Args& args, CliContext& ctx);
-extern const OptionDef kFleetPortOption;
-extern const OptionDef kDtmfIdFromOption;
-extern const OptionDef kFiveToneIdFromOption;
-extern const OptionDef kFleetLogOption;
-extern const OptionDef kImageOption;
-extern const OptionDef kVerifyOption;
-extern const OptionDef kAllowOutsideLicenceOption;
-
-// The options of this command, named once for its table and its run.
-const OptionDef kImageOption{"--image", 0, "FILE.bin",
-                             "write this saved 12960-byte memory image instead of a data file"};
-const OptionDef kVerifyOption{"--verify", 0, nullptr, "read the written blocks back and compare them"};
-const OptionDef kAllowOutsideLicenceOption{"--allow-outside-licence", 0, nullptr,
-                                           "write channels that transmit outside the licence"};
 
 // Channels that would transmit outside the licence (given with --licence, or
 // chosen in the application) stop the write before any radio is called.

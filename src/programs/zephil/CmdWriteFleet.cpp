@@ -10,25 +10,11 @@
 #include "link/FleetWrite.h"
 #include "programs/zephil/Command.h"
 #include "programs/zephil/ConsoleLink.h"
+#include "programs/zephil/WriteOptions.h"
 #include "qt/FleetDriver.h"
 #include "text/Startup.h"
 
 namespace zephil::cli {
-
-extern const OptionDef kImageOption;   // CmdWrite.cpp
-extern const OptionDef kVerifyOption;  // CmdWrite.cpp
-int RefuseOutsideLicence(const Args& args, CliContext& ctx, const RadioData& data,
-                         const std::string& file);  // CmdWrite.cpp
-
-// The options only a fleet write has (the write command's table lists them).
-extern const OptionDef kFleetPortOption{"--port", 'p', "PORT",
-                                        "COM3, 3 or a device path; several for several radios at once", true};
-extern const OptionDef kDtmfIdFromOption{"--dtmf-id-from", 0, "N",
-                                         "own DTMF identities N, N+1, ... for the radios, in port order"};
-extern const OptionDef kFiveToneIdFromOption{
-    "--5tone-id-from", 0, "N", "own 5-Tone identities N, N+1, ... for the radios, in port order"};
-extern const OptionDef kFleetLogOption{"--log", 0, "FILE.csv",
-                                       "append a row per radio: time, port, band set, identities, result"};
 
 namespace {
 

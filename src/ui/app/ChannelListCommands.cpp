@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include "datafile/Workspace.h"
 #include "exchange/ChannelCsv.h"
 #include "image/ChannelTexts.h"
+#include "qt/SettingsStore.h"
 #include "text/FileIo.h"
 #include "ui/app/ChannelListPrint.h"
 #include "ui/app/FrmImportChannels.h"
@@ -51,8 +51,6 @@ constexpr int kTextTooLarge = 7552;
 constexpr int kRecentFileCount = 8;
 
 const QString kImportCommand = QStringLiteral("mnuFileImportCsv");
-const QString kSettingsName = QStringLiteral("ANV_ZEPHIL");
-const QString kRecentKey = QStringLiteral("Settings/RecentFiles");
 
 bool IsCsvFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -186,11 +184,11 @@ void ChannelListCommands::OpenAnyFile(const QString& path) {
 
 QStringList ChannelListCommands::RecentFiles() const {
     // Capped: the settings file may have been written by hand or by another program.
-    return QSettings(kSettingsName, kSettingsName).value(kRecentKey).toStringList().mid(0, kRecentFileCount);
+    return SettingsStore().ReadRecentFiles().mid(0, kRecentFileCount);
 }
 
 void ChannelListCommands::WriteRecentFiles(const QStringList& files) {
-    QSettings(kSettingsName, kSettingsName).setValue(kRecentKey, files);
+    SettingsStore().WriteRecentFiles(files);
     RebuildRecentMenu();
 }
 

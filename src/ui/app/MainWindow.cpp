@@ -32,6 +32,7 @@
 #include "ui/app/PlanCommands.h"
 #include "ui/app/QtFileChooser.h"
 #include "ui/common/AccessibleNames.h"
+#include "ui/common/Binding.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Language.h"
 #include "ui/common/QtText.h"
@@ -479,9 +480,9 @@ void frmMain::LoadShowTree() {
 
 QString frmMain::TitleText() const {
     const RadioIdentity& id = workspace_.data.identity;
-    return QStringLiteral("ANV_ZEPHIL[") + Q(id.ModelDisplayName) + QLatin1Char(':') + Q(id.BandText) +
-           QStringLiteral("][") + LangQText(texts_, 2012) + QLatin1Char(':') + Q(workspace_.DataFileName()) +
-           QLatin1Char(']');
+    return QString::fromLatin1(kProgramTitle) + QLatin1Char('[') + Q(id.ModelDisplayName) + QLatin1Char(':') +
+           Q(id.BandText) + QStringLiteral("][") + LangQText(texts_, 2012) + QLatin1Char(':') +
+           Q(workspace_.DataFileName()) + QLatin1Char(']');
 }
 
 void frmMain::ShowListByData() {
@@ -521,7 +522,14 @@ bool frmMain::HasCommand(const QString& name) const {
 
 void frmMain::RunCommand(const QString& name) {
     const auto it = commands_.find(name);
-    if (it == commands_.end() || !it->second) return;
+    if (it == commands_.end() || !it->second) {
+        // A menu entry without its command is disabled and may be asked for;
+        // a name that is neither is a mistake in the code, not a quiet no-op.
+        if (!actions_.contains(name))
+            Binding::Missing(
+                QStringLiteral("RunCommand: no command named \"%1\" in %2").arg(name, objectName()));
+        return;
+    }
     // A copy: the command may replace itself.
     const std::function<void()> command = it->second;
     // A failed command is reported; the window stays usable.

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "base/ProgramName.h"
+
 namespace zephil {
 
 namespace {
@@ -74,7 +76,7 @@ QImage DrawSplashPicture(int langIndex) {
 
     p.setPen(Qt::white);
     p.setFont(PictureFont(40, true));
-    p.drawText(QRectF(32, 60, 320, 56), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ANV_ZEPHIL"));
+    p.drawText(QRectF(32, 60, 320, 56), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kProgramName));
     p.setFont(PictureFont(20, false, chinese));
     p.setPen(QColor(200, 220, 255));
     p.drawText(QRectF(32, 120, 320, 32), Qt::AlignLeft | Qt::AlignVCenter,

@@ -12,7 +12,7 @@
 // A list stores on the user's choice, also a choice of the entry already
 // shown (a value outside the list shows an entry the user may want to keep);
 // a list or check box the user never touched stores nothing. A name or
-// control that matches no row is a programming error (see MissingRow).
+// control that matches no row is a programming error (see SetMissingRowHandler).
 //
 //   Binding b(this);
 //   b.AddList("Combo1_7", Field(work_, &OptionRecord::Backlight), {"1", "2", "3"}, ValueRule::Number);
@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -33,7 +34,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QWidget;
 
 namespace zephil {
 
@@ -168,6 +168,8 @@ public:
     // handler that was in place.
     using MissingRowHandler = std::function<void(const QString& what)>;
     static MissingRowHandler SetMissingRowHandler(MissingRowHandler handler);
+    // Runs that handler: for look-ups by name outside the table as well.
+    static void Missing(const QString& what);
 
 private:
     struct Row;
@@ -178,7 +180,6 @@ private:
     Row* Find(const QWidget* control, const char* caller) const;
     // The control of the row when the row is of kind (a Kind of Binding.cpp).
     QWidget* ControlOfKind(const QString& name, int kind, const char* caller) const;
-    static void Missing(const QString& what);
     void ShowRow(Row& row);
     void StoreRow(Row& row);
     void Changed(Row& row);
@@ -187,5 +188,17 @@ private:
     std::vector<std::unique_ptr<Row>> rows_;
     bool loading_ = false;
 };
+
+// The child control of form named name, for a control a dialog keeps outside
+// its table: a name that matches no control of that type is reported as a
+// name that matches no row is, never read as "no such box".
+template <class W>
+W* NamedControl(const QWidget& form, const QString& name) {
+    W* control = form.findChild<W*>(name);
+    if (!control)
+        Binding::Missing(QStringLiteral("no %1 named \"%2\" in %3")
+                             .arg(QLatin1String(W::staticMetaObject.className()), name, form.objectName()));
+    return control;
+}
 
 }  // namespace zephil

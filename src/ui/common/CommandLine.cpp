@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ProgramName.h"
 #include "text/Startup.h"
 
 namespace zephil {
@@ -32,7 +33,7 @@ std::optional<int> AnswerWithoutDisplay(int argc, char** argv, const char* versi
     static const std::set<std::string_view> kSwitch{"reverse", "widgetcount", "nograb",
                                                     "dograb",  "sync",        "quit-after-show"};
     const std::string program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
-                                         : std::string("ANV_ZEPHIL");
+                                         : std::string(kProgramName);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];

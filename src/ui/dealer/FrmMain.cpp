@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/ProgramName.h"
 #include "base/TextUtil.h"
 #include "base/Twips.h"
 #include "dealer/DealerInfo.h"
@@ -40,7 +41,6 @@ namespace zephil {
 
 namespace {
 
-constexpr char kCaption[] = "ANV_ZEPHIL_SetO";
 // Each label ends this gap left of its field.
 constexpr int kLabelGapPixels = TwipsToPixels(50);
 
@@ -150,7 +150,7 @@ FrmMain::FrmMain(Options options, QWidget* parent)
       options_(std::move(options)),
       lang_(options_.langIndex == kLangChinese ? kLangChinese : kLangEnglish) {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kDealerProgramName));
     if (!options_.ports) {
         portWatch_ = std::make_unique<PortChangeWatch>(PortNumbersFile());
         options_.ports = [file = PortNumbersFile()] {

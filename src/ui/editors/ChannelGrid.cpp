@@ -109,8 +109,6 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
         switch (role) {
             case Qt::DisplayRole:
                 return Q(ChannelColumnHeading(section, texts_));
-            case Qt::ForegroundRole:
-                return ChannelGridHeadingColor();
             case Qt::TextAlignmentRole:
                 return int(Qt::AlignCenter);
             default:
@@ -121,8 +119,6 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     switch (role) {
         case Qt::DisplayRole:
             return RowLabel(section + 1);
-        case Qt::ForegroundRole:
-            return ChannelGridLabelColor();
         case Qt::TextAlignmentRole:
             return int(Qt::AlignCenter);
         default:
@@ -202,7 +198,16 @@ ChannelGrid::ChannelGrid(RadioData& data, const UserIo& io, QWidget* parent)
 }
 
 void ChannelGrid::ApplyColumnLayout() {
+    // The headers' colours are their palettes, set once: a colour the model
+    // answers at every paint gives each paint a new style pixmap to keep
+    // (about 13 KB a repaint under the default style).
+    const auto colour = [](QHeaderView* header, const QColor& text) {
+        QPalette palette = header->palette();
+        palette.setColor(QPalette::ButtonText, text);
+        header->setPalette(palette);
+    };
     QHeaderView* top = horizontalHeader();
+    colour(top, ChannelGridHeadingColor());
     top->setDefaultAlignment(Qt::AlignCenter);
     top->setFixedHeight(TwipsToPixels(kHeadingRowTwips));
     top->setSectionsClickable(false);
@@ -213,6 +218,7 @@ void ChannelGrid::ApplyColumnLayout() {
     setColumnHidden(kColStep, true);
 
     QHeaderView* side = verticalHeader();
+    colour(side, ChannelGridLabelColor());
     side->setDefaultAlignment(Qt::AlignCenter);
     side->setFixedWidth(TwipsToPixels(kLabelColumnTwips));
     side->setSectionsClickable(false);

@@ -347,10 +347,11 @@ void FrmCHEdit::BuildLayout() {
     grid->setHorizontalSpacing(kLabelGap);
     grid->setVerticalSpacing(6);
     grid->setColumnMinimumWidth(4, 16);
-    for (const Place& p : kPlaces) grid->addWidget(findChild<QWidget*>(p.name), p.row, p.column);
+    for (const Place& p : kPlaces)
+        grid->addWidget(NamedControl<QWidget>(*this, QLatin1String(p.name)), p.row, p.column);
     auto* names = new QHBoxLayout;
     names->setSpacing(2);
-    for (int k = 0; k < kNameBoxes; ++k) names->addWidget(findChild<QLineEdit*>(NameBox(k)));
+    for (int k = 0; k < kNameBoxes; ++k) names->addWidget(NamedControl<QLineEdit>(*this, NameBox(k)));
     names->addStretch();
     grid->addLayout(names, kNameRow, 1, 1, 3);
     grid_ = grid;
@@ -366,7 +367,7 @@ void FrmCHEdit::BuildLayout() {
     // take the focus from the transmit box first.
     buttons.CommandCancel->setFocusPolicy(Qt::TabFocus);
 
-    for (const char* name : kHidden) findChild<QWidget*>(name)->hide();
+    for (const char* name : kHidden) NamedControl<QWidget>(*this, QLatin1String(name))->hide();
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
@@ -686,15 +687,15 @@ void FrmCHEdit::ChannelData_Save() {
 }
 
 QLineEdit* FrmCHEdit::Box(const char* name) const {
-    return findChild<QLineEdit*>(QLatin1String(name));
+    return NamedControl<QLineEdit>(*this, QLatin1String(name));
 }
 
 QComboBox* FrmCHEdit::List(const char* name) const {
-    return findChild<QComboBox*>(QLatin1String(name));
+    return NamedControl<QComboBox>(*this, QLatin1String(name));
 }
 
 QCheckBox* FrmCHEdit::Check(const char* name) const {
-    return findChild<QCheckBox*>(QLatin1String(name));
+    return NamedControl<QCheckBox>(*this, QLatin1String(name));
 }
 
 }  // namespace zephil

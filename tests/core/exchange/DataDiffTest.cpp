@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "ExchangeFixtures.h"
@@ -106,6 +107,32 @@ TEST(DataListing, ShowsEveryRecord) {
     const auto end = text.find("\n\n", start);
     const std::string table = text.substr(start, end - start);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6);  // 5 rows + header, + the reserved line
+}
+
+// The channel table follows the field table: a column for every field but
+// the reserved words, in field order, so a field added to FreData shows
+// without anyone adding it here.
+TEST(DataListing, ChannelTableHasAColumnForEveryField) {
+    std::vector<std::string> expected;
+    const FreData record;
+    const auto each = [&expected](const char* name, const auto&) {
+        if (std::string_view(name) != "reserved") expected.push_back(ChannelColumnHeading(name));
+    };
+    Fields(each, record);
+    DataFileRecords r = NewDataRecords(0);
+    Channel(r, 1).DTMFCode = 9;
+    Channel(r, 1).BusyLock = 1;
+    const std::string text = ShowDataFile(r);
+    const auto start = text.find("[Channels]\n") + 11;
+    std::istringstream lines(text.substr(start));
+    std::string heading, row;
+    std::getline(lines, heading);
+    std::vector<std::string> headings;
+    std::istringstream words(heading);
+    for (std::string w; words >> w;) headings.push_back(w);
+    EXPECT_EQ(headings, expected);
+    EXPECT_EQ(ChannelColumnHeading("Bandwidth"), "BW");
+    EXPECT_EQ(ChannelColumnHeading("DTMFCode"), "DTMFCode");  // a field without a heading of its own
 }
 
 TEST(DataListing, AnyBytesCanBeListedAndCompared) {

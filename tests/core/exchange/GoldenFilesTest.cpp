@@ -5,11 +5,13 @@
 
 #include "RichChannel.h"
 #include "SampleRadioData.h"
+#include "ScriptedPrompter.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileRecords.h"
 #include "datafile/DefaultData.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/DataJson.h"
+#include "radio/ImageCodec.h"
 #include "text/FileIo.h"
 
 namespace zephil {
@@ -40,6 +42,41 @@ RadioData RichData() {
     data.signalling.Option.Backlight = 3;
     data.signalling.Option.VoxLevel = 5;
     data.signalling.Option.KeyBeep = 0;
+    return data;
+}
+
+// The rich data with every record of the signalling away from its defaults
+// too, as the memory image shows them: codes, identities, info codes, list
+// entries, 2-Tone entries and the communication book.
+RadioData RichImageData() {
+    RadioData data = RichData();
+    SignalRecord& s = data.signalling;
+    s.DTMF.Codes[0].Code = "123A";
+    s.DTMF.Codes[0].Length = 4;
+    s.DTMF.PTTIDBegin = "101";
+    s.DTMF.PTTIDBeginLen = 3;
+    s.DTMF.PTTIDEnd = "102";
+    s.DTMF.PTTIDEndLen = 3;
+    s.DTMF.KillCode = "999";
+    s.DTMF.KillCodeLen = 3;
+    s.DTMF.StunCode = "888";
+    s.DTMF.StunCodeLen = 3;
+    s.Tone5.ID = "12345";
+    s.Tone5.IDLength = 5;
+    s.Tone5.Info[0].Function = 1;
+    s.Tone5.Info[0].Count = 3;
+    s.Tone5.Info[0].Digits = "123";
+    s.Tone5.Info[0].Name = "INFO";
+    s.Tone5.PTTIDBegin.Count = 5;
+    s.Tone5.PTTIDBegin.Digits = "54321";
+    s.Tone5.List[0].Empty = 0;
+    s.Tone5.List[0].Count = 5;
+    s.Tone5.List[0].Digits = "12E45";
+    s.Tone5.List[0].Name = "BASE";
+    SetTone2EntryFirstTone(s.Tone2.Entries[20], 1000.0);
+    s.Tone2.Entries[20].Name = "TWENTY";
+    data.book[0].Number = "12345";
+    data.book[0].BookName = "HOME";
     return data;
 }
 
@@ -79,6 +116,28 @@ TEST(GoldenFiles, RichDataFileJson) {
 TEST(GoldenFiles, RichDataFileCsv) {
     const CsvExport e = ExportChannelCsv(RichRecords());
     ExpectGolden("rich.csv", e.text);
+}
+
+// The memory image a write of the rich data sends, every encoder's block in
+// it: a change to any encoder shows as a difference in rich.bin.
+TEST(GoldenFiles, RichDataMemoryImage) {
+    RadioData data = RichImageData();
+    CommImage image;
+    InitCommData(image);
+    image.CommDataOK = true;
+    test::ScriptedPrompter prompter;
+    test::NumberTexts texts;
+    SetCommDataByAllData(data, image, UserIo{prompter, texts});
+    ASSERT_TRUE(image.CommDataOK) << ::testing::PrintToString(prompter.texts());
+    ExpectGolden("rich.bin", std::string(image.CommData.begin(), image.CommData.end()));
+    // The image reads back to the data it was made from.
+    RadioData back = data;
+    SetAllDataByCommData(back, image);
+    CommImage again;
+    InitCommData(again);
+    again.CommDataOK = true;
+    SetCommDataByAllData(back, again, UserIo{prompter, texts});
+    EXPECT_TRUE(again.CommData == image.CommData);
 }
 
 // The files read back: the stored form gives the records, and the JSON gives

@@ -76,6 +76,11 @@ struct IdentityCase {
     std::vector<std::string> messages;
 };
 
+// A failure names the case, not the case's bytes.
+void PrintTo(const IdentityCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CheckIdentity : public ::testing::TestWithParam<IdentityCase> {};
 
 TEST_P(CheckIdentity, MessagesAndAnswer) {

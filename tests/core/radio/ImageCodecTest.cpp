@@ -5,6 +5,7 @@
 
 #include "SampleRadioData.h"
 #include "ScriptedPrompter.h"
+#include "base/TextUtil.h"
 #include "radio/ImageCodec.h"
 
 namespace zephil {
@@ -74,12 +75,16 @@ TEST_F(ImageCodecTest, ReadGivesBackTheWrittenChannels) {
     RadioData read;
     SetAllDataByCommData(read, image);
     ASSERT_EQ(read.channels.UFreDataCount, written.channels.UFreDataCount);
+    // Whole records: every field the image carries comes back. The special
+    // slots are never in the scan list, and a name comes back as its text
+    // (the slot keeps no padding).
     for (int i = 0; i < read.channels.UFreDataCount; ++i) {
         FreData expected = written.channels.UFreData[static_cast<std::size_t>(i)];
-        const FreData& got = read.channels.UFreData[static_cast<std::size_t>(i)];
-        EXPECT_EQ(got.ChannelNo, expected.ChannelNo);
-        EXPECT_EQ(got.RxFreq, expected.RxFreq);
-        EXPECT_EQ(got.ScanAdd, expected.ChannelNo > 200 ? 0 : expected.ScanAdd);
+        FreData got = read.channels.UFreData[static_cast<std::size_t>(i)];
+        if (expected.ChannelNo > 200) expected.ScanAdd = 0;
+        EXPECT_EQ(CutAtNul(got.Name.str()), TrimRight(expected.Name.str())) << expected.ChannelNo;
+        got.Name = expected.Name;
+        EXPECT_TRUE(got == expected) << expected.ChannelNo;
     }
     EXPECT_EQ(read.channels.UFreData[1].Name.str(), std::string("CALL\0 ", 6));
     EXPECT_EQ(read.identity, RadioIdentity{});  // the image holds no identity

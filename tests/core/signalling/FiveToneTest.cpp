@@ -327,20 +327,12 @@ TEST(FiveToneDecode, RoundTripThroughTheImage) {
     Tone5Data back;
     Set5ToneByCommData(image, back);
 
-    EXPECT_EQ(
-        std::make_tuple(back.Reserved0, back.DecodeResponse, back.Standard, back.IDLength, back.ToneLength),
-        std::make_tuple(t.Reserved0, t.DecodeResponse, t.Standard, t.IDLength, t.ToneLength));
-    EXPECT_EQ(back.ID.str(), std::string("12345\0", 6));
-    EXPECT_EQ(std::make_tuple(back.TimingA, back.TimingB, back.TimingC, back.TimingD),
-              std::make_tuple(25, 30, 40, 15));
-    EXPECT_EQ(std::make_tuple(back.FirstDigitDelay, back.PauseTime, back.PauseCode, back.SideTone,
-                              back.ANISeparator),
-              std::make_tuple(50, 60, 12, 1, 11));
-    EXPECT_EQ(back.Info[0], t.Info[0]);
-    EXPECT_EQ(back.Info[7], t.Info[7]);
-    EXPECT_EQ(back.PTTIDBegin, t.PTTIDBegin);
-    EXPECT_EQ(back.PTTIDEnd, t.PTTIDEnd);
-    for (std::size_t i : {0u, 42u, 99u}) EXPECT_EQ(back.List[i], t.List[i]) << i;
+    // The whole record comes back; only the identity gains its closing NUL.
+    Tone5Data expected = t;
+    expected.ID = std::string_view("12345\0", 6);
+    EXPECT_TRUE(back == expected);
+    for (std::size_t i = 0; i < kTone5ListCount; ++i) EXPECT_EQ(back.List[i], expected.List[i]) << i;
+    for (std::size_t i = 0; i < kTone5InfoCount; ++i) EXPECT_EQ(back.Info[i], expected.Info[i]) << i;
     EXPECT_EQ(back.List[1].Empty, 1);
 }
 

@@ -111,7 +111,9 @@ TEST(FileIo, WriteReachesTheRealFileAndKeepsWhatItIs) {
 }
 
 TEST(FileIo, WritableFileInAFolderThatTakesNoNewFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "run as root: the superuser writes into a read-only folder, so the refusal this "
+                        "test looks for cannot happen; run the tests as a normal user";
     TempFolder dir;
     dir.Write("locked/radio.dat", "old");
     fs::permissions(dir.Path("locked"), fs::perms(0555));

@@ -34,12 +34,8 @@ TEST(MySetupFile, MissingOrBadValuesGiveTheDeliveredDefaults) {
     TempFolder dir;
     dir.Write("m.ini", "[language]\nIsFirstRun=maybe\ncomPort=COM3\nHandshaking=99999\nStopBit=\n");
     const MySetup s = ReadMySetup(dir.Path("m.ini"));
-    const MySetup d;
-    EXPECT_EQ(s.IsFirstRun, d.IsFirstRun);
-    EXPECT_EQ(s.comPort, d.comPort);
-    EXPECT_EQ(s.Handshaking, d.Handshaking) << "out of the 16-bit range";
-    EXPECT_EQ(s.StopBit, d.StopBit);
-    EXPECT_EQ(s.Skin, d.Skin);
+    // Every value, the one out of the 16-bit range too, is the default.
+    EXPECT_TRUE(s == MySetup{});
     const MySetup none = ReadMySetup(dir.Path("none.ini"));
     EXPECT_TRUE(none.IsFirstRun);
     EXPECT_EQ(none.comPort, 1);
