@@ -467,6 +467,27 @@ TEST(CliFiles, ImportedRowsStartFromANewChannelAndCheckNamesTransmitOutOfBand) {
     EXPECT_EQ(home.Zephil({"check", "new.dat"}).code, 0);
 }
 
+// Rows out of the data file's band set that another band set takes: the
+// command names it, and --band switches the file to it with the import.
+TEST(CliFiles, ImportNamesTheBandSetThatTakesRefusedRows) {
+    Home home;
+    ASSERT_EQ(home.Zephil({"new", "-o", "n.dat"}).code, 0);
+    home.Write("pmr.csv", "Location,Name,Frequency\n10,PMR1,446.00625\n11,MARINE,156.8\n12,UHF,438.5\n");
+    const Outcome refused = home.Zephil({"import-csv", "pmr.csv", "--into", "n.dat", "-o", "o.dat"});
+    EXPECT_EQ(refused.code, 3);
+    EXPECT_TRUE(
+        Contains(refused.err,
+                 "zephil: band set 1 (Band 2: UHF 400-490 MHz, VHF 136-174 MHz) takes 2 of the 2 rows "
+                 "refused as out of band; --band 1 switches the data file to it and imports them\n"))
+        << refused.err;
+    const Outcome switched =
+        home.Zephil({"import-csv", "pmr.csv", "--into", "n.dat", "-o", "o.dat", "--band", "1"});
+    ASSERT_EQ(switched.code, 0) << switched.err;
+    EXPECT_EQ(DecodeDataFile(home.Read("o.dat")).BandIndex, 1);
+    EXPECT_EQ(home.Zephil({"import-csv", "pmr.csv", "--into", "n.dat", "-o", "p.dat", "--band", "7"}).code,
+              2);
+}
+
 TEST(CliFiles, LoadWarnsAndCheckListsEveryValueAWriteRefuses) {
     Home home;
     Radio radio;

@@ -22,6 +22,7 @@
 #include "MainWindowTestEnv.h"
 #include "TempFolder.h"
 #include "datafile/DataFile.h"
+#include "datafile/DefaultData.h"
 #include "datafile/UndoHistory.h"
 #include "exchange/ChannelCsv.h"
 #include "image/ChannelCodes.h"
@@ -30,6 +31,7 @@
 #include "ui/app/ChannelListCommands.h"
 #include "ui/app/FrmImportChannels.h"
 #include "ui/common/CommandLine.h"
+#include "ui/editors/ChannelClipboard.h"
 #include "ui/editors/ChannelGrid.h"
 #include "ui/editors/FrmSortChannels.h"
 
@@ -262,6 +264,143 @@ private slots:
         QVERIFY(UndoHistory::Encode(b.workspace.data) == before);
     }
 
+    // The system clipboard decides a paste: text that is no channel list, or
+    // records a file load would refuse, change nothing and say so; a huge
+    // text is refused with its size; many refused rows are grouped.
+    void pasteTakesOnlyWhatTheClipboardHolds() {
+        MainEnv env;
+        TempFolder dir;
+        SetUpFile(env, dir);
+        ChannelGrid* grid = env.main->grid();
+        grid->SelectChannels({1});
+        env.main->RunCommand("mnuEditCopy");  // an earlier copy inside the program
+        const Bytes before = UndoHistory::Encode(env.workspace.data);
+        const auto pasteAt = [&](int n) {
+            grid->SelectChannels({n});
+            env.main->RunCommand("mnuEditPaste");
+            return QString::fromStdString(env.prompter.shown.empty() ? std::string()
+                                                                     : env.prompter.shown.back().text);
+        };
+        QGuiApplication::clipboard()->setText("See https://example.org for the club's repeaters.");
+        QCOMPARE(pasteAt(20), QStringLiteral("The clipboard holds no channels."));
+        QVERIFY(UndoHistory::Encode(env.workspace.data) == before);
+
+        // Records another program put under the program's own format: number 999, and one twice.
+        for (const std::string& records :
+             {RecordBytes(Channel(1, "435.5000", "BAD"), 999),
+              RecordBytes(Channel(1, "435.5000", "A"), 7) + RecordBytes(Channel(1, "435.5000", "B"), 7)}) {
+            auto* mime = new QMimeData;
+            mime->setData(QString::fromLatin1(kChannelClipboardFormat), QByteArray::fromStdString(records));
+            QGuiApplication::clipboard()->setMimeData(mime);
+            env.prompter.shown.clear();
+            QCOMPARE(pasteAt(21), QStringLiteral("The clipboard holds no channels."));
+            QVERIFY(UndoHistory::Encode(env.workspace.data) == before);
+        }
+
+        QGuiApplication::clipboard()->setText(QString(2 * 1024 * 1024, QLatin1Char('1')));
+        QVERIFY(pasteAt(22).contains("too large to paste (2048 KB; at most 1024 KB)"));
+        QVERIFY(UndoHistory::Encode(env.workspace.data) == before);
+
+        // 40 rows out of band: a few grouped lines, not 40.
+        QString rows = QStringLiteral("Name,Frequency\n");
+        for (int k = 0; k < 40; ++k) rows += QStringLiteral("X%1,500\n").arg(k);
+        rows += QStringLiteral("OK,438.5\n");
+        QGuiApplication::clipboard()->setText(rows);
+        const QString message = pasteAt(30);
+        QCOMPARE(message.count(u'\n'), 1);
+        QVERIFY(message.contains("40 rows refused: frequency out of band (lines 2, 3, 4 and 37 more)"));
+        QCOMPARE(QString::fromStdString(Find(env.workspace.data, 30)->Name.str()).trimmed(),
+                 QStringLiteral("OK"));
+    }
+
+    // Band sets 1 and 2 move no whole channels: Cut, Copy and Paste are not
+    // offered there (menu, toolbar, the grid's menu); Copy as Text is.
+    void bandSetsOneAndTwoOfferOnlyCopyAsText() {
+        for (int band : {0, 1, 2}) {
+            MainEnv env;
+            TempFolder dir;
+            RadioData data;
+            SelectBandSet(data.identity, band);
+            SetDefaultRecords(data);
+            AddDefaultChannels(data);
+            Bytes buffer = EmptyDataFileBuffer();
+            TakeSnapshot(data, buffer);
+            dir.Write("band.dat", std::string(buffer.begin(), buffer.end()));
+            QVERIFY(env.main->OpenDataFile(dir.Path("band.dat")));
+            for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"})
+                QCOMPARE(env.main->Action(QString::fromLatin1(name))->isEnabled(), band == 0);
+            QVERIFY(env.main->Action("mnuEditCopyText")->isEnabled());
+            std::unique_ptr<QMenu> menu(env.main->channelLists()->BuildGridMenu(env.main.get()));
+            for (QAction* a : menu->actions())
+                if (a->objectName() == "mnuEditPaste") QCOMPARE(a->isEnabled(), band == 0);
+            QGuiApplication::clipboard()->clear();
+            env.main->grid()->SelectChannels({1, 2});
+            env.main->RunCommand("mnuEditCopyText");
+            const QString text = QGuiApplication::clipboard()->text();
+            QVERIFY(text.startsWith(QString::fromStdString(ChannelCsvHeader()) + "\r\n1,"));
+            QCOMPARE(text.count(QStringLiteral("\r\n")), 3);
+            QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(kChannelClipboardFormat));
+        }
+    }
+
+    // The preview shows the name the channel gets beside the file's, marks
+    // and counts the rows with a warning.
+    void previewShowsStoredValuesAndWarnings() {
+        MainEnv env;
+        TempFolder dir;
+        SetUpFile(env, dir);
+        dir.Write("camp.csv", "Location,Name,Frequency\n10,Ccamp 70,438.5\n11,Ccamp 2m,145.5\n12,OK,145.6\n");
+        bool checked = false;
+        env.main->channelLists()->SetImportDialogRunner([&](FrmImportChannels& d) {
+            checked = true;
+            [&] {
+                QTableWidget* t = d.rowsTable();
+                QCOMPARE(t->item(0, FrmImportChannels::kColName)->text(), QStringLiteral("Ccamp 70"));
+                QCOMPARE(t->item(0, FrmImportChannels::kColStoredName)->text(), QStringLiteral("CCAMP"));
+                QCOMPARE(t->item(1, FrmImportChannels::kColStoredName)->text(), QStringLiteral("CCAMP"));
+                QCOMPARE(t->item(0, FrmImportChannels::kColStoredFrequency)->text(),
+                         QStringLiteral("438.50000"));
+                QVERIFY(
+                    t->item(0, d.ResultColumn())->text().contains("warning: name \"Ccamp 70\" stored as"));
+                QVERIFY(t->item(0, 0)->background() != t->item(2, 0)->background());
+                QVERIFY(d.SummaryText().contains("2 rows with a warning."));
+            }();
+            return QDialog::Rejected;
+        });
+        env.main->channelLists()->ImportChannelsFrom(QString::fromStdString(dir.Path("camp.csv")));
+        QVERIFY(checked);
+    }
+
+    // Rows another band set takes: the preview says which and switches to
+    // it; OK switches the data with the import, one step of Undo.
+    void previewOffersTheBandSetThatTakesTheRows() {
+        MainEnv env;
+        TempFolder dir;
+        dir.Write("pmr.csv", "Location,Name,Frequency\n10,PMR1,446.00625\n11,MARINE,156.8\n12,UHF,438.5\n");
+        const Bytes before = UndoHistory::Encode(env.workspace.data);
+        const std::size_t steps = env.main->undoHistory().UndoCount();
+        env.main->channelLists()->SetImportDialogRunner([&](FrmImportChannels& d) {
+            [&] {
+                QCOMPARE(FateCodes(d), QStringLiteral("XXA"));
+                QVERIFY(d.BandHintText().contains(
+                    "Band set 1 (UHF 400-490 MHz, VHF 136-174 MHz) takes 2 of the 2"));
+                d.findChild<QPushButton*>("cmdBand")->click();
+                QCOMPARE(FateCodes(d), QStringLiteral("AAA"));
+                QVERIFY(d.BandHintText().contains("OK switches the data"));
+                QVERIFY(d.findChild<QPushButton*>("CommandOK")->isEnabled());
+            }();
+            return QDialog::Accepted;
+        });
+        env.main->channelLists()->ImportChannelsFrom(QString::fromStdString(dir.Path("pmr.csv")));
+        QCOMPARE(int(env.workspace.data.identity.BandIndex), 1);
+        QVERIFY(Find(env.workspace.data, 10) && Find(env.workspace.data, 11));
+        QVERIFY(env.main->windowTitle().contains("400"));
+        QCOMPARE(env.main->undoHistory().UndoCount(), steps + 1);
+        env.main->RunCommand("mnuEditUndo");
+        QVERIFY(UndoHistory::Encode(env.workspace.data) == before);
+        QCOMPARE(int(env.workspace.data.identity.BandIndex), 0);
+    }
+
     void fileFromTheCommandLineOrADrop() {
         TempFolder dir;
         {
@@ -468,8 +607,8 @@ private slots:
         for (QAction* a : menu->actions())
             names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
         QCOMPARE(names, QStringList({"mnuEditCH", "mnuEditSelected", "|", "mnuEditCut", "mnuEditCopy",
-                                     "mnuEditPaste", "mnuEditDelete", "|", "mnuEditMoveUp", "mnuEditMoveDown",
-                                     "|", "mnuEditUndo", "mnuEditRedo"}));
+                                     "mnuEditCopyText", "mnuEditPaste", "mnuEditDelete", "|", "mnuEditMoveUp",
+                                     "mnuEditMoveDown", "|", "mnuEditUndo", "mnuEditRedo"}));
     }
 };
 

@@ -134,6 +134,8 @@ struct CsvImport : Placement {
     std::string error;                       // "line 7: unknown tone \"88.6x\""
     bool heading = false;                    // the text began with a heading
     bool setsSteps = false;                  // a row gives a tuning step (TStep)
+    // Another band set that takes rows refused as out of band.
+    std::optional<BandSetSuggestion> bandSuggestion;
 };
 // Checks every row against the band set of the target and the channel rules
 // and places the rows (PlaceChannels). The window's preview and the command

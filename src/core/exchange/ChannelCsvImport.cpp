@@ -477,7 +477,11 @@ CsvImport ImportChannelCsv(std::string_view csv, RadioData& data, const CsvImpor
     }
     PlacementOptions placement = options;
     placement.writtenAs = read.writtenAs;
+    const RadioData before = data;
     static_cast<Placement&>(result) = PlaceChannels(data, read.candidates, placement);
+    if (std::any_of(result.refused.begin(), result.refused.end(),
+                    [](const CsvProblem& p) { return IsBandRefusal(p.kind); }))
+        result.bandSuggestion = SuggestBandSet(before, read.candidates, placement);
     if (!result.refused.empty()) {
         result.line = result.refused.front().line;
         result.error = result.refused.front().Text();

@@ -125,6 +125,26 @@ bool StepEncodes(const ImageCodecStep& step, const RadioData& data) {
     return step.Encode(copy, image);
 }
 
+// Of the fields refused alone on new values, those wrong in their own
+// record: a field that new values refuse only for want of its partner (a
+// 5-Tone identity length beside an empty identity) is taken when the record's
+// other values stand beside it. When the record without every such field is
+// still refused, they all stay named.
+template <class R, class Encodes>
+std::vector<const Leaf*> BlamedAmong(const std::vector<const Leaf*>& alone, const R& data, const R& fresh,
+                                     Encodes encodes) {
+    R base = data;
+    for (const Leaf* leaf : alone) TakeLeaf(base, fresh, *leaf);
+    if (!encodes(base)) return alone;
+    std::vector<const Leaf*> blamed;
+    for (const Leaf* leaf : alone) {
+        TakeLeaf(base, data, *leaf);
+        if (!encodes(base)) blamed.push_back(leaf);
+        TakeLeaf(base, fresh, *leaf);
+    }
+    return blamed.empty() ? alone : blamed;
+}
+
 }  // namespace
 
 std::string WriteProblem::Where(const std::string& channelWord) const {
@@ -153,14 +173,16 @@ std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelPr
         if (!ChannelEncodes(base)) base = DefaultChannelRecord(1);
         const std::string record = "UFreData[" + std::to_string(i) + "]";
         const std::size_t before = problems.size();
+        std::vector<const Leaf*> alone;  // refused alone on a channel the encoder takes
         for (const Leaf& leaf : ChannelLeaves()) {
             FreData trial = base;
             TakeLeaf(trial, r, leaf);
-            if (ChannelEncodes(trial)) continue;
-            problems.push_back({record + "." + leaf.path, r.ChannelNo, leaf.name,
-                                leaf.show(reinterpret_cast<const char*>(&r) + leaf.offset),
-                                channelStep.Name});
+            if (!ChannelEncodes(trial)) alone.push_back(&leaf);
         }
+        for (const Leaf* leaf : BlamedAmong(alone, r, base, ChannelEncodes))
+            problems.push_back({record + "." + leaf->path, r.ChannelNo, leaf->name,
+                                leaf->show(reinterpret_cast<const char*>(&r) + leaf->offset),
+                                channelStep.Name});
         if (problems.size() == before)
             problems.push_back({record, r.ChannelNo, record, {}, channelStep.Name});
     }
@@ -173,14 +195,17 @@ std::vector<WriteProblem> FindWriteProblems(const RadioData& data, const ModelPr
         const std::size_t before = problems.size();
         if (StepEncodes(step, fresh)) {
             RadioData trial = fresh;
+            std::vector<const Leaf*> alone;  // refused alone on new data
             for (const Leaf& leaf : OtherLeaves()) {
                 TakeLeaf(trial, data, leaf);
-                if (!StepEncodes(step, trial))
-                    problems.push_back({leaf.path, -1, leaf.path,
-                                        leaf.show(reinterpret_cast<const char*>(&data) + leaf.offset),
-                                        step.Name});
+                if (!StepEncodes(step, trial)) alone.push_back(&leaf);
                 TakeLeaf(trial, fresh, leaf);
             }
+            for (const Leaf* leaf :
+                 BlamedAmong(alone, data, fresh, [&](const RadioData& d) { return StepEncodes(step, d); }))
+                problems.push_back({leaf->path, -1, leaf->path,
+                                    leaf->show(reinterpret_cast<const char*>(&data) + leaf->offset),
+                                    step.Name});
             // Fields refused only together (a code and its length): the
             // record of the field that tips the encoder over.
             for (const Leaf& leaf : problems.size() == before ? OtherLeaves() : std::vector<Leaf>{}) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zephil import-csv: a CSV channel list into a data file.
 #include "exchange/ChannelCsv.h"
+#include "exchange/DataListing.h"
 #include "programs/zephil/Command.h"
 
 namespace zephil::cli {
@@ -20,6 +21,9 @@ const OptionDef kCheckOption{"--check", 0, nullptr,
 const OptionDef kRenumberOption{"--renumber", 0, nullptr,
                                 "ignore Location: rows go to consecutive free locations"};
 const OptionDef kStartOption{"--start", 0, "N", "first location for --renumber (implies it; default 1)"};
+const OptionDef kSwitchBandOption{"--band", 'b', "N",
+                                  "switch the data file to band set N (0, 1 or 2; see 'zephil bands') "
+                                  "and place the rows in it"};
 const OptionDef kVerboseOption{"--verbose", 'v', nullptr, "list every refused row, not grouped by reason"};
 
 // More refusals than this are grouped by their reason.
@@ -43,6 +47,9 @@ int Run(const Args& args, CliContext& ctx) {
         if (options.start < 1 || options.start > 200)
             return Usage(ctx, "--start takes a location 1..200", "import-csv");
     }
+    int code = kExitOk;
+    const auto band = BandOf(args, ctx, "import-csv", code);
+    if (code != kExitOk) return code;
     const bool check = args.Has(kCheckOption);
     // Rewriting the --into file is what the command does without --output.
     const bool inPlace = SameFile(output, into);
@@ -62,7 +69,9 @@ int Run(const Args& args, CliContext& ctx) {
     if (!csv) return Fail(ctx, kExitFile, error);
     const char* what = check || !options.skipInvalid ? "refused" : "skipped";
     if (check) options.skipInvalid = true;  // to count what the other rows would do
-    const CsvImport im = ImportChannelCsv(*csv, DecodeDataFile(*bytes), options);
+    DataFileRecords target = DecodeDataFile(*bytes);
+    if (band) target.BandIndex = static_cast<std::int16_t>(*band);
+    const CsvImport im = ImportChannelCsv(*csv, target, options);
     if (!im.records && im.refused.empty())
         return Fail(ctx, kExitFile, Shown(csvFile) + " " + im.error + "; nothing was written");
     // Every problem at once, so that one run shows what to mend.
@@ -76,11 +85,19 @@ int Run(const Args& args, CliContext& ctx) {
             ctx.err << "zephil: " << Shown(csvFile) << " " << line << "\n";
         ctx.err << "zephil: --verbose lists every refused row with its reason\n";
     }
-    // The last line: rows refused only for their Location find a place when renumbered.
+    // Rows out of this band set that another one takes: choose the band set first.
+    const auto bandHint = [&] {
+        if (const auto& s = im.bandSuggestion)
+            ctx.err << "zephil: " << BandSetName(s->bandSet) << " takes " << s->taken << " of the "
+                    << s->refused << " rows refused as out of band; --band " << s->bandSet
+                    << " switches the data file to it and imports them\n";
+    };
+    // The last lines: rows refused only for their Location find a place when renumbered.
     const auto renumberHint = [&] {
         if (im.renumberPlacesAll)
             ctx.err << "zephil: every refused row is refused for its Location; --renumber places them "
                        "at free locations\n";
+        bandHint();
     };
     if (check) {
         ctx.err << "zephil: would import " << im.channels << " rows: add " << im.added << ", replace "
@@ -97,6 +114,7 @@ int Run(const Args& args, CliContext& ctx) {
         return code;
     }
     if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*im.records))}})) return kExitFile;
+    bandHint();
     if (!args.Has(kQuietOption) && im.setsSteps)
         ctx.err << "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does "
                    "not send them to the radio\n";
@@ -120,7 +138,7 @@ const CommandDef& ImportCsvCommand() {
         "are grouped by reason, with the first lines of each; --verbose lists them all); one refuses\n"
         "the whole file and nothing is written, unless --skip-invalid imports the others.\n",
         {kIntoOption, kOutputOption, kReplaceOption, kMergeOption, kSkipInvalidOption, kCheckOption,
-         kRenumberOption, kStartOption, kVerboseOption, kForceOption, kQuietOption},
+         kRenumberOption, kStartOption, kSwitchBandOption, kVerboseOption, kForceOption, kQuietOption},
         {&kIntoOption},
         1,
         1,

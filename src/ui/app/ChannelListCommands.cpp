@@ -69,9 +69,9 @@ ChannelListCommands::ChannelListCommands(frmMain& main) : QObject(&main), main_(
     main_.SetCommand(QStringLiteral("mnuFileExportCsv"), [this] { ExportChannels(); });
     main_.SetCommand(QStringLiteral("mnuEditSort"), [this] { SortChannelsCommand(); });
     ChannelGrid* grid = main_.grid();
-    main_.SetCommand(QStringLiteral("mnuEditCut"), [grid] { grid->CutSelection(); });
-    main_.SetCommand(QStringLiteral("mnuEditCopy"), [grid] { grid->CopySelection(); });
-    main_.SetCommand(QStringLiteral("mnuEditPaste"), [grid] { grid->PasteAtCurrent(); });
+    UpdateClipboardCommands();
+    connect(&main_, &frmMain::dataReplaced, this, &ChannelListCommands::UpdateClipboardCommands);
+    main_.SetCommand(QStringLiteral("mnuEditCopyText"), [grid] { grid->CopySelectionAsText(); });
     main_.SetCommand(QStringLiteral("mnuEditFind"), [this] { ShowFindBar(); });
     main_.SetCommand(QStringLiteral("mnuEditFindNext"), [this] { FindNext(true); });
     main_.SetCommand(QStringLiteral("mnuEditFindPrevious"), [this] { FindNext(false); });
@@ -108,6 +108,20 @@ ChannelListCommands::ChannelListCommands(frmMain& main) : QObject(&main), main_(
 }
 
 // --- Import and export ------------------------------------------------------
+
+void ChannelListCommands::UpdateClipboardCommands() {
+    // Offered where the grid takes them: band set 0. "Copy as Text" works in
+    // every band set.
+    ChannelGrid* grid = main_.grid();
+    const bool whole = grid->WholeChannelsMove();
+    const auto offer = [&](const char* name, void (ChannelGrid::*command)()) {
+        main_.SetCommand(QString::fromLatin1(name),
+                         whole ? std::function<void()>([grid, command] { (grid->*command)(); }) : nullptr);
+    };
+    offer("mnuEditCut", &ChannelGrid::CutSelection);
+    offer("mnuEditCopy", &ChannelGrid::CopySelection);
+    offer("mnuEditPaste", &ChannelGrid::PasteAtCurrent);
+}
 
 void ChannelListCommands::ImportChannelsFrom(const QString& path) {
     pendingImport_ = path;
@@ -150,6 +164,7 @@ void ChannelListCommands::ImportChannels() {
     if (dialog.BandSet() != data.identity.BandIndex) SelectBandSet(data.identity, dialog.BandSet());
     data.channels = dialog.Placed().channels;
     main_.ShowListByData();
+    UpdateClipboardCommands();
 }
 
 void ChannelListCommands::ExportChannels() {
@@ -357,10 +372,11 @@ void ChannelListCommands::SortChannelsCommand() {
 QMenu* ChannelListCommands::BuildGridMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("mnuGrid"));
-    const char* const groups[][4] = {{"mnuEditCH", "mnuEditSelected", nullptr, nullptr},
-                                     {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete"},
-                                     {"mnuEditMoveUp", "mnuEditMoveDown", nullptr, nullptr},
-                                     {"mnuEditUndo", "mnuEditRedo", nullptr, nullptr}};
+    const char* const groups[][5] = {
+        {"mnuEditCH", "mnuEditSelected", nullptr, nullptr, nullptr},
+        {"mnuEditCut", "mnuEditCopy", "mnuEditCopyText", "mnuEditPaste", "mnuEditDelete"},
+        {"mnuEditMoveUp", "mnuEditMoveDown", nullptr, nullptr, nullptr},
+        {"mnuEditUndo", "mnuEditRedo", nullptr, nullptr, nullptr}};
     for (const auto& group : groups) {
         if (!menu->isEmpty()) menu->addSeparator();
         for (const char* name : group)

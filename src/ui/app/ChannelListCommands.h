@@ -45,6 +45,9 @@ public:
     // frequency text holds the find bar's text. False when there is none.
     bool FindNext(bool forward, bool includeCurrent = false);
 
+    // Cut, Copy and Paste as the band set allows them.
+    void UpdateClipboardCommands();
+
     // The grid's right-click menu as it opens now.
     QMenu* BuildGridMenu(QWidget* parent);
 

@@ -304,6 +304,7 @@ void frmMain::BuildMenus() {
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
     AddEntry(edit, "mnuEditCut", "7303");
     AddEntry(edit, "mnuEditCopy", "7304");
+    AddEntry(edit, "mnuEditCopyText", "7393");
     AddEntry(edit, "mnuEditPaste", "7305");
     AddEntry(edit, "mnuEditFind", "7306")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     AddEntry(edit, "mnuEditFindNext", "7307")->setShortcut(QKeySequence(Qt::Key_F3));

@@ -33,6 +33,10 @@ constexpr int kColumnTwips[kChannelGridColumns] = {1400, 1400, 1000, 0, 1500, 80
 constexpr int kLabelColumnTwips = 600;
 constexpr int kHeadingRowTwips = 500;
 constexpr int kTextRowsNotPasted = 7343;
+constexpr int kTextNoChannels = 7391;
+constexpr int kTextPasteTooLarge = 7392;
+// More refused rows than this are grouped by reason.
+constexpr std::size_t kRefusalsListed = 10;
 
 }  // namespace
 
@@ -351,47 +355,69 @@ void ChannelGrid::CutSelection() {
 void ChannelGrid::PasteAtCurrent() {
     const int channelNo = CurrentChannel();
     if (!ClipboardAllowed(data_) || channelNo == 0) return;
-    if (PasteFromSystemClipboard(channelNo)) return;
-    if (!clipboardFilled_) return;
-    PasteChannel(data_.channels, channelNo);
-    ReportChange(Change::Paste, channelNo);
+    PasteFromSystemClipboard(channelNo);
 }
 
-bool ChannelGrid::PasteFromSystemClipboard(int channelNo) {
+bool ChannelGrid::WholeChannelsMove() const {
+    return ClipboardAllowed(data_);
+}
+
+void ChannelGrid::CopySelectionAsText() {
+    std::vector<int> channels = SelectedChannels();
+    if (channels.size() <= 1 && CurrentChannel() != 0) channels = {CurrentChannel()};
+    if (!channels.empty()) PutChannelTextOnClipboard(data_, channels);
+}
+
+// The system clipboard decides what a paste takes: this program's channel
+// records, or text read as the import reads a CSV file; anything
+// else changes nothing and says so. An older copy held inside the program
+// never stands in for it.
+void ChannelGrid::PasteFromSystemClipboard(int channelNo) {
     const ClipboardChannels taken = ChannelsOnClipboard(ClipboardOwner());
     if (taken.records) {
         const std::vector<FreData>& records = *taken.records;
         // This grid's own copy obeys the clipboard flag (new data clear it).
-        if (records.empty() || (taken.fromOwner && !clipboardFilled_)) return false;
+        if (taken.fromOwner && !clipboardFilled_) return;
         if (records.size() == 1) {
             // One channel keeps the single paste's rules (an empty one deletes).
             data_.channels.ChannelClipboard = records.front();
             clipboardFilled_ = true;
             PasteChannel(data_.channels, channelNo);
             ReportChange(Change::Paste, channelNo);
-            return true;
+            return;
         }
-        const BatchResult result = PasteChannels(data_, channelNo, records);
-        if (!result.changed.empty()) {
-            ReShowRows(result.changed);
-            ReportChanges(Change::Paste, result.changed);
+        if (!records.empty()) {
+            const BatchResult result = PasteChannels(data_, channelNo, records);
+            if (!result.changed.empty()) {
+                ReShowRows(result.changed);
+                ReportChanges(Change::Paste, result.changed);
+            }
+            if (!result.refused.empty()) io_.prompter.message(S(RefusalMessage(result.refused, io_.texts)));
+            return;
         }
-        if (!result.refused.empty()) io_.prompter.message(S(RefusalMessage(result.refused, io_.texts)));
-        return true;
     }
-    if (taken.csv.empty()) return false;
-    const CsvPaste paste = PasteChannelCsv(data_, channelNo, taken.csv);
-    if (!paste.recognised) return false;
+    if (taken.textSize > kPasteTextLimit) {
+        io_.prompter.message(S(LangQText(io_.texts, kTextPasteTooLarge)
+                                   .arg((taken.textSize + 1023) / 1024)
+                                   .arg(kPasteTextLimit / 1024)),
+                             Icon::Warning);
+        return;
+    }
+    const CsvPaste paste = taken.csv.empty() ? CsvPaste{} : PasteChannelCsv(data_, channelNo, taken.csv);
+    if (!paste.recognised) {
+        io_.prompter.message(S(LangQText(io_.texts, kTextNoChannels)));
+        return;
+    }
     if (!paste.changed.empty()) {
         ReShowRows(paste.changed);
         ReportChanges(Change::Paste, paste.changed);
     }
     if (!paste.refused.empty()) {
+        // Grouped by reason past a few rows, so that the box fits the screen.
         QStringList lines{LangQText(io_.texts, kTextRowsNotPasted)};
-        for (const CsvProblem& p : paste.refused) lines << Q(p.Text());
+        for (const std::string& line : RefusalLines(paste.refused, kRefusalsListed)) lines << Q(line);
         io_.prompter.message(S(lines.join(QLatin1Char('\n'))));
     }
-    return true;
 }
 
 QString ChannelGrid::ClipboardOwner() const {

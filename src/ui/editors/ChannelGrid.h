@@ -129,16 +129,21 @@ public:
     bool ClipboardFilled() const { return clipboardFilled_; }
     void ClearClipboardFlag() { clipboardFilled_ = false; }
 
-    // Ctrl+C, Ctrl+X, Ctrl+V and the Edit menu's entries; nothing in band sets
-    // 1 and 2. Copy puts the selected channels on the system clipboard too, as
-    // channel records for another copy of the program and as CSV text in the
-    // export layout for a spreadsheet. Paste takes one channel as the current
-    // row's (an empty one deletes it), several channels from the current row
-    // on, and CSV text by the import rules from the current row on; refused
-    // channels and rows are listed.
+    // Ctrl+C, Ctrl+X, Ctrl+V and the Edit menu's entries. Copy puts the
+    // selected channels on the system clipboard, as channel records for
+    // another copy of the program and as CSV text in the export layout for a
+    // spreadsheet. Paste takes what the system clipboard holds: channels from
+    // the current row on (one empty slot deletes the current one), or CSV
+    // text by the import rules from the current row on; refused channels and
+    // rows are listed; anything else changes nothing and says so. Nothing in
+    // band sets 1 and 2 (the Edit menu does not offer them there).
     void CopySelection();
     void CutSelection();
     void PasteAtCurrent();
+    // Cut, Copy and Paste act only in band set 0.
+    bool WholeChannelsMove() const;
+    // "Copy as Text": the selected channels as CSV text only, in every band set.
+    void CopySelectionAsText();
 
     // The last channel cell double-clicked (row, column of the grid), 0 0 when none.
     int RememberedRow() const { return rememberedRow_; }
@@ -173,7 +178,7 @@ private:
     void ApplyColumnLayout();
     void ReportChange(Change change, int channelNo);
     void ReportChanges(Change change, const std::vector<int>& channels);
-    bool PasteFromSystemClipboard(int channelNo);
+    void PasteFromSystemClipboard(int channelNo);
     void ReShowRows(const std::vector<int>& channels);
     QString ClipboardOwner() const;
 

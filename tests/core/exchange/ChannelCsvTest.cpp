@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "ExchangeFixtures.h"
@@ -701,6 +703,45 @@ TEST(ChannelCsv, AFirstRowIsAHeadingOnlyWhenItReadsAsOne) {
         const CsvCandidates read = ReadChannelCsv(c.text, 0, false, true);
         EXPECT_EQ(read.heading, c.heading) << c.text;
     }
+}
+
+}  // namespace
+}  // namespace zephil::test
+
+namespace zephil::test {
+namespace {
+
+// The README's column list follows the one table of columns: the heading it
+// quotes, each column in order, and the record fields each writes.
+TEST(ChannelCsv, TheReadmeColumnListFollowsTheColumnTable) {
+    const char* source = std::getenv("ZEPHIL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    std::ifstream in(std::string(source) + "/README.md");
+    ASSERT_TRUE(in);
+    std::vector<std::string> rows;
+    bool headingQuoted = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "`" + ChannelCsvHeader() + "`.") headingQuoted = true;
+        if (headingQuoted && line.starts_with("| ") && !line.starts_with("| Column") &&
+            !line.starts_with("| ---"))
+            rows.push_back(line);
+        if (headingQuoted && !rows.empty() && !line.starts_with("| ")) break;
+    }
+    EXPECT_TRUE(headingQuoted);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kChannelCsvReadColumns) + 1);
+    for (int c = 0; c < kChannelCsvReadColumns; ++c) {
+        const std::string& row = rows[static_cast<std::size_t>(c)];
+        const CsvColumn& column = kChannelCsvColumns[static_cast<std::size_t>(c)];
+        EXPECT_TRUE(row.starts_with("| " + std::string(column.name) + " |")) << row;
+        std::istringstream fields(column.fields);
+        for (std::string f; fields >> f;)
+            EXPECT_NE(row.find("`" + f + "`"), std::string::npos) << f << " in " << row;
+    }
+    std::string ignored;
+    for (int c = kChannelCsvReadColumns; c < kChannelCsvColumnCount; ++c)
+        ignored +=
+            (ignored.empty() ? "" : ", ") + std::string(kChannelCsvColumns[static_cast<std::size_t>(c)].name);
+    EXPECT_TRUE(rows.back().starts_with("| " + ignored + " |")) << rows.back();
 }
 
 }  // namespace

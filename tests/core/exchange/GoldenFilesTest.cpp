@@ -140,6 +140,18 @@ TEST(GoldenFiles, RichDataMemoryImage) {
     EXPECT_TRUE(again.CommData == image.CommData);
 }
 
+// The channel list of a file with every field set, exported and imported
+// into that file, changes no byte: what no column writes stays from each
+// channel replaced.
+TEST(GoldenFiles, RichCsvImportsBackIntoItsFileUnchanged) {
+    const auto csv = ReadWholeFile(GoldenPath("rich.csv"));
+    ASSERT_TRUE(csv);
+    const CsvImport im = ImportChannelCsv(*csv, RichRecords());
+    ASSERT_TRUE(im.records) << im.error;
+    EXPECT_EQ(EncodeDataFile(*im.records), EncodeDataFile(RichRecords()));
+    EXPECT_EQ(im.Count(CsvFate::Unchanged), static_cast<int>(im.rows.size()));
+}
+
 // The files read back: the stored form gives the records, and the JSON gives
 // the same records again.
 TEST(GoldenFiles, GoldenFilesReadBackToTheSameRecords) {

@@ -61,6 +61,13 @@ TEST(WriteCheck, EveryRefusedValueIsNamedByItsPathAndChannel) {
          },
          {"DTMF.SendTime = 256 (SetCommDataByOption)", "Option.TOT = 300 (SetCommDataByOption)",
           "Tone5.PauseTime = 300 (SetCommDataBy5Tone)"}},
+        {"a valid identity length beside a refused value: only the value",
+         [](RadioData& d) {
+             d.signalling.Tone5.ID = "12345";
+             d.signalling.Tone5.IDLength = 5;
+             d.signalling.Tone5.PauseTime = 300;
+         },
+         {"Tone5.PauseTime = 300 (SetCommDataBy5Tone)"}},
         {"a code refused only with its length: the record",
          [](RadioData& d) {
              d.signalling.DTMF.Codes[3].Code = "12X";
