@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile/FileCommands.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "text/FileIo.h"
 
 namespace zephil {
@@ -34,6 +38,7 @@ bool OfferSave(Workspace& ws, const UserIo& io, FileChooser& files, const std::s
 constexpr std::string_view kSaveFirstKey = "9001";
 constexpr int kTextNotRegular = 7550;
 constexpr int kTextBackupLeft = 7551;
+constexpr int kTextSizeLimitReached = 7553;
 
 std::string WithName(std::string text, const std::string& name) {
     if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, name);
@@ -49,7 +54,9 @@ CommandOutcome OfferSaveModified(Workspace& ws, const UserIo& io, FileChooser& f
 }
 
 bool CheckSaveTarget(const std::string& path, const UserIo& io) {
-    if (IsRegularOrNew(path)) return true;
+    // A folder is left to the save, which refuses it as a file error.
+    std::error_code ec;
+    if (IsRegularOrNew(path) || std::filesystem::is_directory(path, ec)) return true;
     io.prompter.message(WithName(io.texts.LangText(kTextNotRegular), FileNamePart(path)));
     return false;
 }
@@ -62,6 +69,8 @@ bool SaveChosenFile(const std::string& path, std::string_view data, const UserIo
     const SaveResult result = SaveFiles({{path, data}}, options);
     if (result.ok) return true;
     std::string text = failText;
+    // Not a full disk: the limit of this process (ulimit -f), which a user may raise.
+    if (result.error == EFBIG) text += "\n" + io.texts.LangText(kTextSizeLimitReached);
     if (!result.backupLeft.empty())
         text += "\n" + WithName(io.texts.LangText(kTextBackupLeft), result.backupLeft);
     io.prompter.message(text);

@@ -40,14 +40,16 @@ public:
 };
 
 // Whether a window may save to path: a pipe, a device or another file that
-// is not a regular one (nor a link to one) is refused with a message naming
-// it, as its open would hold the window until another program reads it.
+// is not a regular one (nor a link to one, nor a folder, which the save
+// refuses) is refused with a message naming it, as its open would hold the
+// window until another program reads it.
 bool CheckSaveTarget(const std::string& path, const UserIo& io);
 
 // Writes a file chosen in a window: CheckSaveTarget, then the save, which
 // opens no pipe or device even when one takes the name meanwhile. A failure
-// shows failText, and names the backup copy beside the file when one is left
-// holding its old content.
+// shows failText, says when the file-size limit (ulimit -f) was reached, and
+// names the backup copy beside the file when one is left holding its old
+// content.
 bool SaveChosenFile(const std::string& path, std::string_view data, const UserIo& io,
                     const std::string& failText);
 

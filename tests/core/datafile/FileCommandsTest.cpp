@@ -2,7 +2,9 @@
 // The file commands with a scripted prompter and file chooser.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -261,6 +263,25 @@ TEST_F(FileCommandsTest, InitialiseSkipsOnlyTheResetQuestion) {
 TEST_F(FileCommandsTest, ChineseFilter) {
     NumberTexts chinese(2);
     EXPECT_EQ(DataFileFilter(chinese), "数据文件 (*.dat)|*.dat");
+}
+
+// A file-size limit (ulimit -f) fails the save as a full disk would, and the
+// message says which limit it was; the program is not ended by SIGXFSZ.
+TEST_F(FileCommandsTest, SaveAsPastTheFileSizeLimitSaysSo) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        files.answers.push_back(folder.Path("limited.dat"));
+        const bool saved = CommandSaveAs(ws, io, files).done;
+        ::_exit(!saved && prompter.shown.size() == 1 && prompter.shown[0].text == "file error.\ntext 7553"
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("limited.dat")));
 }
 
 // A save into a pipe would hold the window until another program reads it:
