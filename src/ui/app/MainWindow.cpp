@@ -279,6 +279,7 @@ void frmMain::BuildMenus() {
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar3"));
     AddEntry(file, "mnuFileImportCsv", "7300");
     AddEntry(file, "mnuFileExportCsv", "7301");
+    AddEntry(file, "mnuFileNearby", "7600");
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar2"));
     AddEntry(file, "mnuFilePrint", "1090")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     AddEntry(file, "mnuFileExportPdf", "1091");
