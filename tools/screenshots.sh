@@ -45,6 +45,9 @@ home=$tmp/home
 mkdir -p "$home"
 cp -r "$bin/language" "$bin/Init" "$home/"
 [ -d "$bin/help" ] && cp -r "$bin/help" "$home/"
+cp -r "$bin/directories" "$home/"
+# Add Repeaters Near starts from a place in New England.
+printf '\n[Nearby]\nPlace=FN42li\n' >>"$home/language/mysetup.ini"
 printf '\000\000\001\000\000\000\000\000' >"$home/Setting.ini"
 printf 'ZEPHIL PRODUCTION EXPORT' >"$home/TestData.ini"
 cat >"$tmp/channels.csv" <<'EOF'
@@ -216,6 +219,7 @@ for lang in en zh; do
   fi
   window_shot "model-$lang" alt+m i
   window_shot "print-preview-$lang" ctrl+p
+  window_shot "nearby-$lang" alt+f t
   window_shot "production-$lang" alt+h p
   window_shot "help-$lang" F1
   [ -n "$radio_port" ] && conversation_shots

@@ -81,5 +81,38 @@ TEST(CliNearby, PlacesTownsAndBadInput) {
     EXPECT_TRUE(Contains(none.err, "no repeaters to choose from")) << none.err;
 }
 
+TEST(CliNearby, IntoADataFileWithEachRowsFate) {
+    Home home;
+    home.Write("vt.json", kFixtureJson);
+    ASSERT_EQ(home.Zephil({"new", "--band", "1", "--output", "n.dat"}).code, 0);
+    const Bytes before = home.Read("n.dat");
+    const Outcome r = home.Zephil({"nearby", "--at", kFixturePlace, "--limit", "4", "--directory", "vt.json",
+                                   "--into", "n.dat", "--output", "o.dat", "--from", "10"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "W1AAA     146.940000  11.1 km   W1AAA   added at channel 10\n")) << r.out;
+    EXPECT_TRUE(Contains(
+        r.out, "W1FFF     442.000000  33.4 km   W1FFF   refused: tone not known: DCS without its code\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.err, "added 3 channels, 0 already there, 1 refused; saved o.dat")) << r.err;
+    EXPECT_EQ(home.Read("n.dat"), before);
+    const RadioData placed = PlacementDataOf(DecodeDataFile(home.Read("o.dat")));
+    EXPECT_TRUE(ChannelExists(placed.channels, 12));
+    EXPECT_FALSE(ChannelExists(placed.channels, 13));
+    // The same again into the result: every row is there already, nothing is written.
+    const Outcome again = home.Zephil({"nearby", "--at", kFixturePlace, "--limit", "4", "--directory",
+                                       "vt.json", "--into", "o.dat", "--output", "p.dat"});
+    EXPECT_TRUE(Contains(again.out, "already in channel 10")) << again.out;
+    EXPECT_TRUE(Contains(again.err, "nothing was written")) << again.err;
+    EXPECT_FALSE(home.Exists("p.dat"));
+
+    for (const QStringList& bad :
+         {QStringList{"nearby", "--at", "FN32", "--output", "x.dat"},
+          QStringList{"nearby", "--at", "FN32", "--into", "n.dat", "--band", "1"},
+          QStringList{"nearby", "--at", "FN32", "--into", "n.dat", "--from", "201"}}) {
+        const Outcome u = home.Zephil(bad);
+        EXPECT_EQ(u.code, 2) << bad.join(' ').toStdString() << u.err;
+    }
+}
+
 }  // namespace
 }  // namespace zephil::test

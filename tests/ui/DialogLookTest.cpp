@@ -40,6 +40,7 @@
 #include "ui/app/FrmLanguage.h"
 #include "ui/app/FrmLicence.h"
 #include "ui/app/FrmModel.h"
+#include "ui/app/FrmNearby.h"
 #include "ui/common/AccessibleNames.h"
 #include "ui/dealer/FrmMain.h"
 #include "ui/editors/FrmBatchEdit.h"
@@ -123,6 +124,11 @@ const std::map<QString, Make>& Windows() {
                  "Location,Name,Frequency,Duplex,Offset\r\n1,CALL,145.500000,,0\r\n2,BAD,999.000000,,0\r\n"
                  "3,RPT,433.500000,-,1.6\r\n",
                  e.data, e.texts);
+         }},
+        {"FrmNearby",
+         [](Env& e) {
+             return std::make_unique<FrmNearby>(e.texts, e.app.str(), e.app.str(), e.data.channels,
+                                                e.data.identity, e.files);
          }},
         {"FrmSortChannels", [](Env& e) { return std::make_unique<FrmSortChannels>(true, e.texts); }},
         {"FrmChannelPlans",

@@ -91,7 +91,7 @@ private slots:
         Env env;
         Directory dir;
         ReadDirectoryFile(dir, env.fixture);
-        AddChannel(env.channels, RepeaterChannel(dir.repeaters[1], 3, "W1AAA", false));
+        AddChannel(env.channels, RepeaterChannel(dir.repeaters[1], DefaultChannelRecord(3), "W1AAA", false));
         {
             auto d = env.dialog();
             d->placeBox()->setText(test::kFixturePlace);

@@ -243,8 +243,8 @@ std::vector<std::string> ChannelNamesOf(const ChannelList& list) {
     return names;
 }
 
-FreData RepeaterChannel(const Repeater& r, int n, const std::string& name, bool withoutTone) {
-    FreData c = DefaultChannelRecord(n);
+FreData RepeaterChannel(const Repeater& r, FreData base, const std::string& name, bool withoutTone) {
+    FreData c = std::move(base);
     c.Present = 1;
     c.RxFreq = FreqDigitsOf(r.rxUnits);
     const std::int64_t shift = r.txUnits - r.rxUnits;
@@ -375,6 +375,45 @@ std::string RememberedPlace(const std::string& settingsFolder) {
 
 bool RememberPlace(const std::string& settingsFolder, const std::string& place) {
     return WriteProfileString(settingsFolder + kMySetupFile, kNearbySection, kPlaceKey, place);
+}
+
+std::vector<ChannelCandidate> NearbyCandidates(const Directory& dir, const NearbyChoice& choice,
+                                               const RadioData& target, bool withoutTone, DistanceUnit unit) {
+    std::vector<std::string> calls;
+    for (const NearbyRow& row : choice.rows)
+        calls.push_back(dir.repeaters[static_cast<std::size_t>(row.index)].callsign);
+    const std::vector<std::string> names = ChannelNamesFor(calls, ChannelNamesOf(target.channels));
+    std::vector<ChannelCandidate> out;
+    out.reserve(choice.rows.size());
+    for (std::size_t i = 0; i < choice.rows.size(); ++i) {
+        const NearbyRow& row = choice.rows[i];
+        const Repeater& r = dir.repeaters[static_cast<std::size_t>(row.index)];
+        const NearbyCells cells = CellsOf(dir, row, unit);
+        ChannelCandidate c;
+        c.line = static_cast<int>(i) + 1;
+        c.location = 0;
+        c.name = r.callsign;
+        c.frequency = cells.rx;
+        c.channel = RepeaterChannel(r, FreshChannel(0, target.identity.BandIndex), names[i], withoutTone);
+        if (!r.tones.known && !withoutTone) {
+            c.refusal = CandidateRefusal::Tone;
+            c.reason = "tone not known: " + r.tones.reason;
+        }
+        c.columns = {cells.distance, cells.bearing, cells.position, cells.tones};
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+PlacementOptions NearbyPlacementOptions(int from, bool addToScan, bool listenOnly) {
+    PlacementOptions o;
+    o.skipInvalid = true;
+    o.leaveOutPresent = true;
+    o.renumber = from > 0;
+    o.start = from > 0 ? from : 1;
+    o.addToScan = addToScan;
+    o.listenOnly = listenOnly;
+    return o;
 }
 
 }  // namespace zephil

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "directory/Directory.h"
+#include "exchange/ChannelPlacement.h"
 #include "image/Channel.h"
 #include "image/Identity.h"
 
@@ -99,10 +100,24 @@ std::vector<std::string> ChannelNamesFor(const std::vector<std::string>& callsig
 // The names of the memory channels of a list.
 std::vector<std::string> ChannelNamesOf(const ChannelList& list);
 
-// The channel a repeater becomes at number n: receive on its output, transmit
-// on its input (an offset up to 80 MHz, else a transmit frequency of its own),
-// its tones (none when not known and withoutTone), 25 kHz unless narrow.
-FreData RepeaterChannel(const Repeater& r, int n, const std::string& name, bool withoutTone);
+// The channel a repeater becomes, from base (a new channel): receive on its
+// output, transmit on its input (an offset up to 80 MHz, else a transmit
+// frequency of its own), its tones (none when not known and withoutTone),
+// 25 kHz unless narrow.
+FreData RepeaterChannel(const Repeater& r, FreData base, const std::string& name, bool withoutTone);
+
+// The chosen rows as candidates of the one placement, numbered 1.. in the
+// order chosen, each going to the next free channel: its name made unique
+// against target's channels, its distance, bearing, position and tones as the
+// preview's own cells (NearbyColumnCount of them). A row whose tone is not
+// known is refused with the reason unless withoutTone.
+std::vector<ChannelCandidate> NearbyCandidates(const Directory& dir, const NearbyChoice& choice,
+                                               const RadioData& target, bool withoutTone, DistanceUnit unit);
+inline constexpr int kNearbyColumnCount = 4;  // distance, bearing, position, tones
+// The placement the window's preview starts from and 'nearby --into' uses:
+// refused rows skipped, repeaters a channel already holds left out, from the
+// first free channel (or from `from` on).
+PlacementOptions NearbyPlacementOptions(int from, bool addToScan, bool listenOnly);
 // Whether a channel holds the repeater already: same receive and transmit
 // frequencies and tones (no tone when its tones are not known).
 bool ChannelHolds(const FreData& channel, const Repeater& r);

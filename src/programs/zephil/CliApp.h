@@ -19,6 +19,7 @@
 //   zephil export-pdf FILE.dat --output FILE.pdf [--lang en|zh] [--force]
 //   zephil import-csv FILE.csv --into FILE.dat [--output OUT.dat] [--replace] [--force]
 //   zephil nearby [--at PLACE] [--radius KM] [--limit N] [--band N] [--directory FILE]... [--all] [--csv]
+//                 [--into FILE.dat [--output OUT.dat] [--from N] [--listen-only] [--no-scan] [--without-tone]]
 //   zephil diff A B [--band N] [--all]
 //   zephil diff FILE.dat --port PORT [--password TEXT]
 //   zephil dealer read [--port PORT] [--json]

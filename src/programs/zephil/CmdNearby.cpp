@@ -6,7 +6,9 @@
 #include <iomanip>
 #include <sstream>
 
+#include "datafile/DataFile.h"
 #include "directory/Nearby.h"
+#include "exchange/ChannelCsv.h"
 #include "programs/zephil/Command.h"
 #include "text/AppFolders.h"
 
@@ -25,6 +27,14 @@ const OptionDef kDirectoryOption{"--directory", 'd', "FILE",
                                  true};
 const OptionDef kAllOption{"--all", 0, nullptr, "also repeaters marked not operational or not open"};
 const OptionDef kCsvOption{"--csv", 0, nullptr, "write CSV instead of a table"};
+const OptionDef kIntoOption{"--into", 'i', "FILE.dat",
+                            "place the chosen repeaters into this data file's channels"};
+const OptionDef kOutputOption{"--output", 'o', "OUT.dat", "write the result here instead of FILE.dat"};
+const OptionDef kFromOption{"--from", 0, "N", "place from channel N on (default: the first free channels)"};
+const OptionDef kListenOnlyOption{"--listen-only", 0, nullptr, "the placed channels do not transmit"};
+const OptionDef kNoScanOption{"--no-scan", 0, nullptr, "leave the placed channels out of the scan list"};
+const OptionDef kWithoutToneOption{"--without-tone", 0, nullptr,
+                                   "place the repeaters whose tone is not known, without tone"};
 const OptionDef kBandNearbyOption{"--band", 'b', "N",
                                   "the band set whose bands the radio has: 0, 1 or 2 (see 'zephil bands'; "
                                   "default 0, that of new data)"};
@@ -73,8 +83,70 @@ std::string Table(const Directory& dir, const NearbyChoice& choice, DistanceUnit
     return out;
 }
 
+std::string FateText(const CandidateFate& f) {
+    switch (f.fate) {
+        case PlacementFate::Added:
+            return "added at channel " + std::to_string(f.location);
+        case PlacementFate::Replaces:
+            return "replaces channel " + std::to_string(f.location);
+        case PlacementFate::Unchanged:
+            return "unchanged at channel " + std::to_string(f.location);
+        case PlacementFate::AlreadyThere:
+            return "already in channel " + std::to_string(f.location);
+        case PlacementFate::Refused:
+            return "refused: " + f.problem.reason;
+    }
+    return "";
+}
+
+// Places the chosen rows as the window's preview does, prints each row's fate
+// and writes the data file.
+int Place(const Args& args, CliContext& ctx, const Directory& dir, const NearbyChoice& choice,
+          RadioData& data, const DataFileRecords& records, const std::string& output, int from) {
+    const std::vector<ChannelCandidate> candidates =
+        NearbyCandidates(dir, choice, data, args.Has(kWithoutToneOption), DistanceUnit::Km);
+    const Placement placed =
+        PlaceChannels(data, candidates,
+                      NearbyPlacementOptions(from, !args.Has(kNoScanOption), args.Has(kListenOnlyOption)));
+    std::string text;
+    for (std::size_t i = 0; i < placed.rows.size(); ++i) {
+        const ChannelCandidate& c = candidates[i];
+        text += Padded(std::to_string(c.line), 4) + Padded(Escaped(c.name), 10) + Padded(c.frequency, 12) +
+                Padded(c.columns[0], 10) + Padded(Escaped(c.channel.Name.str()), 8) +
+                FateText(placed.rows[i]) + "\n";
+    }
+    if (!Print(ctx, text)) return kExitFile;
+    if (placed.Count(PlacementFate::Added) == 0) {
+        ctx.err << "zephil: no channel to add; nothing was written\n";
+        return placed.refused.empty() ? kExitOk : kExitFile;
+    }
+    DataFileRecords out = records;
+    SetChannelList(out, data.channels);
+    if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(out))}})) return kExitFile;
+    if (!args.Has(kQuietOption))
+        ctx.err << "zephil: added " << placed.Count(PlacementFate::Added) << " channels, "
+                << placed.Count(PlacementFate::AlreadyThere) << " already there, " << placed.refused.size()
+                << " refused; saved " << output << "\n";
+    return kExitOk;
+}
+
 int Run(const Args& args, CliContext& ctx) {
     const bool quiet = args.Has(kQuietOption);
+    for (const OptionDef* o :
+         {&kOutputOption, &kFromOption, &kListenOnlyOption, &kNoScanOption, &kWithoutToneOption})
+        if (args.Has(*o) && !args.Has(kIntoOption))
+            return Usage(ctx, std::string(o->name) + " places repeaters: give --into FILE.dat", "nearby");
+    if (args.Has(kIntoOption) && args.Has(kBandNearbyOption))
+        return Usage(ctx, "--into places in the data file's band set: give no --band", "nearby");
+    int from = 0;
+    if (args.Has(kFromOption)) {
+        const std::string n = args.Get(kFromOption);
+        const bool digits =
+            !n.empty() && n.size() <= 3 && n.find_first_not_of("0123456789") == std::string::npos;
+        from = digits ? std::stoi(n) : 0;
+        if (from < 1 || from > kMemoryChannelCount)
+            return Usage(ctx, "--from takes a channel 1..200", "nearby");
+    }
     NearbyQuery query;
     if (args.Has(kRadiusOption)) {
         query.radiusKm = PositiveNumber(args.Get(kRadiusOption));
@@ -90,9 +162,30 @@ int Run(const Args& args, CliContext& ctx) {
     int code = kExitOk;
     const int band = BandOf(args, ctx, "nearby", code).value_or(0);
     if (code != kExitOk) return code;
-    RadioIdentity identity;
-    SelectBandSet(identity, band);
-    query.bands = identity.BandLimits;
+
+    // With --into: the data file, checked before anything is read or chosen.
+    const std::string into = args.Get(kIntoOption);
+    const std::string output = args.Has(kOutputOption) ? args.Get(kOutputOption) : into;
+    std::optional<DataFileRecords> records;
+    RadioData data;
+    if (args.Has(kIntoOption)) {
+        const bool inPlace = SameFile(output, into);
+        std::vector<NamedPath> inputs;
+        if (!inPlace) inputs.push_back({kIntoOption.name, into});
+        if (const int c =
+                CheckOutputs(ctx, {{kOutputOption.name, output}}, inputs, inPlace || args.Has(kForceOption));
+            c != kExitOk)
+            return c;
+        std::string error;
+        const auto bytes = ReadDataFile(into, error);
+        if (!bytes) return Fail(ctx, kExitFile, error);
+        records = DecodeDataFile(*bytes);
+        data = PlacementDataOf(*records);
+        // A repeater a channel holds already stays in the choice: its fate says so.
+    } else {
+        SelectBandSet(data.identity, band);
+    }
+    query.bands = data.identity.BandLimits;
     query.operationalOnly = query.openOnly = !args.Has(kAllOption);
 
     // The directories: the files given, else the one shipped.
@@ -147,6 +240,7 @@ int Run(const Args& args, CliContext& ctx) {
         const std::string left = LeftOutSummary(choice);
         ctx.err << "zephil: " << what << (left.empty() ? "" : "; left out: " + left) << "\n";
     }
+    if (records) return Place(args, ctx, dir, choice, data, *records, output, from);
     const DistanceUnit unit = DistanceUnitOfEnvironment();
     return Print(ctx, args.Has(kCsvOption) ? NearbyCsv(dir, choice) : Table(dir, choice, unit)) ? kExitOk
                                                                                                 : kExitFile;
@@ -166,13 +260,19 @@ const CommandDef& NearbyCommand() {
         "operational or not open (unless --all), and those beyond --radius or --limit. A tone that the\n"
         "directory does not give fully is shown as '?' with the reason, never guessed. A position the\n"
         "directory marks as not precise is shown as 'near TOWN, about +-16 km'. The place given is\n"
-        "remembered for the next run.\n",
+        "remembered for the next run.\n"
+        "With --into the chosen repeaters become channels of FILE.dat as the window's preview places\n"
+        "them: each in the next free channel (from --from N on), named by its callsign (made unique),\n"
+        "with its tones, 25 kHz unless the source says narrow; one a channel holds already is left\n"
+        "out, one whose tone is not known is refused unless --without-tone. Each row's fate is\n"
+        "printed; the result goes to OUT.dat, or back to FILE.dat without --output.\n",
         {kAtOption, kRadiusOption, kLimitOption, kBandNearbyOption, kDirectoryOption, kAllOption, kCsvOption,
-         kQuietOption},
+         kIntoOption, kOutputOption, kFromOption, kListenOnlyOption, kNoScanOption, kWithoutToneOption,
+         kForceOption, kQuietOption},
         {},
         0,
         0,
-        "zephil nearby --at FN32ll --limit 20",
+        "zephil nearby --at FN32ll --limit 20 --into radio.dat --output new.dat",
         Run};
     return command;
 }

@@ -227,7 +227,14 @@ CsvImportOptions FrmImportChannels::Options() const {
     o.start = spnStart_->value();
     if (chkScan_) o.addToScan = chkScan_->isChecked();
     if (chkListenOnly_) o.listenOnly = chkListenOnly_->isChecked();
+    o.leaveOutPresent = leaveOutPresent_;
     return o;
+}
+
+void FrmImportChannels::PresetOptions(bool skipInvalid, bool leaveOutPresent) {
+    leaveOutPresent_ = leaveOutPresent;
+    chkSkip_->setChecked(skipInvalid);
+    Refresh();
 }
 
 QString FrmImportChannels::FateText(const CsvRowFate& row) const {

@@ -41,6 +41,9 @@ public:
                       const RadioData& target, const Texts& texts, bool choices, QWidget* parent = nullptr);
 
     CsvImportOptions Options() const;
+    // Starting options of a source's preview: refused rows skipped, and
+    // candidates a channel already holds left out ("already there").
+    void PresetOptions(bool skipInvalid, bool leaveOutPresent);
     const CsvImport& Result() const { return result_; }
     // The working data with the candidates placed (and the band set chosen).
     const RadioData& Placed() const { return placed_; }
@@ -80,6 +83,7 @@ private:
     QLabel* lblBand_ = nullptr;
     QPushButton* cmdBand_ = nullptr;
     int suggestedBand_ = -1;
+    bool leaveOutPresent_ = false;
     QTableWidget* grdRows_ = nullptr;
     QLabel* lblSummary_ = nullptr;
     QPushButton* cmdOK_ = nullptr;

@@ -295,6 +295,8 @@ FrmNearby::FrmNearby(const Texts& texts, const std::string& dataFolder, const st
     Reload();
     txtPlace_->setText(Q(RememberedPlace(settingsFolder_)));
     Refresh();
+    resize(980, 640);
+    txtPlace_->setFocus();
 }
 
 bool FrmNearby::withoutTone() const {

@@ -285,6 +285,7 @@ void frmMain::BuildMenus() {
     AddEntry(file, "mnuFileImportCsv", "7300");
     AddEntry(file, "mnuFilePlans", "7800");
     AddEntry(file, "mnuFileExportCsv", "7301");
+    AddEntry(file, "mnuFileNearby", "7600");
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar2"));
     AddEntry(file, "mnuFilePrint", "1090")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     AddEntry(file, "mnuFileExportPdf", "1091");

@@ -19,6 +19,7 @@
 #include "text/Language.h"
 #include "ui/app/AppInfo.h"
 #include "ui/app/ChannelListCommands.h"
+#include "ui/app/NearbyCommands.h"
 #include "ui/app/FrmSplash.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/QtFileChooser.h"
@@ -140,6 +141,7 @@ int RunProgrammingApplication(QApplication& app, const ProgramExtensions& extens
             dialogs->SetLastFolder(DocumentsFolder());
     }
     main.SetTestMarkerFound(testMarkerFound);
+    new NearbyCommands(main, folders.data, folders.settings);
     context.main = &main;
     if (extensions.afterMainWindow) extensions.afterMainWindow(context);
 

@@ -308,8 +308,8 @@ TEST(Nearby, ARepeaterAlreadyInTheChannelsIsLeftOut) {
     const Directory dir = Read(kFixtureJson);
     ChannelList list;
     // W1AAA as its channel would be, at 7; W1BBB with another tone, at 8.
-    AddChannel(list, RepeaterChannel(dir.repeaters[1], 7, "X", false));
-    FreData other = RepeaterChannel(dir.repeaters[0], 8, "Y", false);
+    AddChannel(list, RepeaterChannel(dir.repeaters[1], DefaultChannelRecord(7), "X", false));
+    FreData other = RepeaterChannel(dir.repeaters[0], DefaultChannelRecord(8), "Y", false);
     other.TxCTCSS = 3;
     AddChannel(list, other);
     NearbyQuery q = Query(dir);
@@ -325,7 +325,7 @@ TEST(Nearby, ARepeaterAlreadyInTheChannelsIsLeftOut) {
 
 TEST(Nearby, ChannelRecordsOfRepeaters) {
     const Directory dir = Read(kFixtureJson);
-    const FreData minus = RepeaterChannel(dir.repeaters[1], 5, "W1AAA", false);  // 146.94 -0.6 TSQL 123.0
+    const FreData minus = RepeaterChannel(dir.repeaters[1], DefaultChannelRecord(5), "W1AAA", false);  // 146.94 -0.6 TSQL 123.0
     EXPECT_EQ(minus.RxFreq.str(), "014694000");
     EXPECT_EQ(minus.ShiftDir, ShiftDir::Minus);
     EXPECT_EQ(minus.TxFreq.str(), "000060000");
@@ -334,14 +334,14 @@ TEST(Nearby, ChannelRecordsOfRepeaters) {
     EXPECT_EQ(CTCSSNames()[static_cast<std::size_t>(minus.TxCTCSS)], "123.0");
     EXPECT_EQ(minus.Bandwidth, Bandwidth::Wide);
     EXPECT_EQ(minus.Name.str(), "W1AAA ");
-    const FreData dcs = RepeaterChannel(dir.repeaters[5], 6, "W1FFF", true);  // tone unknown, placed without
+    const FreData dcs = RepeaterChannel(dir.repeaters[5], DefaultChannelRecord(6), "W1FFF", true);  // tone unknown, placed without
     EXPECT_EQ(dcs.ShiftDir, ShiftDir::Plus);
     EXPECT_EQ(dcs.TxToneType, ToneType::None);
     EXPECT_EQ(dcs.RxToneType, ToneType::None);
     Repeater split = dir.repeaters[0];
     split.txUnits = 44500000;  // cross band: a transmit frequency of its own
-    EXPECT_EQ(RepeaterChannel(split, 1, "X", false).ShiftDir, ShiftDir::Split);
-    EXPECT_EQ(RepeaterChannel(split, 1, "X", false).TxFreq.str(), "044500000");
+    EXPECT_EQ(RepeaterChannel(split, DefaultChannelRecord(1), "X", false).ShiftDir, ShiftDir::Split);
+    EXPECT_EQ(RepeaterChannel(split, DefaultChannelRecord(1), "X", false).TxFreq.str(), "044500000");
 }
 
 TEST(Names, CallsignsMadeChannelNamesNoneTwice) {
@@ -379,6 +379,57 @@ TEST(Places, TownsOfTheDirectory) {
     EXPECT_FALSE(p.place);
     EXPECT_NE(p.error.find("no town of the directory"), std::string::npos);
     EXPECT_TRUE(ResolvePlace("FN32", dir).place);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NearbyPlacement, FatesOfTheChosenRows) {
+    const Directory dir = Read(kFixtureJson);
+    RadioData data;
+    SelectBandSet(data.identity, 1);
+    // Channel 1 holds W1BBB already; channel 2 is named W1AAA.
+    FreData held = RepeaterChannel(dir.repeaters[0], FreshChannel(1, 1), "HOME", false);
+    AddChannel(data.channels, held);
+    FreData named = FreshChannel(2, 1);
+    named.Name = "W1AAA";
+    AddChannel(data.channels, named);
+    NearbyQuery q = Query(dir);
+    q.limit = 4;
+    const NearbyChoice choice = ChooseNearby(dir, q);  // W1AAA W1BBB N1CCC W1FFF (no channel filter)
+    std::vector<ChannelCandidate> candidates = NearbyCandidates(dir, choice, data, false, DistanceUnit::Km);
+    ASSERT_EQ(candidates.size(), 4u);
+    EXPECT_EQ(candidates[0].columns, (std::vector<std::string>{"11.1 km", "N 0\xC2\xB0", "precise", "123.0 / 123.0"}));
+    EXPECT_EQ(candidates[0].channel.Name.str(), "W1AAA2");  // W1AAA is a channel's name already
+    EXPECT_EQ(candidates[3].refusal, CandidateRefusal::Tone);
+    EXPECT_EQ(candidates[3].reason, "tone not known: DCS without its code");
+
+    RadioData placed = data;
+    const Placement p = PlaceChannels(placed, candidates, NearbyPlacementOptions(10, false, false));
+    ASSERT_EQ(p.rows.size(), 4u);
+    EXPECT_EQ(p.rows[0].fate, PlacementFate::Added);
+    EXPECT_EQ(p.rows[0].location, 10);
+    EXPECT_EQ(p.rows[1].fate, PlacementFate::AlreadyThere);
+    EXPECT_EQ(p.rows[1].location, 1);
+    EXPECT_EQ(p.rows[2].fate, PlacementFate::Added);
+    EXPECT_EQ(p.rows[2].location, 11);
+    EXPECT_EQ(p.rows[3].fate, PlacementFate::Refused);
+    const FreData& at10 = placed.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(placed.channels, 10))];
+    EXPECT_EQ(at10.TxInhibit, 0);
+    EXPECT_EQ(at10.ScanAdd, 0);
+    EXPECT_EQ(at10.RxFreq.str(), "014694000");
+
+    // Placed without tone, the DCS repeater goes in too; from the first free channel.
+    candidates = NearbyCandidates(dir, choice, data, true, DistanceUnit::Km);
+    placed = data;
+    const Placement all = PlaceChannels(placed, candidates, NearbyPlacementOptions(0, true, true));
+    EXPECT_EQ(all.Count(PlacementFate::Added), 4);  // listen only: W1BBB's channel transmits, so it is not the same
+    EXPECT_EQ(all.rows[0].location, 3);
+    EXPECT_EQ(all.rows[3].location, 6);
+    const FreData& at3 = placed.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(placed.channels, 3))];
+    EXPECT_EQ(at3.TxInhibit, 1);
+    EXPECT_EQ(at3.ScanAdd, 1);
 }
 
 }  // namespace
