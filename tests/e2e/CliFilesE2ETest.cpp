@@ -89,7 +89,7 @@ TEST(CliFiles, CsvExportImportAndErrors) {
         std::string row;
         std::string err;
     };
-    const std::string header = std::string(kChannelCsvHeader) + "\n1,,435.000000,,0,,,,,,,,,,,,,,,,\n";
+    const std::string header = ChannelCsvHeader() + "\n1,,435.000000,,0,,,,,,,,,,,,,,,,\n";
     const std::vector<Case> cases = {
         {"2,,43x.5,,0,,,,,,,,,,,,,,,,", "line 3: bad frequency \"43x.5\""},
         {"2,,470.000000,,0,,,,,,,,,,,,,,,,", "line 3: frequency 470.000000 MHz is out of band"},
@@ -433,6 +433,35 @@ int IndexOfChannel(const DataFileRecords& r, int n) {
     return -1;
 }
 
+// A row without Duplex or tones placed on a shifted channel gives a simplex
+// channel without tones, and check names a channel whose transmit frequency
+// lies outside the band set (a write takes it).
+TEST(CliFiles, ImportedRowsStartFromANewChannelAndCheckNamesTransmitOutOfBand) {
+    Home home;
+    DataFileRecords r = DecodeDataFile(SampleDataFile());
+    const int k = IndexOfChannel(r, 2);
+    ASSERT_GE(k, 0);
+    FreData& c = r.Records[static_cast<std::size_t>(k)];
+    c.RxFreq = "014550000", c.ShiftDir = 2, c.TxFreq = "000760000", c.TxToneType = 1, c.TxCTCSS = 8;
+    home.Write("shifted.dat", EncodeDataFile(r));
+
+    const Outcome check = home.Zephil({"check", "shifted.dat"});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.out, "channel 2 (UFreData[" + std::to_string(k) +
+                             "]) TxFreq: transmit frequency 137.900000 MHz is out of band (UHF 430-440 MHz, "
+                             "VHF 144-148 MHz), outside the band set\n");
+    EXPECT_EQ(check.err, "zephil: shifted.dat: 1 channel outside the band set\n");
+
+    home.Write("row.csv", "Location,Name,Frequency\n2,SIMPLX,145.5\n");
+    const Outcome im = home.Zephil({"import-csv", "row.csv", "--into", "shifted.dat", "-o", "new.dat"});
+    ASSERT_EQ(im.code, 0) << im.err;
+    const DataFileRecords out = DecodeDataFile(home.Read("new.dat"));
+    const FreData& placed = out.Records[static_cast<std::size_t>(k)];
+    EXPECT_EQ(placed.ShiftDir, 0);
+    EXPECT_EQ(placed.TxToneType, 0);
+    EXPECT_EQ(home.Zephil({"check", "new.dat"}).code, 0);
+}
+
 TEST(CliFiles, LoadWarnsAndCheckListsEveryValueAWriteRefuses) {
     Home home;
     Radio radio;
@@ -481,7 +510,7 @@ TEST(CliFiles, LoadWarnsAndCheckListsEveryValueAWriteRefuses) {
 TEST(CliFiles, ImportSaysOnceThatStepsStayInTheDataFile) {
     Home home;
     home.Write("a.dat", SampleDataFile());
-    const std::string header = kChannelCsvHeader;
+    const std::string header = ChannelCsvHeader();
     home.Write("steps.csv",
                header +
                    "\r\n5,ONE,145.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\r\n"

@@ -188,7 +188,7 @@ private slots:
                 QVERIFY(!ok->isEnabled());
                 QVERIFY(
                     d.SummaryText().contains("3 rows: 0 added, 1 replace a channel, 0 unchanged, 2 refused"));
-                QCOMPARE(d.rowsTable()->item(0, 4)->text(),
+                QCOMPARE(d.rowsTable()->item(0, d.ResultColumn())->text(),
                          QStringLiteral("refused: bad Location \"0\" (1..200 expected)"));
                 // One click renumbers: every row finds a free location.
                 d.findChild<QPushButton*>("cmdRenumber")->click();
@@ -218,7 +218,7 @@ private slots:
         grid->SelectChannels({1, 2, 3});
         grid->CopySelection();
         const QString text = QGuiApplication::clipboard()->text();
-        QVERIFY(text.startsWith(QString::fromLatin1(kChannelCsvHeader)));
+        QVERIFY(text.startsWith(QString::fromStdString(ChannelCsvHeader())));
         QCOMPARE(text.count(QStringLiteral("\r\n")), 4);
 
         MainEnv b;

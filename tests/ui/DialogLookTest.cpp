@@ -119,12 +119,10 @@ const std::map<QString, Make>& Windows() {
         {"Frm_AutoTest", [](Env& e) { return std::make_unique<Frm_AutoTest>(e.data, e.io(), e.files); }},
         {"FrmImportChannels",
          [](Env& e) {
-             Bytes buffer = EmptyDataFileBuffer();
-             TakeSnapshot(e.data, buffer);
              return std::make_unique<FrmImportChannels>(
                  "Location,Name,Frequency,Duplex,Offset\r\n1,CALL,145.500000,,0\r\n2,BAD,999.000000,,0\r\n"
                  "3,RPT,433.500000,-,1.6\r\n",
-                 DecodeDataFile(buffer), e.texts);
+                 e.data, e.texts);
          }},
         {"FrmSortChannels", [](Env& e) { return std::make_unique<FrmSortChannels>(true, e.texts); }},
         {"FrmChannelPlans",

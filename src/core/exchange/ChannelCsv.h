@@ -26,32 +26,66 @@
 //   Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE   empty, ignored on import
 //
 // Import reads the columns by their header names in any order (Location and
-// Frequency are required; a missing column leaves its fields as they were;
-// without RxDtcsCode the receive DCS code is DtcsCode, without CrossMode a
-// "Cross" row is "Tone->Tone"). Each listed channel starts from the target
-// file's record of that number, or the default channel record, and only the
-// fields a column decides change; a value equal to the stored one keeps its
-// stored form, so exporting and importing into the same file changes no byte.
-// A row that is exactly the export of the channel the target holds at its
-// location keeps that channel as it is, even one no row could build (out of
-// the band set, read from a radio; a frequency that is not a number, which
-// export writes as stored).
+// Frequency are required; without RxDtcsCode the receive DCS code is
+// DtcsCode, without CrossMode a "Cross" row is "Tone->Tone"). Each row is a
+// candidate built from a new channel and its columns: a column the file lacks
+// gives a new channel's value, also where the row takes the place of a
+// channel (ChannelPlacement.h says what it keeps from that channel). A value
+// equal to the stored one keeps its stored form, so exporting and importing
+// into the same file changes no byte. A row with every column that is exactly
+// the export of the channel the target holds at its location keeps that
+// channel as it is, even one no row could build (out of the band set, read
+// from a radio; a frequency that is not a number, which export writes as
+// stored).
 // Memory channels the file does not list stay (merge), or are removed
 // (replace).
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "datafile/DataFileRecords.h"
+#include "exchange/ChannelPlacement.h"
 
 namespace zephil {
 
-inline constexpr const char* kChannelCsvHeader =
-    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
-    "CrossMode,"
-    "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+// The columns of the file, in the export's order: the reader, the export and
+// the README's table follow this one table. fields names the channel record's
+// fields a column writes; columns that share a field read and compare as one
+// (the shift, the tones).
+struct CsvColumn {
+    const char* name;
+    const char* fields;  // FreData field names, blank separated; "" for a column ignored on import
+};
 inline constexpr int kChannelCsvColumnCount = 21;
+inline constexpr std::array<CsvColumn, kChannelCsvColumnCount> kChannelCsvColumns{{
+    {"Location", "ChannelNo"},
+    {"Name", "Name"},
+    {"Frequency", "RxFreq"},
+    {"Duplex", "ShiftDir TxInhibit"},
+    {"Offset", "TxFreq"},
+    {"Tone", "TxToneType RxToneType"},
+    {"rToneFreq", "TxCTCSS UserCTCSS"},
+    {"cToneFreq", "RxCTCSS UserCTCSS"},
+    {"DtcsCode", "TxDCS"},
+    {"DtcsPolarity", "TxDCS RxDCS"},
+    {"RxDtcsCode", "RxDCS"},
+    {"CrossMode", "TxToneType RxToneType"},
+    {"Mode", "Bandwidth"},
+    {"TStep", "StepIndex"},
+    {"Skip", "ScanAdd"},
+    {"Power", "TxPower"},
+    {"Comment", ""},
+    {"URCALL", ""},
+    {"RPT1CALL", ""},
+    {"RPT2CALL", ""},
+    {"DVCODE", ""},
+}};
+// The heading line: the column names joined by commas.
+const std::string& ChannelCsvHeader();
+// Columns 16..20 are written empty and not read.
+inline constexpr int kChannelCsvReadColumns = 16;
 
 struct CsvExport {
     std::string text;                   // header and one line per memory channel, CR LF line ends
@@ -59,98 +93,61 @@ struct CsvExport {
 };
 // The memory channels of the list in use, ascending by number.
 CsvExport ExportChannelCsv(const DataFileRecords& records);
+CsvExport ExportChannelCsv(const ChannelList& channels);
 
-enum class CsvImportMode { Merge, Replace };
+// The words of the import for the placement's types.
+using CsvImportMode = PlacementMode;
+using CsvRefusal = CandidateRefusal;
+using CsvProblem = CandidateProblem;
+using CsvFate = PlacementFate;
+using CsvRowFate = CandidateFate;
+using CsvRefusalGroup = RefusalGroup;
+inline std::string CsvRefusalText(CsvRefusal kind) {
+    return CandidateRefusalText(kind);
+}
 
-struct CsvImportOptions {
-    CsvImportMode mode = CsvImportMode::Merge;
-    bool skipInvalid = false;  // import the rows that fit; the others are listed in refused
-    bool renumber = false;     // ignore Location: rows go to consecutive free locations from start
-    int start = 1;
-    // With renumber: consecutive locations from start whether free or not, as
-    // a paste places channels.
-    bool inPlaceOfOthers = false;
+struct CsvImportOptions : PlacementOptions {
     // A first line that names no column is a row in the export's column order
     // (text copied from a spreadsheet without its heading).
     bool headingOptional = false;
 };
 
-// Why a row was refused; the refusals of one kind are grouped on the command
-// line.
-enum class CsvRefusal {
-    BadLocation,
-    LocationTwice,
-    NoFreeLocation,
-    NoRoom,
-    BadFrequency,
-    FrequencyOutOfBand,
-    BadOffset,
-    TransmitOutOfBand,
-    Duplex,
-    Tone,
-    Mode,
-    Step,
-    Skip,
-    Power,
-    None,  // a warning, not a refusal
-};
-// The kind in a few words: "bad Location (1..200 expected)".
-std::string CsvRefusalText(CsvRefusal kind);
-// A refusal that only the row's Location causes: renumbering places the row.
-bool IsLocationRefusal(CsvRefusal kind);
-
-struct CsvProblem {
+// The reader: every row of the file as a candidate channel, or the file's
+// error (line and reason) when it has no usable heading.
+struct CsvCandidates {
+    std::vector<ChannelCandidate> candidates;
     int line = 0;
-    std::string reason;
-    CsvRefusal kind = CsvRefusal::None;
-    std::string Text() const { return "line " + std::to_string(line) + ": " + reason; }
+    std::string error;
+    bool heading = false;    // the first row is a heading
+    bool setsSteps = false;  // a row gives a tuning step
+    // The reader's test of a row against the channel its export writes.
+    std::function<bool(const ChannelCandidate&, const FreData&, bool)> writtenAs;
 };
+// bandSet: the band set whose new channel a candidate starts from.
+// locationRequired: a file without a Location column is an error.
+CsvCandidates ReadChannelCsv(std::string_view csv, int bandSet, bool locationRequired,
+                             bool headingOptional = false);
 
-// What the import does with a row of the file.
-enum class CsvFate { Added, Replaces, Unchanged, Refused };
-
-struct CsvRowFate {
-    int line = 0;
-    int location = 0;  // where the row goes (0: refused before it had one)
-    std::string name;  // the row's Name and Frequency cells as written
-    std::string frequency;
-    CsvFate fate = CsvFate::Added;
-    std::vector<std::string> changes;  // Replaces: the columns whose value changes
-    CsvProblem problem;                // Refused: why
-};
-
-struct CsvRefusalGroup {
-    CsvRefusal kind = CsvRefusal::None;
-    int count = 0;
-    std::vector<int> firstLines;  // at most three
-};
-// The refusals by kind, in the order their first rows come in the file.
-std::vector<CsvRefusalGroup> GroupRefusals(const std::vector<CsvProblem>& refused);
-
-struct CsvImport {
+struct CsvImport : Placement {
     std::optional<DataFileRecords> records;  // the target with its new channel list
-    int channels = 0;                        // rows imported
-    int added = 0;                           // memory channels new to the target
-    int replaced = 0;                        // memory channels the rows replaced
-    int removed = 0;                         // memory channels dropped (replace only)
     int line = 0;                            // line of the first refused row or file error
     std::string error;                       // "line 7: unknown tone \"88.6x\""
-    std::vector<CsvProblem> refused;         // every row that cannot be imported
-    std::vector<CsvProblem> warnings;        // rows imported with a change (a cut name)
-    std::vector<CsvRowFate> rows;            // every row of the file, in order
-    // Every refusal is one of Location and an import with renumber (from 1)
-    // would place every row.
-    bool renumberPlacesAll = false;
-    int Count(CsvFate fate) const;
+    bool heading = false;                    // the text began with a heading
+    bool setsSteps = false;                  // a row gives a tuning step (TStep)
 };
-// Checks every row against the band set of target and the channel rules.
-// The window's preview and the command line both show what this gives.
-// Without skipInvalid a refused row refuses the whole file (records empty);
-// refused lists every such row either way.
+// Checks every row against the band set of the target and the channel rules
+// and places the rows (PlaceChannels). The window's preview and the command
+// line both show what this gives. Without skipInvalid a refused row refuses
+// the whole file (records empty, data unchanged); refused lists every such
+// row either way.
+CsvImport ImportChannelCsv(std::string_view csv, RadioData& data, const CsvImportOptions& options);
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
                            const CsvImportOptions& options);
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
                            CsvImportMode mode = CsvImportMode::Merge);
+// The working data a data file's records hold, as far as the placement reads
+// them: the band set and the channel list.
+RadioData PlacementDataOf(const DataFileRecords& records);
 
 // CSV text pasted into the working data: the import rules, the rows placed
 // from channel `from` on in place of the channels there, refused rows left
@@ -188,6 +185,21 @@ char DetectCsvSeparator(std::string_view text);
 struct CsvRow {
     int line = 0;
     std::vector<std::string> cells;
+};
+// The rows one at a time, so that a long file is never held as cells.
+class CsvRowStream {
+public:
+    enum class Result { Row, End, BadQuote };
+    CsvRowStream(std::string_view text, char separator = ',');
+    Result Next(CsvRow& row);
+    int BadLine() const { return badLine_; }  // the line of the quote that never ends
+
+private:
+    std::string_view text_;
+    char separator_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+    int badLine_ = 0;
 };
 // False (and line set) on a quote that never ends.
 bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, char separator = ',');

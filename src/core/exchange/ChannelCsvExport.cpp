@@ -114,10 +114,22 @@ std::string ChannelOffsetText(const FreData& channel) {
            (offset ? FreqUnitsText(*offset) : CutAtNul(channel.TxFreq.str()));
 }
 
+const std::string& ChannelCsvHeader() {
+    static const std::string header = [] {
+        std::string text;
+        for (const CsvColumn& c : kChannelCsvColumns) text += (text.empty() ? "" : ",") + std::string(c.name);
+        return text;
+    }();
+    return header;
+}
+
 CsvExport ExportChannelCsv(const DataFileRecords& records) {
+    return ExportChannelCsv(ChannelListOf(records));
+}
+
+CsvExport ExportChannelCsv(const ChannelList& list) {
     CsvExport result;
-    result.text = std::string(kChannelCsvHeader) + "\r\n";
-    const ChannelList list = ChannelListOf(records);
+    result.text = ChannelCsvHeader() + "\r\n";
     std::vector<const FreData*> channels;
     for (int k = 0; k < list.UFreDataCount; ++k) {
         const FreData& c = list.UFreData[static_cast<std::size_t>(k)];

@@ -42,9 +42,11 @@ enum Column {
     kPower,
     kColumnCount
 };
-constexpr std::array<const char*, kColumnCount> kColumnNames{
-    "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
-    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power"};
+static_assert(kColumnCount == kChannelCsvReadColumns);
+
+const char* ColumnName(int c) {
+    return kChannelCsvColumns[static_cast<std::size_t>(c)].name;
+}
 
 struct RowError {
     CsvRefusal kind;
@@ -153,7 +155,7 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
         const Column col = dir == 0 ? txCol : rxCol;
         if (type == ToneType::None) continue;
         const std::string cell = row.Cell(col);
-        const std::string colName = kColumnNames[col];
+        const std::string colName = ColumnName(col);
         if (type == ToneType::CTCSS) {
             const auto tenths = ParseToneTenths(cell);
             const auto choice =
@@ -186,29 +188,36 @@ std::optional<RowError> ApplyTone(const RowReader& row, FreData& c, std::vector<
     return std::nullopt;
 }
 
-std::string BandRanges(const BandLimitTable& limits, int range) {
-    const auto mhz = [](double v) {
-        std::string s = FormatNumber(v, "0.00000");
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s;
-    };
-    return "UHF " + mhz(limits[kBandUHF][range]) + "-" + mhz(limits[kBandUHF][range + 1]) + " MHz, VHF " +
-           mhz(limits[kBandVHF][range]) + "-" + mhz(limits[kBandVHF][range + 1]) + " MHz";
+// The row's cells as RowIsWritten compares them: each column the row has,
+// trimmed as the import reads it, "\x1e" for one it lacks, each followed by
+// "\x1f"; the Location first.
+std::string WrittenForm(const RowReader& row) {
+    std::string out;
+    for (int col = kLocation; col < kColumnCount; ++col) {
+        const auto column = static_cast<Column>(col);
+        if (!row.Has(column))
+            out += '\x1e';
+        else
+            out += column == kName ? TrimRight(row.RawCell(column)) : row.Cell(column);
+        out += '\x1f';
+    }
+    return out;
 }
 
-// True when every column the row has reads as the export of c writes it: the
-// row is the channel itself, even one no row could build (read from a radio
-// outside the band set, a frequency that is not a number).
-bool RowIsChannel(const RowReader& row, const FreData& c, bool withLocation) {
+// True when every column of the written form reads as the export of c writes
+// it: the row is the channel itself, even one no row could build (read from a
+// radio outside the band set, a frequency that is not a number).
+bool RowIsWritten(std::string_view written, const FreData& c, bool withLocation) {
     const std::vector<std::string> cells = ChannelCsvCells(c);
-    for (int col = withLocation ? kLocation : kLocation + 1; col < kColumnCount; ++col) {
-        const auto column = static_cast<Column>(col);
-        if (!row.Has(column)) continue;
+    std::size_t at = 0;
+    for (int col = kLocation; col < kColumnCount; ++col) {
+        const std::size_t end = written.find('\x1f', at);
+        if (end == std::string_view::npos) return false;
+        const std::string_view cell = written.substr(at, end - at);
+        at = end + 1;
+        if (cell == "\x1e" || (col == kLocation && !withLocation)) continue;
         const std::string& exported = cells[static_cast<std::size_t>(col)];
-        const bool same = column == kName ? TrimRight(row.RawCell(column)) == exported
-                                          : row.Cell(column) == TrimBlanks(exported);
-        if (!same) return false;
+        if (cell != (col == kName ? exported : TrimBlanks(exported))) return false;
     }
     return true;
 }
@@ -236,22 +245,14 @@ std::string ShowableName(std::string_view raw, std::vector<std::string>& notes) 
     return name;
 }
 
-std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& limits, FreData& c,
-                                 std::vector<std::string>& notes) {
+// The row's columns on c. The band set is the placement's check.
+std::optional<RowError> ApplyRow(const RowReader& row, FreData& c, std::vector<std::string>& notes) {
     // Frequency
     const std::string freqText = row.Cell(kFrequency);
     const auto rx = ParseFreqUnits(freqText);
     if (!rx)
         return RowError{CsvRefusal::BadFrequency,
                         "bad frequency " + MessageQuote(freqText) + CommaHint(freqText)};
-    const double rxMHz = MHzOf(*rx);
-    int band = -1;
-    for (int b = 0; b < 2 && band < 0; ++b)
-        if (InRange(limits[b][kRxLow], limits[b][kRxHigh], rxMHz)) band = b;
-    if (band < 0)
-        return RowError{CsvRefusal::FrequencyOutOfBand, "frequency " + FreqUnitsText(*rx, 6) +
-                                                            " MHz is out of band (" +
-                                                            BandRanges(limits, kRxLow) + ")"};
     SetFreq(c.RxFreq, *rx);
 
     // Duplex and Offset
@@ -270,22 +271,15 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
                                 "bad offset " + MessageQuote(offsetText) + CommaHint(offsetText)};
             std::int64_t tx = *offset;
             if (duplex == "split") {
-                const double txMHz = MHzOf(tx);
-                if (!InRange(limits[kBandUHF][kTxLow], limits[kBandUHF][kTxHigh], txMHz) &&
-                    !InRange(limits[kBandVHF][kTxLow], limits[kBandVHF][kTxHigh], txMHz))
-                    return RowError{CsvRefusal::TransmitOutOfBand,
-                                    "transmit frequency " + FreqUnitsText(tx, 6) + " MHz is out of band (" +
-                                        BandRanges(limits, kTxLow) + ")"};
                 c.ShiftDir = ShiftDir::Split;
             } else {
                 if (*offset > 80 * 100000LL)
                     return RowError{CsvRefusal::BadOffset,
                                     "offset " + FreqUnitsText(*offset, 6) + " MHz is above 80 MHz"};
                 tx = duplex == "+" ? *rx + *offset : *rx - *offset;
-                if (tx < 0 || !InRange(limits[band][kTxLow], limits[band][kTxHigh], MHzOf(tx)))
+                if (tx < 0)
                     return RowError{CsvRefusal::TransmitOutOfBand,
-                                    "transmit frequency " + FreqUnitsText(std::max<std::int64_t>(tx, 0), 6) +
-                                        " MHz is out of band (" + BandRanges(limits, kTxLow) + ")"};
+                                    "transmit frequency " + FreqUnitsText(0, 6) + " MHz is out of band"};
                 c.ShiftDir = duplex == "+" ? ShiftDir::Plus : ShiftDir::Minus;
             }
             SetFreq(c.TxFreq, duplex == "split" ? tx : *offset);
@@ -356,246 +350,158 @@ std::optional<RowError> ApplyRow(const RowReader& row, const BandLimitTable& lim
     return std::nullopt;
 }
 
+bool IsNumberCell(const std::string& cell) {
+    return ParseScaled(cell, 6).has_value();
+}
+
 }  // namespace
+
+CsvCandidates ReadChannelCsv(std::string_view csv, int bandSet, bool locationRequired, bool headingOptional) {
+    CsvCandidates out;
+    const auto fail = [&](int line, const std::string& reason) {
+        out.candidates.clear();
+        out.line = line;
+        out.error = "line " + std::to_string(line) + ": " + reason;
+        return out;
+    };
+    const std::string text = CsvTextAsUtf8(csv);
+    CsvRowStream stream(text, DetectCsvSeparator(text));
+    CsvRow row;
+    const auto next = [&] {
+        const CsvRowStream::Result r = stream.Next(row);
+        if (r == CsvRowStream::Result::BadQuote) fail(stream.BadLine(), "a quoted field does not end");
+        return r;
+    };
+    CsvRowStream::Result r = next();
+    if (r == CsvRowStream::Result::BadQuote) return out;
+    if (r == CsvRowStream::Result::End) return fail(1, "no header line");
+
+    std::array<int, kColumnCount> index;
+    index.fill(-1);
+    const CsvRow header = row;
+    int twice = -1;  // a column named twice
+    for (std::size_t i = 0; i < header.cells.size(); ++i) {
+        const std::string name = Lower(TrimBlanks(header.cells[i]));
+        for (int c = 0; c < kColumnCount; ++c)
+            if (name == Lower(ColumnName(c))) {
+                if (index[static_cast<std::size_t>(c)] >= 0 && twice < 0) twice = c;
+                index[static_cast<std::size_t>(c)] = static_cast<int>(i);
+            }
+    }
+    out.heading = std::any_of(index.begin(), index.end(), [](int i) { return i >= 0; });
+    // Text without a heading may hold a column name as a value ("Tone"): a
+    // first row whose Location or Frequency cell is a number is a row.
+    if (headingOptional && out.heading) {
+        const auto cellAt = [&](int i) {
+            return i >= 0 && i < static_cast<int>(header.cells.size())
+                       ? TrimBlanks(header.cells[std::size_t(i)])
+                       : std::string();
+        };
+        for (const Column c : {kLocation, kFrequency})
+            if (IsNumberCell(cellAt(c)) || IsNumberCell(cellAt(index[c]))) out.heading = false;
+    }
+    if (out.heading && twice >= 0)
+        return fail(header.line, std::string("column ") + ColumnName(twice) + " given twice");
+    std::size_t headerCells = header.cells.size();
+    bool pending = false;  // the first row is a row
+    if (headingOptional && !out.heading) {
+        for (int c = 0; c < kColumnCount; ++c) index[static_cast<std::size_t>(c)] = c;
+        headerCells = kChannelCsvColumnCount;
+        pending = true;
+    }
+    for (const Column required : {kLocation, kFrequency})
+        if (index[required] < 0 && !(required == kLocation && !locationRequired))
+            return fail(header.line, std::string("no column ") + ColumnName(required) + " in the header");
+    const bool full = std::all_of(index.begin(), index.end(), [](int i) { return i >= 0; });
+    const FreData fresh = FreshChannel(0, bandSet);
+
+    for (;;) {
+        if (!pending) {
+            r = next();
+            if (r == CsvRowStream::Result::BadQuote) return out;
+            if (r == CsvRowStream::Result::End) break;
+        }
+        pending = false;
+        const RowReader reader(index, row);
+        ChannelCandidate& c = out.candidates.emplace_back();
+        c.line = row.line;
+        c.name = TrimRight(reader.RawCell(kName));
+        c.frequency = reader.Cell(kFrequency);
+        // Extra fields in a refused row: most likely a number split at a decimal comma.
+        if (out.heading && row.cells.size() > headerCells)
+            c.refusalNote = " (" + std::to_string(row.cells.size()) + " fields, the header has " +
+                            std::to_string(headerCells) + ": an unquoted decimal comma? write a point)";
+        if (reader.Has(kLocation)) {
+            const std::string locationText = reader.Cell(kLocation);
+            const auto location = ParseScaled(locationText, 0);
+            if (location && *location >= 1 && *location <= kMemoryChannelCount) {
+                c.location = static_cast<int>(*location);
+            } else {
+                c.location = -1;
+                c.badLocation = locationText;
+            }
+        }
+        c.channel = fresh;
+        if (const auto e = ApplyRow(reader, c.channel, c.warnings)) {
+            c.refusal = e->kind;
+            c.reason = e->reason;
+            c.warnings.clear();
+        }
+        if (full) c.written = WrittenForm(reader);
+        if (reader.Has(kStep) && !reader.Cell(kStep).empty()) out.setsSteps = true;
+    }
+    out.writtenAs = [](const ChannelCandidate& c, const FreData& there, bool withLocation) {
+        return !c.written.empty() && RowIsWritten(c.written, there, withLocation);
+    };
+    return out;
+}
+
+RadioData PlacementDataOf(const DataFileRecords& records) {
+    RadioData data;
+    if (records.BandIndex >= 0 && records.BandIndex < kBandSetCount)
+        SelectBandSet(data.identity, records.BandIndex);
+    data.channels = ChannelListOf(records);
+    return data;
+}
+
+CsvImport ImportChannelCsv(std::string_view csv, RadioData& data, const CsvImportOptions& options) {
+    CsvImport result;
+    CsvCandidates read =
+        ReadChannelCsv(csv, data.identity.BandIndex, !options.renumber, options.headingOptional);
+    result.heading = read.heading;
+    result.setsSteps = read.setsSteps;
+    if (!read.error.empty()) {
+        result.line = read.line;
+        result.error = read.error;
+        return result;
+    }
+    PlacementOptions placement = options;
+    placement.writtenAs = read.writtenAs;
+    static_cast<Placement&>(result) = PlaceChannels(data, read.candidates, placement);
+    if (!result.refused.empty()) {
+        result.line = result.refused.front().line;
+        result.error = result.refused.front().Text();
+    }
+    return result;
+}
+
+CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
+                           const CsvImportOptions& options) {
+    RadioData data = PlacementDataOf(target);
+    CsvImport result = ImportChannelCsv(csv, data, options);
+    if (result.placed) {
+        DataFileRecords out = target;
+        SetChannelList(out, data.channels);
+        result.records = std::move(out);
+    }
+    return result;
+}
 
 CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target, CsvImportMode mode) {
     CsvImportOptions options;
     options.mode = mode;
     return ImportChannelCsv(csv, target, options);
 }
-
-std::string CsvRefusalText(CsvRefusal kind) {
-    switch (kind) {
-        case CsvRefusal::BadLocation:
-            return "bad Location (1..200 expected)";
-        case CsvRefusal::LocationTwice:
-            return "Location used twice";
-        case CsvRefusal::NoFreeLocation:
-            return "no free memory location left";
-        case CsvRefusal::NoRoom:
-            return "no room left in the channel list";
-        case CsvRefusal::BadFrequency:
-            return "bad frequency";
-        case CsvRefusal::FrequencyOutOfBand:
-            return "frequency out of band";
-        case CsvRefusal::BadOffset:
-            return "bad offset";
-        case CsvRefusal::TransmitOutOfBand:
-            return "transmit frequency out of band";
-        case CsvRefusal::Duplex:
-            return "unknown Duplex";
-        case CsvRefusal::Tone:
-            return "unknown tone setting";
-        case CsvRefusal::Mode:
-            return "unknown Mode";
-        case CsvRefusal::Step:
-            return "unknown TStep";
-        case CsvRefusal::Skip:
-            return "unknown Skip";
-        case CsvRefusal::Power:
-            return "unknown Power";
-        case CsvRefusal::None:
-            break;
-    }
-    return "warning";
-}
-
-bool IsLocationRefusal(CsvRefusal kind) {
-    return kind == CsvRefusal::BadLocation || kind == CsvRefusal::LocationTwice;
-}
-
-std::vector<CsvRefusalGroup> GroupRefusals(const std::vector<CsvProblem>& refused) {
-    std::vector<CsvRefusalGroup> groups;
-    for (const CsvProblem& p : refused) {
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&p](const CsvRefusalGroup& g) { return g.kind == p.kind; });
-        if (it == groups.end()) it = groups.insert(groups.end(), CsvRefusalGroup{p.kind, 0, {}});
-        ++it->count;
-        if (it->firstLines.size() < 3) it->firstLines.push_back(p.line);
-    }
-    return groups;
-}
-
-int CsvImport::Count(CsvFate fate) const {
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [fate](const CsvRowFate& r) { return r.fate == fate; }));
-}
-
-CsvImport ImportChannelCsv(std::string_view csv, const DataFileRecords& target,
-                           const CsvImportOptions& options) {
-    CsvImport result;
-    const auto fail = [&](int line, const std::string& reason) {
-        result.line = line;
-        result.error = "line " + std::to_string(line) + ": " + reason;
-        return result;
-    };
-    const std::string text = CsvTextAsUtf8(csv);
-    const char separator = DetectCsvSeparator(text);
-    std::vector<CsvRow> rows;
-    int badLine = 0;
-    if (!ParseCsv(text, rows, badLine, separator)) return fail(badLine, "a quoted field does not end");
-    if (rows.empty()) return fail(1, "no header line");
-
-    std::array<int, kColumnCount> index;
-    index.fill(-1);
-    CsvRow header = rows.front();
-    for (std::size_t i = 0; i < header.cells.size(); ++i) {
-        const std::string name = Lower(TrimBlanks(header.cells[i]));
-        for (int c = 0; c < kColumnCount; ++c)
-            if (name == Lower(kColumnNames[static_cast<std::size_t>(c)])) {
-                if (index[static_cast<std::size_t>(c)] >= 0)
-                    return fail(header.line, std::string("column ") +
-                                                 kColumnNames[static_cast<std::size_t>(c)] + " given twice");
-                index[static_cast<std::size_t>(c)] = static_cast<int>(i);
-            }
-    }
-    std::size_t firstRow = 1;
-    if (options.headingOptional && std::all_of(index.begin(), index.end(), [](int i) { return i < 0; })) {
-        for (int c = 0; c < kColumnCount; ++c) index[static_cast<std::size_t>(c)] = c;
-        header.cells.assign(kChannelCsvColumnCount, std::string());
-        firstRow = 0;
-    }
-    for (const Column required : {kLocation, kFrequency})
-        if (index[required] < 0 && !(required == kLocation && options.renumber))
-            return fail(header.line, std::string("no column ") + kColumnNames[required] + " in the header");
-
-    const BandLimitTable limits = ParseBandLimits(BandTextOf(target.BandIndex));
-    const ChannelList old = ChannelListOf(target);
-    // Locations a renumbered row may take: not held by another row, nor (when
-    // merging) by a channel of the target that stays.
-    std::set<int> taken;
-    if (options.renumber && options.mode == CsvImportMode::Merge && !options.inPlaceOfOthers)
-        for (int k = 0; k < old.UFreDataCount; ++k)
-            taken.insert(old.UFreData[static_cast<std::size_t>(k)].ChannelNo);
-    int next = std::max(options.start, 1);
-
-    std::map<int, FreData> imported;  // by location
-    std::map<int, int> firstLine;
-    std::map<int, std::size_t> fateOf;  // location -> its row in result.rows
-    for (std::size_t r = firstRow; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
-        const RowReader reader(index, row);
-        CsvRowFate& fate = result.rows.emplace_back();
-        fate.line = row.line;
-        fate.name = TrimRight(reader.RawCell(kName));
-        fate.frequency = reader.Cell(kFrequency);
-        // Extra fields in a refused row: most likely a number split at a decimal comma.
-        const auto refuse = [&](CsvRefusal kind, const std::string& reason) {
-            std::string why = reason;
-            if (firstRow > 0 && row.cells.size() > header.cells.size())
-                why += " (" + std::to_string(row.cells.size()) + " fields, the header has " +
-                       std::to_string(header.cells.size()) + ": an unquoted decimal comma? write a point)";
-            fate.fate = CsvFate::Refused;
-            fate.problem = {row.line, why, kind};
-            result.refused.push_back(fate.problem);
-        };
-        int n = 0;
-        if (options.renumber) {
-            while (next <= kMemoryChannelCount && (taken.contains(next) || imported.contains(next))) ++next;
-            if (next > kMemoryChannelCount) {
-                refuse(CsvRefusal::NoFreeLocation, "no free memory location left");
-                continue;
-            }
-            n = next;
-        } else {
-            const std::string locationText = reader.Cell(kLocation);
-            const auto location = ParseScaled(locationText, 0);
-            if (!location || *location < 1 || *location > kMemoryChannelCount) {
-                refuse(CsvRefusal::BadLocation,
-                       "bad Location " + MessageQuote(locationText) + " (1..200 expected)");
-                continue;
-            }
-            n = static_cast<int>(*location);
-            if (const auto it = firstLine.find(n); it != firstLine.end()) {
-                refuse(CsvRefusal::LocationTwice, "Location " + std::to_string(n) +
-                                                      " used twice (first on line " +
-                                                      std::to_string(it->second) + ")");
-                continue;
-            }
-            firstLine[n] = row.line;
-        }
-        fate.location = n;
-        const int at = FindChannelIndex(old, n);
-        FreData c = at >= 0 ? old.UFreData[static_cast<std::size_t>(at)] : DefaultChannelRecord(n);
-        std::vector<std::string> notes;
-        const bool unchanged = at >= 0 && c.Present == 1 && RowIsChannel(reader, c, !options.renumber);
-        if (const auto e = unchanged ? std::nullopt : ApplyRow(reader, limits, c, notes)) {
-            refuse(e->kind, e->reason);
-            continue;
-        }
-        for (const std::string& note : notes) result.warnings.push_back({row.line, note});
-        if (at < 0) {
-            fate.fate = CsvFate::Added;
-        } else if (c == old.UFreData[static_cast<std::size_t>(at)]) {
-            fate.fate = CsvFate::Unchanged;
-        } else {
-            fate.fate = CsvFate::Replaces;
-            const auto before = ChannelCsvCells(old.UFreData[static_cast<std::size_t>(at)]);
-            const auto after = ChannelCsvCells(c);
-            for (int col = kLocation + 1; col < kColumnCount; ++col)
-                if (before[static_cast<std::size_t>(col)] != after[static_cast<std::size_t>(col)])
-                    fate.changes.push_back(kColumnNames[static_cast<std::size_t>(col)]);
-        }
-        imported[n] = c;
-        firstLine[n] = row.line;
-        fateOf[n] = result.rows.size() - 1;
-    }
-    result.channels = static_cast<int>(imported.size());
-
-    ChannelList list;
-    for (int k = 0; k < old.UFreDataCount; ++k) {
-        const FreData& c = old.UFreData[static_cast<std::size_t>(k)];
-        const bool memory = IsMemoryChannel(c.ChannelNo);
-        if (const auto it = imported.find(c.ChannelNo); memory && it != imported.end()) {
-            AddChannel(list, it->second);
-            imported.erase(it);
-            ++result.replaced;
-        } else if (!memory || options.mode == CsvImportMode::Merge) {
-            AddChannel(list, c);
-        } else {
-            ++result.removed;
-        }
-    }
-    result.added = static_cast<int>(imported.size());
-    for (const auto& [n, c] : imported)
-        if (!AddChannel(list, c)) {
-            CsvRowFate& fate = result.rows[fateOf[n]];
-            fate.fate = CsvFate::Refused;
-            fate.problem = {firstLine[n], "no room left in the channel list", CsvRefusal::NoRoom};
-            result.refused.push_back(fate.problem);
-            --result.added, --result.channels;
-        }
-
-    std::sort(result.refused.begin(), result.refused.end(),
-              [](const CsvProblem& a, const CsvProblem& b) { return a.line < b.line; });
-    if (!result.refused.empty() && !options.renumber &&
-        std::all_of(result.refused.begin(), result.refused.end(),
-                    [](const CsvProblem& p) { return IsLocationRefusal(p.kind); })) {
-        CsvImportOptions renumbered = options;
-        renumbered.renumber = true;
-        renumbered.start = 1;
-        result.renumberPlacesAll = ImportChannelCsv(csv, target, renumbered).refused.empty();
-    }
-    if (!result.refused.empty()) {
-        result.line = result.refused.front().line;
-        result.error = result.refused.front().Text();
-        if (!options.skipInvalid) return result;
-    }
-    DataFileRecords out = target;
-    SetChannelList(out, list);
-    result.records = out;
-    return result;
-}
-
-namespace {
-
-DataFileRecords RecordsOf(const RadioData& data) {
-    Bytes buffer = EmptyDataFileBuffer();
-    TakeSnapshot(data, buffer);
-    return DecodeDataFile(buffer);
-}
-
-}  // namespace
 
 CsvPaste PasteChannelCsv(RadioData& data, int from, std::string_view csv) {
     CsvPaste paste;
@@ -605,29 +511,22 @@ CsvPaste PasteChannelCsv(RadioData& data, int from, std::string_view csv) {
     options.inPlaceOfOthers = true;
     options.start = from;
     options.headingOptional = true;
-    const CsvImport im = ImportChannelCsv(csv, RecordsOf(data), options);
-    const bool heading = !im.rows.empty() && im.rows.front().line > 1;
-    paste.recognised = heading || im.Count(CsvFate::Refused) < static_cast<int>(im.rows.size());
-    if (!paste.recognised || !im.records) return paste;
-    for (const CsvRowFate& row : im.rows)
-        if (row.fate == CsvFate::Added || row.fate == CsvFate::Replaces)
-            paste.changed.push_back(row.location);
-    std::sort(paste.changed.begin(), paste.changed.end());
+    const CsvImport im = ImportChannelCsv(csv, data, options);
+    paste.recognised = im.heading || im.Count(CsvFate::Refused) < static_cast<int>(im.rows.size());
+    if (!paste.recognised) return paste;
+    paste.changed = im.changed;
     paste.refused = im.refused;
-    ApplySnapshot(EncodeDataFile(*im.records), data);
     return paste;
 }
 
 std::string ChannelCsvOf(const RadioData& data, const std::vector<int>& channels) {
-    DataFileRecords records = RecordsOf(data);
     ChannelList list;
     for (int n : channels) {
         const int at = FindChannelIndex(data.channels, n);
         if (at >= 0 && data.channels.UFreData[static_cast<std::size_t>(at)].Present == 1)
             AddChannel(list, data.channels.UFreData[static_cast<std::size_t>(at)]);
     }
-    SetChannelList(records, list);
-    return ExportChannelCsv(records).text;
+    return ExportChannelCsv(list).text;
 }
 
 }  // namespace zephil

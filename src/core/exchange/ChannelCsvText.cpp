@@ -73,25 +73,27 @@ char DetectCsvSeparator(std::string_view text) {
     return ',';
 }
 
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, char separator) {
-    rows.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    int line = 1;
-    std::size_t i = 0;
+CsvRowStream::CsvRowStream(std::string_view text, char separator) : text_(text), separator_(separator) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+}
+
+CsvRowStream::Result CsvRowStream::Next(CsvRow& row) {
+    const std::string_view text = text_;
+    std::size_t& i = at_;
     while (i < text.size()) {
-        CsvRow row;
-        row.line = line;
+        row.line = line_;
+        row.cells.clear();
         std::string cell;
         bool endOfRow = false;
         while (!endOfRow) {
             cell.clear();
             if (i < text.size() && text[i] == '"') {
-                const int quoteLine = line;
+                const int quoteLine = line_;
                 ++i;
                 for (;;) {
                     if (i >= text.size()) {
-                        badLine = quoteLine;
-                        return false;
+                        badLine_ = quoteLine;
+                        return Result::BadQuote;
                     }
                     if (text[i] == '"') {
                         if (i + 1 < text.size() && text[i + 1] == '"') {
@@ -102,33 +104,51 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, ch
                         ++i;
                         break;
                     }
-                    if (text[i] == '\n') ++line;
+                    if (text[i] == '\n') ++line_;
                     cell += text[i++];
                 }
                 // Text between the closing quote and the separator is kept.
-                while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r')
+                while (i < text.size() && text[i] != separator_ && text[i] != '\n' && text[i] != '\r')
                     cell += text[i++];
             } else {
-                while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r')
+                while (i < text.size() && text[i] != separator_ && text[i] != '\n' && text[i] != '\r')
                     cell += text[i++];
             }
             row.cells.push_back(cell);
-            if (i < text.size() && text[i] == separator) {
+            if (i < text.size() && text[i] == separator_) {
                 ++i;
                 continue;
             }
             if (i < text.size() && text[i] == '\r') ++i;
             if (i < text.size() && text[i] == '\n') ++i;
-            ++line;
+            ++line_;
             endOfRow = true;
         }
         // Rows of empty fields and "#" comment lines say nothing.
         const bool blank = std::all_of(row.cells.begin(), row.cells.end(),
-                                       [](const std::string& cell) { return TrimBlanks(cell).empty(); });
+                                       [](const std::string& c) { return TrimBlanks(c).empty(); });
         const bool comment = !row.cells.empty() && TrimBlanks(row.cells[0]).starts_with('#');
-        if (!blank && !comment) rows.push_back(std::move(row));
+        if (!blank && !comment) return Result::Row;
     }
-    return true;
+    return Result::End;
+}
+
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, char separator) {
+    rows.clear();
+    CsvRowStream stream(text, separator);
+    CsvRow row;
+    for (;;) {
+        switch (stream.Next(row)) {
+            case CsvRowStream::Result::Row:
+                rows.push_back(row);
+                break;
+            case CsvRowStream::Result::End:
+                return true;
+            case CsvRowStream::Result::BadQuote:
+                badLine = stream.BadLine();
+                return false;
+        }
+    }
 }
 
 }  // namespace zephil

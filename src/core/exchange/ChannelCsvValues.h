@@ -35,7 +35,7 @@ std::string NameText(const FreData& c);
 // Watts ("5.0W", "0.5 w", "50") to the level of the nearest nominal power.
 std::optional<int> PowerOfWatts(std::string_view text);
 
-// A channel's row in the export layout (kChannelCsvHeader), one cell per column.
+// A channel's row in the export layout (ChannelCsvHeader()), one cell per column.
 std::vector<std::string> ChannelCsvCells(const FreData& c);
 
 }  // namespace zephil::csv

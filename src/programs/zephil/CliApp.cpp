@@ -13,25 +13,12 @@ namespace zephil::cli {
 namespace {
 
 const std::vector<const CommandDef*>& Commands() {
-    static const std::vector<const CommandDef*> commands = {&PortsCommand(),
-                                                            &ReadCommand(),
-                                                            &WriteCommand(),
-                                                            &InfoCommand(),
-                                                            &NewCommand(),
-                                                            &BandsCommand(),
-                                                            &ShowCommand(),
-                                                            &LoadCommand(),
-                                                            &CheckCommand(),
-                                                            &ExportCsvCommand(),
-                                                            &ExportEpmCommand(),
-                                                            &ExportPdfCommand(),
-                                                            &ImportCsvCommand(),
-                                                            &DiffCommand(),
-                                                            &PlansCommand(),
-                                                            &PlansShowCommand(),
-                                                            &DealerReadCommand(),
-                                                            &DealerWriteCommand(),
-                                                            &DealerMultiWriteCommand()};
+    static const std::vector<const CommandDef*> commands = {
+        &PortsCommand(),     &ReadCommand(),       &WriteCommand(),       &InfoCommand(),
+        &NewCommand(),       &BandsCommand(),      &ShowCommand(),        &LoadCommand(),
+        &CheckCommand(),     &ExportCsvCommand(),  &ExportEpmCommand(),   &ExportPdfCommand(),
+        &ImportCsvCommand(), &DiffCommand(),       &PlansCommand(),       &PlansShowCommand(),
+        &PlansAddCommand(),  &DealerReadCommand(), &DealerWriteCommand(), &DealerMultiWriteCommand()};
     return commands;
 }
 

@@ -22,21 +22,6 @@ const OptionDef kRenumberOption{"--renumber", 0, nullptr,
 const OptionDef kStartOption{"--start", 0, "N", "first location for --renumber (implies it; default 1)"};
 const OptionDef kVerboseOption{"--verbose", 'v', nullptr, "list every refused row, not grouped by reason"};
 
-// Whether the file gives a tuning step for a channel: a TStep column with a
-// value in some row.
-bool SetsSteps(const std::string& csv) {
-    const std::string text = CsvTextAsUtf8(csv);
-    std::vector<CsvRow> rows;
-    int badLine = 0;
-    if (!ParseCsv(text, rows, badLine, DetectCsvSeparator(text)) || rows.empty()) return false;
-    std::size_t column = 0;
-    for (; column < rows[0].cells.size(); ++column)
-        if (rows[0].cells[column] == "TStep") break;
-    for (std::size_t r = 1; r < rows.size(); ++r)
-        if (column < rows[r].cells.size() && !rows[r].cells[column].empty()) return true;
-    return false;
-}
-
 // More refusals than this are grouped by their reason.
 constexpr int kRefusalsListed = 10;
 
@@ -87,14 +72,8 @@ int Run(const Args& args, CliContext& ctx) {
         for (const CsvProblem& p : im.refused)
             ctx.err << "zephil: " << Shown(csvFile) << " " << p.Text() << " (" << what << ")\n";
     } else {
-        for (const CsvRefusalGroup& g : GroupRefusals(im.refused)) {
-            std::string lines;
-            for (const int line : g.firstLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-            if (g.count > static_cast<int>(g.firstLines.size()))
-                lines += " and " + std::to_string(g.count - static_cast<int>(g.firstLines.size())) + " more";
-            ctx.err << "zephil: " << Shown(csvFile) << " " << g.count << " rows " << what << ": "
-                    << CsvRefusalText(g.kind) << " (line" << (g.count > 1 ? "s " : " ") << lines << ")\n";
-        }
+        for (const std::string& line : RefusalLines(im.refused, 0, what))
+            ctx.err << "zephil: " << Shown(csvFile) << " " << line << "\n";
         ctx.err << "zephil: --verbose lists every refused row with its reason\n";
     }
     // The last line: rows refused only for their Location find a place when renumbered.
@@ -118,7 +97,7 @@ int Run(const Args& args, CliContext& ctx) {
         return code;
     }
     if (!WriteOutputs(ctx, {{output, AsText(EncodeDataFile(*im.records))}})) return kExitFile;
-    if (!args.Has(kQuietOption) && SetsSteps(*csv))
+    if (!args.Has(kQuietOption) && im.setsSteps)
         ctx.err << "zephil: note: the tuning steps (TStep) are kept in the data file only; a write does "
                    "not send them to the radio\n";
     if (!args.Has(kQuietOption))

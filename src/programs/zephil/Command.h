@@ -98,6 +98,7 @@ const CommandDef& ImportCsvCommand();
 const CommandDef& DiffCommand();
 const CommandDef& PlansCommand();
 const CommandDef& PlansShowCommand();
+const CommandDef& PlansAddCommand();
 const CommandDef& DealerReadCommand();
 const CommandDef& DealerWriteCommand();
 const CommandDef& DealerMultiWriteCommand();

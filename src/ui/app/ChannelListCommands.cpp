@@ -111,12 +111,6 @@ ChannelListCommands::ChannelListCommands(frmMain& main) : QObject(&main), main_(
 
 // --- Import and export ------------------------------------------------------
 
-DataFileRecords ChannelListCommands::CurrentRecords() const {
-    Bytes buffer = main_.workspace().FileBuffer();
-    TakeSnapshot(main_.workspace().data, buffer);
-    return DecodeDataFile(buffer);
-}
-
 void ChannelListCommands::ImportChannelsFrom(const QString& path) {
     pendingImport_ = path;
     main_.RunCommand(kImportCommand);
@@ -137,15 +131,18 @@ void ChannelListCommands::ImportChannels() {
         io.prompter.message(io.texts.BiText(BiTextId::FileError));
         return;
     }
-    FrmImportChannels dialog(*bytes, CurrentRecords(), io.texts, &main_);
+    RadioData& data = main_.workspace().data;
+    FrmImportChannels dialog(*bytes, data, io.texts, &main_);
     if (dialog.Result().rows.empty() && !dialog.Result().error.empty()) {
         io.prompter.message(
             S(LangQText(io.texts, kTextNothingToImport).arg(info.fileName(), Q(dialog.Result().error))));
         return;
     }
     const int answer = importRunner_ ? importRunner_(dialog) : dialog.exec();
-    if (answer != QDialog::Accepted || !dialog.Result().records) return;
-    ApplySnapshot(EncodeDataFile(*dialog.Result().records), main_.workspace().data);
+    if (answer != QDialog::Accepted || !dialog.Result().placed) return;
+    // The band set the preview switched to comes with the channels: one step.
+    if (dialog.BandSet() != data.identity.BandIndex) SelectBandSet(data.identity, dialog.BandSet());
+    data.channels = dialog.Placed().channels;
     main_.ShowListByData();
 }
 
@@ -161,7 +158,7 @@ void ChannelListCommands::ExportChannels() {
             "\"" + S(QFileInfo(Q(*path)).fileName()) + "\"" + io.texts.BiText(BiTextId::OverwriteQuestion);
         if (io.prompter.ask(question, Buttons::OkCancel, Icon::Question) != Answer::Ok) return;
     }
-    const CsvExport csv = ExportChannelCsv(CurrentRecords());
+    const CsvExport csv = ExportChannelCsv(main_.workspace().data.channels);
     if (!WriteFileAtomic(*path, csv.text)) {
         io.prompter.message(io.texts.BiText(BiTextId::FileError));
         return;

@@ -21,7 +21,6 @@ namespace zephil {
 class frmMain;
 class FrmImportChannels;
 class FrmSortChannels;
-struct DataFileRecords;
 
 class ChannelListCommands : public QObject {
     Q_OBJECT
@@ -66,8 +65,6 @@ private:
     void WriteRecentFiles(const QStringList& files);
     void RebuildRecentMenu();
     void BuildFindBar();
-    // The working data in the data-file form the import and export read.
-    DataFileRecords CurrentRecords() const;
 
     frmMain& main_;
     QMenu* recent_ = nullptr;

@@ -93,7 +93,7 @@ TEST(ChannelCsv, ExportsTheMemoryChannelsInOrder) {
     EXPECT_TRUE(e.warnings.empty());
     const auto lines = Lines(e.text);
     ASSERT_EQ(lines.size(), 14u);  // header + 13 memory channels; VFO1, VFO2 and TRF are left out
-    EXPECT_EQ(lines[0], kChannelCsvHeader);
+    EXPECT_EQ(lines[0], ChannelCsvHeader());
     const std::vector<std::string> expected = {
         "1, ALPHA,435.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,",
         "2,,145.500000,-,0.600000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,S,Low,,,,,",
@@ -225,7 +225,7 @@ TEST(ChannelCsv, MergeKeepsTheChannelsTheFileDoesNotListReplaceRemovesThem) {
 }
 
 TEST(ChannelCsv, ABadLineRefusesTheWholeFile) {
-    const std::string header = std::string(kChannelCsvHeader) + "\n";
+    const std::string header = ChannelCsvHeader() + "\n";
     const std::string good = "1,,435.000000,,0.000000,,88.5,88.5,023,NN,023,,NFM,5.00,,High,,,,,\n";
     struct Case {
         std::string rows;
@@ -445,7 +445,7 @@ TEST(ChannelCsv, IdleToneColumnsOfOtherToolsReadBackAsUnused) {
     // 88.5, 023 and Tone->Tone in columns the row's tone mode does not use.
     const DataFileRecords r = Sample();
     const std::string csv =
-        std::string(kChannelCsvHeader) +
+        ChannelCsvHeader() +
         "\n1, ALPHA,435.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,\n";
     const CsvImport im = ImportChannelCsv(csv, r);
     ASSERT_TRUE(im.records) << im.error;
@@ -665,6 +665,41 @@ TEST(ChannelCsv, ToneModeAndOffsetTextOfAChannel) {
         ch.TxDCS = ch.RxDCS = 19;
         EXPECT_EQ(ChannelToneMode(ch), c.mode);
         EXPECT_EQ(ChannelOffsetText(ch), c.offset);
+    }
+}
+
+}  // namespace
+}  // namespace zephil::test
+
+namespace zephil::test {
+namespace {
+
+// Pasted text without a heading may hold a column name as a value: a first
+// row is a heading only when its Location and Frequency cells are not numbers.
+TEST(ChannelCsv, AFirstRowIsAHeadingOnlyWhenItReadsAsOne) {
+    struct Case {
+        const char* text;
+        bool heading;
+        std::vector<int> changed;
+    };
+    const Case cases[] = {
+        {"1,TONE,145.500000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\n",
+         false,
+         {10}},
+        {"1,TSQL,145.5,,0,TSQL,88.5,100.0\n2,B,146.5\n", false, {10, 11}},
+        {"Location,Name,Frequency\n1,A,145.5\n", true, {10}},
+        {"Name,Frequency\nA,145.5\n", true, {10}},
+    };
+    for (const Case& c : cases) {
+        RadioData data;
+        SetDefaultRecords(data);
+        AddDefaultChannels(data);
+        const CsvPaste paste = PasteChannelCsv(data, 10, c.text);
+        EXPECT_TRUE(paste.recognised) << c.text;
+        EXPECT_EQ(paste.changed, c.changed) << c.text;
+        EXPECT_TRUE(paste.refused.empty()) << c.text;
+        const CsvCandidates read = ReadChannelCsv(c.text, 0, false, true);
+        EXPECT_EQ(read.heading, c.heading) << c.text;
     }
 }
 
