@@ -48,6 +48,63 @@ TEST(CliPlans, ListAndShowThePlansWithTheirRule) {
     EXPECT_TRUE(Contains(none.err, "no plan PMR999 (plans: PMR446, FRS-GMRS")) << none.err;
 }
 
+TEST(CliPlans, AddPlacesListeningChannelsAndListsWhatTheBandSetLeavesOut) {
+    Home home;
+    ASSERT_EQ(home.Zephil({"new", "--band", "1", "--output", "b1.dat"}).code, 0);
+    const Outcome pmr =
+        home.Zephil({"plans", "add", "PMR446", "--into", "b1.dat", "--output", "p.dat", "--from", "101"});
+    ASSERT_EQ(pmr.code, 0) << pmr.err;
+    EXPECT_TRUE(Contains(pmr.err, "zephil: added 16 channels of PMR446 as 101-116; saved p.dat")) << pmr.err;
+    const Outcome wx = home.Zephil({"plans", "add", "weather", "--into", "p.dat", "--output", "w.dat",
+                                    "--from", "101", "--allow-transmit"});
+    ASSERT_EQ(wx.code, 0) << wx.err;
+    EXPECT_TRUE(Contains(wx.err, "--allow-transmit changes nothing here: NOAA Weather Radio is receive only"))
+        << wx.err;
+    EXPECT_TRUE(Contains(wx.err, "as 117-123")) << wx.err;
+    const DataFileRecords r = DecodeDataFile(home.Read("w.dat"));
+    int listening = 0;
+    for (int i = 0; i < r.UFreDataCount; ++i) {
+        const FreData& c = r.Records[static_cast<std::size_t>(i)];
+        if (c.ChannelNo >= 101 && c.ChannelNo <= 123) listening += c.TxInhibit == 1;
+    }
+    EXPECT_EQ(listening, 23);
+    // Listening channels never count against a licence.
+    const Outcome listens = home.Zephil({"check", "w.dat", "--licence", "IARU-R1"});
+    EXPECT_FALSE(Contains(listens.out, "channel 10")) << listens.out;
+    EXPECT_FALSE(Contains(listens.out, "channel 11")) << listens.out;
+
+    // Allowed to transmit, PMR446 names its rule; the licence check then finds them.
+    const Outcome tx =
+        home.Zephil({"plans", "add", "PMR446", "--into", "b1.dat", "--output", "t.dat", "--allow-transmit"});
+    ASSERT_EQ(tx.code, 0) << tx.err;
+    EXPECT_TRUE(Contains(tx.err, "PMR446 needs approved radios or a licence of its own (ECC/DEC/(15)05"))
+        << tx.err;
+    const Outcome check = home.Zephil({"check", "t.dat", "--licence", "US"});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_FALSE(Contains(check.out, "PMR446 channel")) << "446 MHz lies in the US 70 cm band\n" << check.out;
+    EXPECT_TRUE(Contains(home.Zephil({"check", "t.dat", "--licence", "IARU-R1"}).out,
+                         "channel 3 transmits on 446.00625 MHz: PMR446 channel PMR1"));
+
+    // Band set 0 leaves 446.000 MHz out of the Region 2 plan; marine VHF entirely.
+    ASSERT_EQ(home.Zephil({"new", "--band", "0", "--output", "b0.dat"}).code, 0);
+    const Outcome r2 = home.Zephil({"plans", "add", "HAM-R2", "--into", "b0.dat", "--output", "r2.dat"});
+    ASSERT_EQ(r2.code, 0) << r2.err;
+    EXPECT_TRUE(Contains(r2.err, "zephil: HAM-R2 channel CALL70: frequency 446.000000 MHz is out of band"))
+        << r2.err;
+    EXPECT_TRUE(Contains(r2.err, "added 10 channels of HAM-R2 as 3-12; 1 not added")) << r2.err;
+    EXPECT_TRUE(Contains(r2.err, "for licensed amateurs only")) << r2.err;
+    const Outcome marine = home.Zephil({"plans", "add", "MARINE", "--into", "b0.dat", "--output", "m.dat"});
+    EXPECT_EQ(marine.code, 3);
+    EXPECT_TRUE(Contains(marine.err, "no channel of MARINE fits b0.dat; nothing was written")) << marine.err;
+    EXPECT_FALSE(home.Exists("m.dat"));
+
+    // The output is checked before anything is done.
+    EXPECT_EQ(home.Zephil({"plans", "add", "PMR446", "--into", "b1.dat", "--output", "p.dat"}).code, 3);
+    EXPECT_EQ(
+        home.Zephil({"plans", "add", "PMR446", "--into", "b1.dat", "--output", "x.dat", "--from", "0"}).code,
+        2);
+}
+
 TEST(CliPlans, CheckListsChannelsOutsideTheLicenceAndNamesABadSheetLine) {
     Home home;
     home.Write("a.dat", PlanData());

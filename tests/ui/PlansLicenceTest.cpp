@@ -15,6 +15,7 @@
 #include "text/FileIo.h"
 #include "text/IniFile.h"
 #include "ui/app/FrmChannelPlans.h"
+#include "ui/app/FrmImportChannels.h"
 #include "ui/app/FrmLicence.h"
 #include "ui/app/PlanCommands.h"
 #include "ui/editors/ChannelGrid.h"
@@ -63,8 +64,8 @@ private slots:
         d.SelectPlan(PlanRow("PMR446"));
         QCOMPARE(d.channelGrid()->item(0, 1)->text(), QStringLiteral("446.00625"));
         QVERIFY(d.transmitBox()->isEnabled());
-        QVERIFY2(RuleCell(d, 0).startsWith(QStringLiteral("listen only - receive frequency 446.00625 MHz is "
-                                                          "outside the band set")),
+        QVERIFY2(RuleCell(d, 0).startsWith(
+                     QStringLiteral("listen only - frequency 446.006250 MHz is out of band")),
                  qPrintable(RuleCell(d, 0)));
 
         d.SelectPlan(PlanRow("LPD433"));
@@ -185,6 +186,62 @@ private slots:
             model->data(model->index(5, 2), Qt::ToolTipRole).toString().contains(QStringLiteral("146.5")));
         ShowChosenLicence(*env.main);
         QCOMPARE(model->licence()->name, std::string("IARU-R1"));
+    }
+
+    void planGoesThroughTheImportPreview() {
+        MainEnv env;  // band set 0: 430-440 and 144-148 MHz
+        const int before = env.workspace.data.channels.UFreDataCount;
+        AddChannelsFromPlan(
+            *env.main,
+            [](FrmChannelPlans& d) {
+                d.SelectPlan(PlanRow("HAM-R2"));
+                d.accept();
+                return d.result();
+            },
+            [](FrmImportChannels& p) {
+                // Each row with its rule; 446.000 MHz is left out with its reason.
+                QTableWidget* rows = p.rowsTable();
+                [&] {
+                    QCOMPARE(rows->rowCount(), 11);
+                    const int rule = p.ResultColumn() - 1;
+                    QCOMPARE(rows->horizontalHeaderItem(rule)->text(), QStringLiteral("Rule"));
+                    QCOMPARE(rows->item(0, rule)->text(), QStringLiteral("transmit (licensed amateurs)"));
+                    QVERIFY2(rows->item(10, p.ResultColumn())->text().contains(QStringLiteral("out of band")),
+                             qPrintable(rows->item(10, p.ResultColumn())->text()));
+                }();
+                p.accept();
+                return p.result();
+            });
+        const ChannelList& list = env.workspace.data.channels;
+        QCOMPARE(list.UFreDataCount, before + 10);
+        bool call = false;
+        for (int i = 0; i < list.UFreDataCount; ++i)
+            if (list.UFreData[static_cast<std::size_t>(i)].Name.str().starts_with("CALL2M")) call = true;
+        QVERIFY(call);
+        QVERIFY(env.workspace.IsModified());
+    }
+
+    void listenOnlyPlanIsPlacedListening() {
+        MainEnv env;
+        SelectBandSet(env.workspace.data.identity, 1);
+        AddChannelsFromPlan(
+            *env.main,
+            [](FrmChannelPlans& d) {
+                d.SelectPlan(PlanRow("PMR446"));
+                d.accept();
+                return d.result();
+            },
+            [](FrmImportChannels& p) {
+                p.accept();
+                return p.result();
+            });
+        int listening = 0;
+        const ChannelList& list = env.workspace.data.channels;
+        for (int i = 0; i < list.UFreDataCount; ++i) {
+            const FreData& c = list.UFreData[static_cast<std::size_t>(i)];
+            if (c.Name.str().starts_with("PMR")) listening += c.TxInhibit;
+        }
+        QCOMPARE(listening, 16);
     }
 
     void menuEntriesInBothLanguages() {

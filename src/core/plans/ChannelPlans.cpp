@@ -505,15 +505,6 @@ constexpr ChannelPlan kPlans[] = {
 };
 // clang-format on
 
-double MHz(std::int64_t units) {
-    return static_cast<double>(units) / 100000.0;
-}
-
-std::string Range(const std::array<double, 4>& band, int low, int high) {
-    return FreqUnitsText(static_cast<std::int64_t>(band[low] * 100000.0 + 0.5), 3) + "-" +
-           FreqUnitsText(static_cast<std::int64_t>(band[high] * 100000.0 + 0.5), 3);
-}
-
 }  // namespace
 
 std::span<const ChannelPlan> ChannelPlans() {
@@ -543,11 +534,11 @@ bool PlanTransmitSwitchable(const ChannelPlan& plan) {
     return plan.rule == TransmitRule::ListenOnly;
 }
 
-FreData PlanChannelRecord(const ChannelPlan& plan, const PlanChannel& channel, int n, bool allowTransmit,
-                          bool scanAdd) {
-    FreData r = DefaultChannelRecord(n);
-    r.Present = 1;
-    r.ScanAdd = scanAdd ? 1 : 0;
+namespace {
+
+// The plan's frequencies in a channel record: an offset when the pair is at
+// most 80 MHz apart (the radio's largest), else a transmit frequency.
+void SetPlanFrequencies(FreData& r, const PlanChannel& channel) {
     r.RxFreq = FreqDigitsOf(channel.rx);
     const std::int64_t shift = channel.tx - channel.rx;
     if (shift == 0) {
@@ -560,6 +551,21 @@ FreData PlanChannelRecord(const ChannelPlan& plan, const PlanChannel& channel, i
         r.ShiftDir = ShiftDir::Split;
         r.TxFreq = FreqDigitsOf(channel.tx);
     }
+}
+
+const char* RuleWords(const ChannelPlan& plan, const PlanChannel& channel, bool allowTransmit) {
+    if (!PlanChannelTransmits(plan, channel, allowTransmit))
+        return channel.receiveOnly || plan.rule == TransmitRule::ReceiveOnly ? "receive only" : "listen only";
+    return plan.rule == TransmitRule::Amateur ? "transmit (licensed amateurs)" : "transmit (switched on)";
+}
+
+}  // namespace
+
+FreData PlanChannelRecord(const ChannelPlan& plan, const PlanChannel& channel, int n, bool allowTransmit,
+                          bool scanAdd) {
+    FreData r = FreshChannel(n, 0);
+    r.ScanAdd = scanAdd ? 1 : 0;
+    SetPlanFrequencies(r, channel);
     r.Bandwidth = channel.bandwidth;
     r.TxPower = plan.power;
     r.TxInhibit = PlanChannelTransmits(plan, channel, allowTransmit) ? 0 : 1;
@@ -568,16 +574,36 @@ FreData PlanChannelRecord(const ChannelPlan& plan, const PlanChannel& channel, i
 }
 
 std::string PlanChannelMisfit(const PlanChannel& channel, const BandLimitTable& limits) {
-    const double rx = MHz(channel.rx);
-    for (const auto& band : limits) {
-        if (!InRange(band[kRxLow], band[kRxHigh], rx)) continue;
-        if (channel.tx == channel.rx || InRange(band[kTxLow], band[kTxHigh], MHz(channel.tx))) return {};
-        return "transmit frequency " + FreqUnitsText(channel.tx) + " MHz is outside the band (" +
-               Range(band, kTxLow, kTxHigh) + " MHz)";
+    // Checked as if it transmitted: a pair whose input the band set leaves out
+    // is no repeater pair there.
+    FreData r = FreshChannel(0, 0);
+    SetPlanFrequencies(r, channel);
+    const auto problem = ChannelBandProblem(r, limits);
+    return problem ? problem->reason : std::string();
+}
+
+std::vector<ChannelCandidate> PlanCandidates(const ChannelPlan& plan, bool allowTransmit) {
+    std::vector<ChannelCandidate> candidates;
+    int line = 0;
+    for (const PlanChannel& c : plan.channels) {
+        ChannelCandidate k;
+        k.line = ++line;
+        k.name = c.name;
+        k.frequency = FreqUnitsText(c.rx);
+        k.channel = PlanChannelRecord(plan, c, 0, allowTransmit);
+        k.columns = {RuleWords(plan, c, allowTransmit)};
+        candidates.push_back(std::move(k));
     }
-    return "receive frequency " + FreqUnitsText(channel.rx) + " MHz is outside the band set (" +
-           Range(limits[kBandVHF], kRxLow, kRxHigh) + ", " + Range(limits[kBandUHF], kRxLow, kRxHigh) +
-           " MHz)";
+    return candidates;
+}
+
+Placement AddPlanChannels(RadioData& data, const ChannelPlan& plan, const PlanAddOptions& options) {
+    PlacementOptions placement;
+    placement.skipInvalid = true;
+    placement.renumber = true;
+    placement.start = options.from;
+    placement.addToScan = options.addToScan;
+    return PlaceChannels(data, PlanCandidates(plan, options.allowTransmit), placement);
 }
 
 std::optional<PlanMatch> FindNoTransmitPlanChannel(std::int64_t tx) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/ChannelPlacement.h"
 #include "image/Channel.h"
 #include "image/Identity.h"
 
@@ -78,10 +79,25 @@ bool PlanTransmitSwitchable(const ChannelPlan& plan);
 FreData PlanChannelRecord(const ChannelPlan& plan, const PlanChannel& channel, int n, bool allowTransmit,
                           bool scanAdd = true);
 
-// Why a plan channel does not fit a band set: its receive frequency outside
-// every receive range, or its transmit frequency outside the transmit range of
-// that band (only when the channel would transmit or has a pair). Empty: it fits.
+// Why a plan channel does not fit a band set, as the placement says it: its
+// receive frequency outside every receive range, or its transmit frequency
+// outside the transmit range of that band. Empty: it fits.
 std::string PlanChannelMisfit(const PlanChannel& channel, const BandLimitTable& limits);
+
+// The plan's channels as candidates of the one placement: each a new channel
+// with the plan's values and its rule, its row in the plan as its line, the
+// next free location, and its rule in words as its one column of its own.
+std::vector<ChannelCandidate> PlanCandidates(const ChannelPlan& plan, bool allowTransmit);
+
+struct PlanAddOptions {
+    int from = 1;  // the first channel number tried
+    bool allowTransmit = false;
+    bool addToScan = true;
+};
+// A plan into data: its channels to consecutive free memory channels from
+// options.from, through the one placement; the channels the band set (or the
+// room left) refuses are listed with their reason and the others placed.
+Placement AddPlanChannels(RadioData& data, const ChannelPlan& plan, const PlanAddOptions& options);
 
 // The plan channel (of any plan) whose transmit frequency is tx and whose
 // rule keeps the radio from transmitting there, with its plan: what a channel

@@ -13,28 +13,15 @@ namespace zephil::cli {
 namespace {
 
 const std::vector<const CommandDef*>& Commands() {
-    static const std::vector<const CommandDef*> commands = {&PortsCommand(),
-                                                            &ReadCommand(),
-                                                            &WriteCommand(),
-                                                            &InfoCommand(),
-                                                            &NewCommand(),
-                                                            &BandsCommand(),
-                                                            &ShowCommand(),
-                                                            &LoadCommand(),
-                                                            &CheckCommand(),
-                                                            &ExportCsvCommand(),
-                                                            &ExportEpmCommand(),
-                                                            &ExportPdfCommand(),
-                                                            &ImportCsvCommand(),
-                                                            &NearbyCommand(),
-                                                            &DiffCommand(),
-                                                            &PlansCommand(),
-                                                            &PlansShowCommand(),
-                                                            &DealerReadCommand(),
-                                                            &DealerWriteCommand(),
-                                                            &DealerMultiWriteCommand(),
-                                                            &PracticeRadioCommand(),
-                                                            &DoctorCommand()};
+    static const std::vector<const CommandDef*> commands = {
+        &PortsCommand(),         &ReadCommand(),        &WriteCommand(),
+        &InfoCommand(),          &NewCommand(),         &BandsCommand(),
+        &ShowCommand(),          &LoadCommand(),        &CheckCommand(),
+        &ExportCsvCommand(),     &ExportEpmCommand(),   &ExportPdfCommand(),
+        &ImportCsvCommand(),     &NearbyCommand(),      &DiffCommand(),
+        &PlansCommand(),         &PlansShowCommand(),   &PlansAddCommand(),
+        &DealerReadCommand(),    &DealerWriteCommand(), &DealerMultiWriteCommand(),
+        &PracticeRadioCommand(), &DoctorCommand()};
     return commands;
 }
 

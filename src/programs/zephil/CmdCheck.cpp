@@ -38,10 +38,9 @@ std::vector<std::string> BandProblemLines(std::span<const Byte> dataFile) {
     return lines;
 }
 
-// Exit codes: 0 a write takes the file (and, with --licence, every channel
-// keeps to it), 1 it would refuse a value, a channel lies outside the band set
-// or transmits outside the licence, 3 the file or the licence sheet cannot be
-// read.
+// Exit codes: 0 a write takes the file, 1 it would refuse a value, a channel
+// lies outside the band set or (with --licence) transmits outside the
+// licence, 3 the file or the licence sheet cannot be read.
 constexpr int kExitRefused = 1;
 
 int Run(const Args& args, CliContext& ctx) {
@@ -56,15 +55,15 @@ int Run(const Args& args, CliContext& ctx) {
     if (args.Has(kLicenceOption) && !(licence = LicenceOf(args.Get(kLicenceOption), ctx, code))) return code;
     const std::vector<WriteProblem> problems = WriteProblemsOf(*bytes);
     const std::vector<std::string> outside = BandProblemLines(*bytes);
-    std::string text;
-    for (const WriteProblem& p : problems) text += ProblemLine(p) + "\n";
-    for (const std::string& line : outside) text += line + "\n";
     std::vector<std::string> unlicensed;
     if (licence) {
         RadioData data;
         if (ApplySnapshot(*bytes, data)) unlicensed = OutsideLicenceLines(data, *licence);
-        for (const std::string& line : unlicensed) text += line + "\n";
     }
+    std::string text;
+    for (const WriteProblem& p : problems) text += ProblemLine(p) + "\n";
+    for (const std::string& line : outside) text += line + "\n";
+    for (const std::string& line : unlicensed) text += line + "\n";
     if (!Print(ctx, text)) return kExitFile;
     if (problems.empty() && outside.empty() && unlicensed.empty()) return kExitOk;
     std::string summary;
@@ -76,7 +75,8 @@ int Run(const Args& args, CliContext& ctx) {
                    (outside.size() == 1 ? " channel" : " channels") + " outside the band set";
     if (!unlicensed.empty())
         summary += (summary.empty() ? "" : ", ") + std::to_string(unlicensed.size()) +
-                   (unlicensed.size() == 1 ? " channel transmits" : " channels transmit") + " outside the licence";
+                   (unlicensed.size() == 1 ? " channel transmits" : " channels transmit") +
+                   " outside the licence";
     return Fail(ctx, kExitRefused, Shown(args.files[0]) + ": " + summary);
 }
 
@@ -96,7 +96,7 @@ const CommandDef& CheckCommand() {
         "With --licence every channel that would transmit outside the licence is listed too, with\n"
         "its transmit frequency and why: outside the bands, wider or stronger than the licence\n"
         "allows, or a channel of a plan that allows no programmable radio to transmit (PMR446,\n"
-        "weather ...). A channel with transmit forbidden never counts. Then exit code 1 also means\n"
+        "weather ...). A channel with transmit forbidden never counts. Exit code 1 then also means\n"
         "such a channel. PROFILE is IARU-R1, IARU-R2, IARU-R3, US or CN (the 2 m and 70 cm amateur\n"
         "bands); SHEET.csv is a licence sheet, a line a licensed frequency:\n"
         "  Frequency,Tolerance,Bandwidth,Power\n"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zephil plans: the built-in channel plans, one in detail, and one placed into
 // a data file; and the licence the check and the write hold channels against.
+#include "datafile/DataFile.h"
 #include "exchange/ChannelValues.h"
 #include "plans/ChannelPlans.h"
 #include "plans/Licence.h"
@@ -124,7 +125,99 @@ int RunShow(const Args& args, CliContext& ctx) {
     return Print(ctx, text) ? kExitOk : kExitFile;
 }
 
+const OptionDef kIntoOption{"--into", 'i', "FILE.dat", "the data file the channels go into"};
+const OptionDef kOutputOption{"--output", 'o', "OUT.dat", "write the result here"};
+const OptionDef kFromOption{"--from", 0, "N", "first channel number tried (default 1)"};
+const OptionDef kAllowTransmitOption{"--allow-transmit", 0, nullptr,
+                                     "set a listen-only plan's channels to transmit"};
+const OptionDef kNoScanOption{"--no-scan", 0, nullptr, "leave the channels out of the scan list"};
+
+int RunAdd(const Args& args, CliContext& ctx) {
+    int code = kExitOk;
+    const ChannelPlan* plan = PlanNamed(args.files[0], ctx, "plans add", code);
+    if (!plan) return code;
+    PlanAddOptions options;
+    if (args.Has(kFromOption)) {
+        const std::string from = args.Get(kFromOption);
+        const bool digits =
+            !from.empty() && from.size() <= 3 && from.find_first_not_of("0123456789") == std::string::npos;
+        options.from = digits ? std::stoi(from) : 0;
+        if (options.from < 1 || options.from > kMemoryChannelCount)
+            return Usage(ctx, "--from takes a channel number 1..200", "plans add");
+    }
+    options.allowTransmit = args.Has(kAllowTransmitOption);
+    options.addToScan = !args.Has(kNoScanOption);
+    const std::string into = args.Get(kIntoOption);
+    const std::string output = args.Get(kOutputOption);
+    if (const int c = CheckOutputs(ctx, {{kOutputOption.name, output}}, {{kIntoOption.name, into}},
+                                   args.Has(kForceOption));
+        c != kExitOk)
+        return c;
+    std::string error;
+    const auto bytes = ReadDataFile(into, error);
+    if (!bytes) return Fail(ctx, kExitFile, error);
+    RadioData data;
+    if (!ApplySnapshot(*bytes, data)) return Fail(ctx, kExitFile, Shown(into) + " cannot be opened");
+
+    const bool quiet = args.Has(kQuietOption);
+    // The rule is named where the user overrides it, as the window asks.
+    if (options.allowTransmit && !quiet) {
+        if (PlanTransmitSwitchable(*plan))
+            ctx.err << "zephil: note: " << plan->titleEn << " needs approved radios or a licence of its own ("
+                    << plan->origin << "); its channels are set to transmit as asked\n";
+        else
+            ctx.err << "zephil: note: --allow-transmit changes nothing here: " << plan->titleEn
+                    << (plan->rule == TransmitRule::ReceiveOnly
+                            ? " is receive only\n"
+                            : " transmits for licensed amateurs anyway\n");
+    }
+    const Placement placed = AddPlanChannels(data, *plan, options);
+    for (const CandidateProblem& p : placed.refused)
+        ctx.err << "zephil: " << plan->key << " channel "
+                << plan->channels[static_cast<std::size_t>(p.line - 1)].name << ": " << Escaped(p.reason)
+                << " (not added)\n";
+    if (placed.added == 0)
+        return Fail(
+            ctx, kExitFile,
+            std::string("no channel of ") + plan->key + " fits " + Shown(into) + "; nothing was written");
+    Bytes buffer = *bytes;
+    TakeSnapshot(data, buffer);
+    if (!WriteOutputs(ctx, {{output, AsText(buffer)}})) return kExitFile;
+    if (!quiet) {
+        ctx.err << "zephil: added " << placed.added << " channels of " << plan->key << " as "
+                << placed.changed.front() << "-" << placed.changed.back();
+        if (!placed.refused.empty()) ctx.err << "; " << placed.refused.size() << " not added";
+        ctx.err << "; saved " << output << "\n";
+        if (plan->rule == TransmitRule::Amateur)
+            ctx.err << "zephil: note: the channels transmit; they are for licensed amateurs only\n";
+    }
+    return kExitOk;
+}
+
 }  // namespace
+
+const CommandDef& PlansAddCommand() {
+    static const CommandDef command{
+        "plans add",
+        "add the channels of a built-in plan to a data file",
+        "NAME",
+        "Adds the channels of the plan to consecutive free memory channels of FILE.dat, from channel N\n"
+        "on (--from, default 1), and writes the result to OUT.dat, as the application's Add Channels\n"
+        "from a Plan does. Each channel gets the plan's name, bandwidth and rule: a listen-only plan\n"
+        "(PMR446, FRS/GMRS, MURS, marine, LPD433, UHF CB, 409 MHz) is placed with transmit forbidden\n"
+        "unless --allow-transmit is given, which names the rule it overrides; weather broadcasts and\n"
+        "data or reserved channels never transmit; amateur plans transmit (for licensed amateurs).\n"
+        "A channel outside the band set of the file, or without a free channel left, is listed with\n"
+        "its reason and not added. Exit code 3 when none could be added.\n",
+        {kIntoOption, kOutputOption, kFromOption, kAllowTransmitOption, kNoScanOption, kForceOption,
+         kQuietOption},
+        {&kIntoOption, &kOutputOption},
+        1,
+        1,
+        "zephil plans add PMR446 --into radio.dat --output new.dat --from 101",
+        RunAdd};
+    return command;
+}
 
 const CommandDef& PlansCommand() {
     static const CommandDef command{

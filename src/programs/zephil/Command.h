@@ -100,6 +100,7 @@ const CommandDef& NearbyCommand();
 const CommandDef& DiffCommand();
 const CommandDef& PlansCommand();
 const CommandDef& PlansShowCommand();
+const CommandDef& PlansAddCommand();
 const CommandDef& DealerReadCommand();
 const CommandDef& DealerWriteCommand();
 const CommandDef& DealerMultiWriteCommand();

@@ -10,6 +10,7 @@ namespace zephil {
 
 class frmMain;
 class FrmChannelPlans;
+class FrmImportChannels;
 class FrmLicence;
 
 // The settings file that keeps the licence choice (mySetup.ini of the user).
@@ -18,8 +19,10 @@ std::string LicenceSetupFile(frmMain& main);
 void ShowChosenLicence(frmMain& main);
 // Setting > Licence...; runner replaces exec() (tests).
 void ChooseLicence(frmMain& main, const std::function<int(FrmLicence&)>& runner = {});
-// File > Add Channels from a Plan...; runner replaces exec() of the plan
-// chooser (tests).
-void AddChannelsFromPlan(frmMain& main, const std::function<int(FrmChannelPlans&)>& runner = {});
+// File > Add Channels from a Plan...: the plan chooser, then the import
+// preview of its channels; OK there places them (one undo step). The runners
+// replace exec() of the two dialogs (tests).
+void AddChannelsFromPlan(frmMain& main, const std::function<int(FrmChannelPlans&)>& runner = {},
+                         const std::function<int(FrmImportChannels&)>& previewRunner = {});
 
 }  // namespace zephil

@@ -252,7 +252,7 @@ TEST(ChannelPlans, BandSetDecidesWhichChannelsFit) {
     const BandLimitTable wide = ParseBandLimits(BandTextOf(1));    // 400-490, 136-174
     const BandLimitTable ham2m = ParseBandLimits(BandTextOf(2));   // 430-440, 144-146
     for (const PlanChannel& c : Plan("PMR446").channels) {
-        EXPECT_NE(PlanChannelMisfit(c, narrow).find("outside the band set"), std::string::npos);
+        EXPECT_NE(PlanChannelMisfit(c, narrow).find("is out of band"), std::string::npos);
         EXPECT_EQ(PlanChannelMisfit(c, wide), "");
     }
     for (const PlanChannel& c : Plan("LPD433").channels) EXPECT_EQ(PlanChannelMisfit(c, narrow), "");
@@ -268,7 +268,75 @@ TEST(ChannelPlans, TransmitFrequencyOfAPairOutsideItsBandIsTheReason) {
     // A repeater pair whose input lies beyond the band of its output.
     const PlanChannel pair{"T", MHz(439.9), MHz(445.0), Bandwidth::Narrow};
     const std::string why = PlanChannelMisfit(pair, ParseBandLimits(BandTextOf(0)));
-    EXPECT_NE(why.find("transmit frequency 445.00000 MHz"), std::string::npos) << why;
+    EXPECT_NE(why.find("transmit frequency 445.000000 MHz"), std::string::npos) << why;
+}
+
+// A data set of band set bandSet with memory channels 1..used taken.
+RadioData DataWith(int bandSet, int used) {
+    RadioData data;
+    SelectBandSet(data.identity, bandSet);
+    for (int n = 1; n <= used; ++n) EXPECT_TRUE(AddChannel(data.channels, NewChannelRecord(n, "435.0")));
+    return data;
+}
+
+TEST(PlanPlacement, PmrAndWeatherGoInListeningOnlyFromTheFirstFreeChannel) {
+    RadioData data = DataWith(1, 3);
+    const Placement pmr = AddPlanChannels(data, Plan("PMR446"), {.from = 2});
+    EXPECT_EQ(pmr.added, 16);
+    EXPECT_TRUE(pmr.refused.empty());
+    const Placement wx = AddPlanChannels(data, Plan("WEATHER"), {.from = 1, .allowTransmit = true});
+    EXPECT_EQ(wx.added, 7);
+    EXPECT_EQ(wx.changed, (std::vector<int>{20, 21, 22, 23, 24, 25, 26}));
+    for (int n = 4; n <= 26; ++n) {
+        const int at = FindChannelIndex(data.channels, n);
+        ASSERT_GE(at, 0) << n;
+        const FreData& c = data.channels.UFreData[static_cast<std::size_t>(at)];
+        EXPECT_EQ(c.TxInhibit, 1) << n << ": listen only, and weather receive only even when asked";
+        EXPECT_EQ(c.ScanAdd, 1);
+    }
+    const FreData& pmr1 =
+        data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, 4))];
+    EXPECT_EQ(pmr1.RxFreq.str(), "044600625");
+    EXPECT_EQ(pmr1.Name.str().substr(0, 4), "PMR1");
+    EXPECT_EQ(pmr1.TxPower, TxPower::Low);
+}
+
+TEST(PlanPlacement, BandSetLeavesChannelsOutWithTheirReason) {
+    // Band set 0: 430-440 and 144-148 MHz. Marine VHF lies outside; of the
+    // amateur Region 2 plan only 2 m fits (446.000 is beyond 440 MHz).
+    RadioData data = DataWith(0, 0);
+    const Placement marine = AddPlanChannels(data, Plan("MARINE"), {});
+    EXPECT_EQ(marine.added, 0);
+    EXPECT_EQ(marine.refused.size(), Plan("MARINE").channels.size());
+    EXPECT_EQ(marine.refused[0].kind, CandidateRefusal::FrequencyOutOfBand);
+    const Placement r2 = AddPlanChannels(data, Plan("HAM-R2"), {.from = 10, .addToScan = false});
+    EXPECT_EQ(r2.added, 10);
+    ASSERT_EQ(r2.refused.size(), 1u);
+    EXPECT_EQ(r2.refused[0].line, 11);
+    EXPECT_NE(r2.refused[0].reason.find("446.000000 MHz is out of band"), std::string::npos)
+        << r2.refused[0].reason;
+    const FreData& call =
+        data.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(data.channels, 16))];
+    EXPECT_EQ(call.Name.str(), "CALL2M");
+    EXPECT_EQ(call.TxInhibit, 0) << "amateur plans transmit";
+    EXPECT_EQ(call.ScanAdd, 0);
+}
+
+TEST(PlanPlacement, AFullListRefusesTheRestForWantOfRoom) {
+    RadioData data = DataWith(1, 195);
+    const Placement p = AddPlanChannels(data, Plan("PMR446"), {});
+    EXPECT_EQ(p.added, 5);
+    EXPECT_EQ(p.refused.size(), 11u);
+}
+
+TEST(PlanPlacement, CandidatesCarryTheRuleAsTheirColumn) {
+    const auto listening = PlanCandidates(Plan("UHF-CB"), false);
+    EXPECT_EQ(listening[0].columns, std::vector<std::string>{"listen only"});
+    const auto allowed = PlanCandidates(Plan("UHF-CB"), true);
+    EXPECT_EQ(allowed[0].columns, std::vector<std::string>{"transmit (switched on)"});
+    EXPECT_EQ(allowed[21].columns, std::vector<std::string>{"receive only"}) << "data channel 22";
+    EXPECT_EQ(allowed[0].location, 0);
+    EXPECT_EQ(allowed[0].line, 1);
 }
 
 }  // namespace
