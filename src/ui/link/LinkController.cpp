@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "base/Places.h"
 #include "datafile/DataFileRecords.h"
 #include "qt/FleetDriver.h"
 #include "qt/PortList.h"
@@ -10,6 +11,7 @@
 #include "text/AppFolders.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmCompare.h"
+#include "ui/link/FrmConnectionCheck.h"
 #include "ui/link/FrmEMG.h"
 #include "ui/link/FrmFleetWrite.h"
 
@@ -141,6 +143,13 @@ bool LinkController::compareWithRadio() {
     return true;
 }
 
+void LinkController::testConnection() {
+    if (Running()) return;
+    const QString device = comPort_ > 0 ? PortList(mySetupFile_).DevicePathOf(comPort_) : QString();
+    FrmConnectionCheck dialog(texts_, Io().prompter, Files(), device.toStdString(), mySetupFile_, window_);
+    dialog.exec();
+}
+
 void LinkController::DataChanged() {
     if (showListByData_) showListByData_();
 }
@@ -161,6 +170,7 @@ void InstallLinkCommands(LinkController& link,
     setCommand(QStringLiteral("MnuProWrite"), [&link] { link.writeRadio(); });
     setCommand(QStringLiteral("mnuProFleet"), [&link] { link.writeFleet(); });
     setCommand(QStringLiteral("mnuProCompare"), [&link] { link.compareWithRadio(); });
+    setCommand(QStringLiteral("mnuProTest"), [&link] { link.testConnection(); });
     setCommand(QStringLiteral("MnuEMg"), [&link] { link.readEmbeddedInfo(); });
     setCommand(QStringLiteral("MnuSetCom"), [&link] { link.showPortDialog(); });
 }

@@ -107,6 +107,9 @@ constexpr KeyRange kOtherKeys[] = {
     {7400, 7430},
     {7440, 7447},  // write to several radios, compare with the radio
     {7500, 7507},  // user guide, printing, accessible names
+    {7900, 7901},  // practice radio
+    {7910, 7933},  // connection check: causes, fixes, what was tried
+    {7940, 7948},  // connection check window
 };
 
 // Section "MSG".
