@@ -323,7 +323,7 @@ private slots:
             QCOMPARE(combo->currentData().toInt(), kRadioCom);
             d->reject();
         });
-        QCOMPARE(commands_.size(), std::size_t(6));  // with the fleet write and the compare
+        QCOMPARE(commands_.size(), std::size_t(7));  // with the fleet write, the compare and the check
         QVERIFY(!link_->showPortDialog());
         QCOMPARE(link_->ComPort(), kRadioCom);
         QCOMPARE(IniFile::Load(ini_.toStdString()).Get("language", "comPort"), std::string("9"));

@@ -178,6 +178,7 @@ private slots:
             {"MnuProWrite", "&Write to Radio...", QKeySequence("Ctrl+W"), false},
             {"mnuProFleet", "Write to &Several Radios...", {}, false},
             {"mnuProCompare", "&Compare with Radio...", {}, false},
+            {"mnuProTest", "&Test Connection...", {}, false},
             {"MnuHelpAbout", "&About...", {}, true},
             {"MnuHelpAutoTest", "&Production Export...", {}, false},  // hidden
         };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/Places.h"
 #include "link/Frames.h"
 
 namespace zephil::doctor {
@@ -35,16 +36,6 @@ bool IsHandshake(const Bytes& frame) {
 std::span<const Byte> AfterEcho(const ProbeStep& s) {
     if (s.received.size() < s.sent.size()) return {};
     return std::span<const Byte>(s.received).subspan(s.sent.size());
-}
-
-std::string Replace(std::string text, const std::vector<std::string>& args) {
-    for (std::size_t i = args.size(); i-- > 0;) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        for (std::size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + args[i].size()))
-            text.replace(at, mark.size(), args[i]);
-    }
-    return text;
 }
 
 std::string TextB(std::span<const Byte> bytes) {
@@ -249,7 +240,7 @@ Diagnosis DiagnoseProbe(const SystemView& sys, const std::string& port, const Pr
 
 DiagnosisText TextOf(const Diagnosis& d, const Texts& texts) {
     const auto text = [&](int number, const std::vector<std::string>& args) {
-        return Replace(texts.LangText(number), args);
+        return FillPlaces(texts.LangText(number), args);
     };
     const auto cause = [&](int k, int part) { return kTextCauseBase + 2 * (k - 1) + part; };
     DiagnosisText t;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zephil doctor: why the radio does not answer, and the fix.
 #include "doctor/ConnectionCheck.h"
+#include "link/ComPorts.h"
 #include "programs/zephil/Command.h"
 #include "programs/zephil/ConsoleLink.h"
 #include "qt/ConnectionProbe.h"
@@ -19,10 +20,9 @@ int Run(const Args& args, CliContext& ctx) {
     std::string port;
     if (args.Has(kCheckPortOption)) {
         const PortChoice choice = ResolvePort(args.Get(kCheckPortOption), settingsFile);
-        // A COM number the machine lacks is cause 1, not a usage error.
-        port = choice.devicePath.isEmpty() ? "/dev/" + Escaped(args.Get(kCheckPortOption))
-                                           : choice.devicePath.toStdString();
         if (!choice.error.empty() && choice.comNumber == 0) return Usage(ctx, choice.error, "doctor");
+        // A COM number the machine lacks is cause 1, not a usage error.
+        port = choice.devicePath.isEmpty() ? ComKeyOf(choice.comNumber) : choice.devicePath.toStdString();
     }
     const std::string report = args.Get(kReportOption);
     if (args.Has(kReportOption))

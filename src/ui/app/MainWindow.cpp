@@ -336,6 +336,7 @@ void frmMain::BuildMenus() {
     AddEntry(pro, "MnuProWrite", "1042")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     AddEntry(pro, "mnuProFleet", "7400");
     AddEntry(pro, "mnuProCompare", "7440");
+    AddEntry(pro, "mnuProTest", "7940");
 
     QMenu* view = menu("MnuView", "1020");
     MnuViewToolBar_ = view->addAction(QStringLiteral("1026"));

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "base/Places.h"
 #include "datafile/DataFileRecords.h"
 #include "qt/FleetDriver.h"
 #include "qt/PortList.h"
@@ -12,6 +13,7 @@
 #include "ui/common/QtText.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmCompare.h"
+#include "ui/link/FrmConnectionCheck.h"
 #include "ui/link/FrmEMG.h"
 #include "ui/link/FrmFleetWrite.h"
 
@@ -146,6 +148,13 @@ bool LinkController::compareWithRadio() {
     return true;
 }
 
+void LinkController::testConnection() {
+    if (Running()) return;
+    const QString device = comPort_ > 0 ? PortList(mySetupFile_).DevicePathOf(comPort_) : QString();
+    FrmConnectionCheck dialog(texts_, Io().prompter, Files(), device.toStdString(), mySetupFile_, window_);
+    dialog.exec();
+}
+
 void LinkController::DataChanged() {
     if (showListByData_) showListByData_();
 }
@@ -166,6 +175,7 @@ void InstallLinkCommands(LinkController& link,
     setCommand(QStringLiteral("MnuProWrite"), [&link] { link.writeRadio(); });
     setCommand(QStringLiteral("mnuProFleet"), [&link] { link.writeFleet(); });
     setCommand(QStringLiteral("mnuProCompare"), [&link] { link.compareWithRadio(); });
+    setCommand(QStringLiteral("mnuProTest"), [&link] { link.testConnection(); });
     setCommand(QStringLiteral("MnuEMg"), [&link] { link.readEmbeddedInfo(); });
     setCommand(QStringLiteral("MnuSetCom"), [&link] { link.showPortDialog(); });
 }

@@ -92,6 +92,9 @@ public slots:
     // (the working data stay as they are) and shows the differences; false
     // when the radio was not read.
     bool compareWithRadio();
+    // "Test Connection...": the connection check of the port (every port
+    // when none is set), modal.
+    void testConnection();
 
 signals:
     void exchangeFinished(bool success);
@@ -125,7 +128,7 @@ private:
 
 // The menu entries of the link and their commands: "mnuProRead" (read),
 // "MnuProWrite" (write), "mnuProFleet" (write to several radios),
-// "mnuProCompare" (compare with the radio), "MnuEMg" (embedded information;
+// "mnuProCompare" (compare with the radio), "mnuProTest" (test connection), "MnuEMg" (embedded information;
 // its tree node and ReadRMGDataFromRadio) and "MnuSetCom" (port dialog). setCommand is the main
 // window's SetCommand.
 void InstallLinkCommands(LinkController& link,

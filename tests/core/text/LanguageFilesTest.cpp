@@ -109,6 +109,9 @@ constexpr KeyRange kOtherKeys[] = {
     {7500, 7507},  // user guide, printing, accessible names
     {7550, 7553},  // saving files: no pipe or device, a backup copy left, a file too large, the size limit
     {7800, 7845},  // channel plans and the licence
+    {7900, 7901},  // practice radio
+    {7910, 7933},  // connection check: causes, fixes, what was tried
+    {7940, 7948},  // connection check window
 };
 
 // Section "MSG".
