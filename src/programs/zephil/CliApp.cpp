@@ -13,24 +13,13 @@ namespace zephil::cli {
 namespace {
 
 const std::vector<const CommandDef*>& Commands() {
-    static const std::vector<const CommandDef*> commands = {&PortsCommand(),
-                                                            &ReadCommand(),
-                                                            &WriteCommand(),
-                                                            &InfoCommand(),
-                                                            &NewCommand(),
-                                                            &BandsCommand(),
-                                                            &ShowCommand(),
-                                                            &LoadCommand(),
-                                                            &CheckCommand(),
-                                                            &ExportCsvCommand(),
-                                                            &ExportEpmCommand(),
-                                                            &ExportPdfCommand(),
-                                                            &ImportCsvCommand(),
-                                                            &NearbyCommand(),
-                                                            &DiffCommand(),
-                                                            &DealerReadCommand(),
-                                                            &DealerWriteCommand(),
-                                                            &DealerMultiWriteCommand()};
+    static const std::vector<const CommandDef*> commands = {
+        &PortsCommand(),      &ReadCommand(),        &WriteCommand(),
+        &InfoCommand(),       &NewCommand(),         &BandsCommand(),
+        &ShowCommand(),       &LoadCommand(),        &CheckCommand(),
+        &ExportCsvCommand(),  &ExportEpmCommand(),   &ExportPdfCommand(),
+        &ImportCsvCommand(),  &NearbyCommand(),      &DiffCommand(),
+        &DealerReadCommand(), &DealerWriteCommand(), &DealerMultiWriteCommand()};
     return commands;
 }
 
