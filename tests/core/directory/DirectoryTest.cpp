@@ -325,7 +325,8 @@ TEST(Nearby, ARepeaterAlreadyInTheChannelsIsLeftOut) {
 
 TEST(Nearby, ChannelRecordsOfRepeaters) {
     const Directory dir = Read(kFixtureJson);
-    const FreData minus = RepeaterChannel(dir.repeaters[1], DefaultChannelRecord(5), "W1AAA", false);  // 146.94 -0.6 TSQL 123.0
+    const FreData minus =
+        RepeaterChannel(dir.repeaters[1], DefaultChannelRecord(5), "W1AAA", false);  // 146.94 -0.6 TSQL 123.0
     EXPECT_EQ(minus.RxFreq.str(), "014694000");
     EXPECT_EQ(minus.ShiftDir, ShiftDir::Minus);
     EXPECT_EQ(minus.TxFreq.str(), "000060000");
@@ -334,7 +335,8 @@ TEST(Nearby, ChannelRecordsOfRepeaters) {
     EXPECT_EQ(CTCSSNames()[static_cast<std::size_t>(minus.TxCTCSS)], "123.0");
     EXPECT_EQ(minus.Bandwidth, Bandwidth::Wide);
     EXPECT_EQ(minus.Name.str(), "W1AAA ");
-    const FreData dcs = RepeaterChannel(dir.repeaters[5], DefaultChannelRecord(6), "W1FFF", true);  // tone unknown, placed without
+    const FreData dcs = RepeaterChannel(dir.repeaters[5], DefaultChannelRecord(6), "W1FFF",
+                                        true);  // tone unknown, placed without
     EXPECT_EQ(dcs.ShiftDir, ShiftDir::Plus);
     EXPECT_EQ(dcs.TxToneType, ToneType::None);
     EXPECT_EQ(dcs.RxToneType, ToneType::None);
@@ -400,7 +402,8 @@ TEST(NearbyPlacement, FatesOfTheChosenRows) {
     const NearbyChoice choice = ChooseNearby(dir, q);  // W1AAA W1BBB N1CCC W1FFF (no channel filter)
     std::vector<ChannelCandidate> candidates = NearbyCandidates(dir, choice, data, false, DistanceUnit::Km);
     ASSERT_EQ(candidates.size(), 4u);
-    EXPECT_EQ(candidates[0].columns, (std::vector<std::string>{"11.1 km", "N 0\xC2\xB0", "precise", "123.0 / 123.0"}));
+    EXPECT_EQ(candidates[0].columns,
+              (std::vector<std::string>{"11.1 km", "N 0\xC2\xB0", "precise", "123.0 / 123.0"}));
     EXPECT_EQ(candidates[0].channel.Name.str(), "W1AAA2");  // W1AAA is a channel's name already
     EXPECT_EQ(candidates[3].refusal, CandidateRefusal::Tone);
     EXPECT_EQ(candidates[3].reason, "tone not known: DCS without its code");
@@ -415,7 +418,8 @@ TEST(NearbyPlacement, FatesOfTheChosenRows) {
     EXPECT_EQ(p.rows[2].fate, PlacementFate::Added);
     EXPECT_EQ(p.rows[2].location, 11);
     EXPECT_EQ(p.rows[3].fate, PlacementFate::Refused);
-    const FreData& at10 = placed.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(placed.channels, 10))];
+    const FreData& at10 =
+        placed.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(placed.channels, 10))];
     EXPECT_EQ(at10.TxInhibit, 0);
     EXPECT_EQ(at10.ScanAdd, 0);
     EXPECT_EQ(at10.RxFreq.str(), "014694000");
@@ -424,10 +428,12 @@ TEST(NearbyPlacement, FatesOfTheChosenRows) {
     candidates = NearbyCandidates(dir, choice, data, true, DistanceUnit::Km);
     placed = data;
     const Placement all = PlaceChannels(placed, candidates, NearbyPlacementOptions(0, true, true));
-    EXPECT_EQ(all.Count(PlacementFate::Added), 4);  // listen only: W1BBB's channel transmits, so it is not the same
+    EXPECT_EQ(all.Count(PlacementFate::Added),
+              4);  // listen only: W1BBB's channel transmits, so it is not the same
     EXPECT_EQ(all.rows[0].location, 3);
     EXPECT_EQ(all.rows[3].location, 6);
-    const FreData& at3 = placed.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(placed.channels, 3))];
+    const FreData& at3 =
+        placed.channels.UFreData[static_cast<std::size_t>(FindChannelIndex(placed.channels, 3))];
     EXPECT_EQ(at3.TxInhibit, 1);
     EXPECT_EQ(at3.ScanAdd, 1);
 }
