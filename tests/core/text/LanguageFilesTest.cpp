@@ -46,6 +46,7 @@ constexpr KeyRange kOtherKeys[] = {
     {1090, 1095},
     // channel lists: import and export, recent files, clipboard, find and sort
     {7300, 7350},
+    {7380, 7394},  // the one placement: paste, import preview
     // channel grid headings and cells, channel editor labels and list entries
     {1101, 1114},
     {1116, 1116},
