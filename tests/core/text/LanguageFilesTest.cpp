@@ -109,6 +109,7 @@ constexpr KeyRange kOtherKeys[] = {
     {7440, 7447},  // write to several radios, compare with the radio
     {7500, 7507},  // user guide, printing, accessible names
     {7550, 7553},  // saving files: no pipe or device, a backup copy left, a file too large, the size limit
+    {7600, 7645},  // repeaters near a place
     {7800, 7845},  // channel plans and the licence
     {7900, 7901},  // practice radio
     {7910, 7933},  // connection check: causes, fixes, what was tried
