@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Choosing repeaters near a place: the shipped directory and 100,000
 # synthetic records, in an optimised build of its own; --window also times the
 # window's list key by key (builds the windows too).
